@@ -1,0 +1,414 @@
+#include "LTLSOpenSSL.h"
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+
+struct LTLSSession {
+    SSL* ssl = nullptr;
+    int fd = -1;
+    short want = 0;
+    LTLSFailure failure = kLTLSFailureNone;
+    bool fatal = false;          // no more I/O on ssl (and no close notification)
+    bool sawEOF = false;         // the descriptor reported end of stream
+    int ioErrno = 0;             // errno of the last failed send/recv
+    bool closeNotifySent = false;
+    bool handshakeDone = false;  // OpenSSL's own state says "in init" again after a failure
+    char error[300] = {};
+};
+
+namespace {
+
+std::mutex gMutex;
+SSL_CTX* gContext = nullptr;
+std::string gContextKey;
+std::string gExtraCAFile;
+BIO_METHOD* gMethod = nullptr;
+
+// --- the socket callbacks: recv/send on the borrowed descriptor, never SIGPIPE
+
+int BioWrite(BIO* bio, const char* data, int length)
+{
+    LTLSSession* s = static_cast<LTLSSession*>(BIO_get_data(bio));
+    BIO_clear_retry_flags(bio);
+    if (!s || length < 0)
+        return -1;
+    ssize_t n = send(s->fd, data, (size_t)length, MSG_NOSIGNAL);
+    if (n >= 0)
+        return (int)n;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+        BIO_set_retry_write(bio);
+    else
+        s->ioErrno = errno;
+    return -1;
+}
+
+int BioRead(BIO* bio, char* buffer, int length)
+{
+    LTLSSession* s = static_cast<LTLSSession*>(BIO_get_data(bio));
+    BIO_clear_retry_flags(bio);
+    if (!s || length < 0)
+        return -1;
+    ssize_t n = recv(s->fd, buffer, (size_t)length, 0);
+    if (n > 0)
+        return (int)n;
+    if (n == 0) {
+        s->sawEOF = true;
+        return 0;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+        BIO_set_retry_read(bio);
+    else
+        s->ioErrno = errno;
+    return -1;
+}
+
+long BioCtrl(BIO* bio, int cmd, long, void*)
+{
+    LTLSSession* s = static_cast<LTLSSession*>(BIO_get_data(bio));
+    switch (cmd) {
+    case BIO_CTRL_FLUSH:
+        return 1;  // nothing is buffered here
+    case BIO_CTRL_EOF:
+        return s && s->sawEOF ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+int BioCreate(BIO* bio)
+{
+    BIO_set_init(bio, 1);
+    return 1;
+}
+
+BIO_METHOD* SocketMethod()
+{
+    if (!gMethod) {
+        BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "ravelin socket");
+        if (!m)
+            return nullptr;
+        BIO_meth_set_write(m, BioWrite);
+        BIO_meth_set_read(m, BioRead);
+        BIO_meth_set_ctrl(m, BioCtrl);
+        BIO_meth_set_create(m, BioCreate);
+        gMethod = m;
+    }
+    return gMethod;
+}
+
+const char* Env(const char* name)
+{
+    const char* v = getenv(name);
+    return v ? v : "";
+}
+
+// The shared client context; made again when the trust settings changed. Caller holds gMutex.
+SSL_CTX* Context()
+{
+    std::string key = std::string(Env("SSL_CERT_FILE")) + '\n' + Env("SSL_CERT_DIR") + '\n' + gExtraCAFile;
+    if (gContext && key == gContextKey)
+        return gContext;
+    SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+    if (!ctx)
+        return nullptr;
+    // Minimum TLS 1.2; lower only when the library refuses that minimum.
+    if (!SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION) &&
+        !SSL_CTX_set_min_proto_version(ctx, TLS1_1_VERSION) &&
+        !SSL_CTX_set_min_proto_version(ctx, TLS1_VERSION)) {
+        SSL_CTX_free(ctx);
+        return nullptr;
+    }
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+    if (SSL_CTX_set_default_verify_paths(ctx) != 1) {
+        SSL_CTX_free(ctx);
+        return nullptr;
+    }
+    if (!gExtraCAFile.empty())
+        SSL_CTX_load_verify_locations(ctx, gExtraCAFile.c_str(), nullptr);  // unreadable: no extra trust
+    SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    SSL_CTX_set_session_cache_mode(ctx, SSL_SESS_CACHE_CLIENT | SSL_SESS_CACHE_NO_INTERNAL_STORE);
+    ERR_clear_error();
+    if (gContext)
+        SSL_CTX_free(gContext);  // sessions made from it hold their own reference
+    gContext = ctx;
+    gContextKey = key;
+    return gContext;
+}
+
+void SetError(LTLSSession* s, LTLSFailure failure, const char* format, const char* detail)
+{
+    if (s->failure == kLTLSFailureNone)
+        s->failure = failure;
+    snprintf(s->error, sizeof s->error, format, detail ? detail : "");
+}
+
+LTLSFailure VerifyFailure(long code)
+{
+    switch (code) {
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return kLTLSFailureCertificateExpired;
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        return kLTLSFailureCertificateName;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_CERT_UNTRUSTED:
+        return kLTLSFailureCertificateUntrusted;
+    default:
+        return kLTLSFailureCertificateOther;
+    }
+}
+
+// Turns the result r of an SSL call into a status, noting the reason of a failure.
+int Status(LTLSSession* s, int r)
+{
+    int e = SSL_get_error(s->ssl, r);
+    switch (e) {
+    case SSL_ERROR_WANT_READ:
+        s->want = POLLIN;
+        return kLTLSWouldBlock;
+    case SSL_ERROR_WANT_WRITE:
+        s->want = POLLOUT;
+        return kLTLSWouldBlock;
+    case SSL_ERROR_ZERO_RETURN:
+        SetError(s, kLTLSFailureClosed, "The server ended the TLS session%s", "");
+        return kLTLSClosedGraceful;
+    default:
+        break;
+    }
+    s->fatal = true;
+    bool inHandshake = !s->handshakeDone;
+    unsigned long err = ERR_peek_last_error();
+    if (e == SSL_ERROR_SSL && ERR_GET_LIB(err) == ERR_LIB_SSL &&
+        ERR_GET_REASON(err) == SSL_R_CERTIFICATE_VERIFY_FAILED) {
+        long code = SSL_get_verify_result(s->ssl);
+        SetError(s, VerifyFailure(code), "TLS certificate verification failed: %s",
+                 X509_verify_cert_error_string(code));
+        ERR_clear_error();
+        return kLTLSIOError;
+    }
+    if (s->ioErrno == ECONNRESET || s->ioErrno == EPIPE) {
+        SetError(s, kLTLSFailureClosed, inHandshake ? "The server reset the connection during the TLS handshake%s"
+                                                    : "The server reset the TLS connection%s", "");
+        ERR_clear_error();
+        return kLTLSClosedAbort;
+    }
+    if (s->sawEOF || (e == SSL_ERROR_SSL && ERR_GET_REASON(err) == SSL_R_UNEXPECTED_EOF_WHILE_READING)) {
+        SetError(s, kLTLSFailureClosed,
+                 inHandshake ? "The server closed the connection during the TLS handshake%s"
+                             : "The server closed the connection without ending the TLS session "
+                               "(in the middle of a record)%s", "");
+        ERR_clear_error();
+        return kLTLSClosedAbort;
+    }
+    if (e == SSL_ERROR_SSL) {
+        char text[200];
+        ERR_error_string_n(err, text, sizeof text);
+        const char* reason = ERR_reason_error_string(err);
+        SetError(s, kLTLSFailureHandshake,
+                 inHandshake ? "TLS handshake failed: %s" : "TLS protocol error: %s", reason ? reason : text);
+    } else if (s->ioErrno) {
+        SetError(s, kLTLSFailureClosed, "TLS connection failed: %s", strerror(s->ioErrno));
+    } else {
+        SetError(s, kLTLSFailureHandshake, "TLS connection failed%s", "");
+    }
+    ERR_clear_error();
+    return kLTLSIOError;
+}
+
+bool IsIPAddress(const char* name)
+{
+    unsigned char buf[16];
+    return inet_pton(AF_INET, name, buf) == 1 || inet_pton(AF_INET6, name, buf) == 1;
+}
+
+}  // namespace
+
+void LTLSSetExtraCAFile(const char* path)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    gExtraCAFile = path ? path : "";
+}
+
+LTLSSession* LTLSSessionCreateClient(int fd, const char* peerName)
+{
+    if (fd < 0 || !peerName || !*peerName)
+        return nullptr;
+    SSL* ssl;
+    BIO* bio;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        SSL_CTX* ctx = Context();
+        BIO_METHOD* method = SocketMethod();
+        if (!ctx || !method)
+            return nullptr;
+        ssl = SSL_new(ctx);
+        if (!ssl)
+            return nullptr;
+        bio = BIO_new(method);
+        if (!bio) {
+            SSL_free(ssl);
+            return nullptr;
+        }
+    }
+    LTLSSession* s = new LTLSSession;
+    s->ssl = ssl;
+    s->fd = fd;
+    BIO_set_data(bio, s);
+    SSL_set_bio(ssl, bio, bio);
+    SSL_set_connect_state(ssl);
+    bool ok;
+    if (IsIPAddress(peerName)) {
+        ok = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), peerName) == 1;  // no SNI for addresses
+    } else {
+        SSL_set_hostflags(ssl, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        ok = SSL_set1_host(ssl, peerName) == 1 && SSL_set_tlsext_host_name(ssl, peerName) == 1;
+    }
+    ERR_clear_error();
+    if (!ok) {
+        LTLSSessionFree(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void LTLSSessionSendCloseNotify(LTLSSession* s)
+{
+    if (!s || s->fatal || s->closeNotifySent || !s->handshakeDone)
+        return;
+    s->closeNotifySent = true;
+    ERR_clear_error();
+    SSL_shutdown(s->ssl);  // one attempt: the descriptor is non-blocking and about to close
+    ERR_clear_error();
+}
+
+void LTLSSessionFree(LTLSSession* s)
+{
+    if (!s)
+        return;
+    LTLSSessionSendCloseNotify(s);
+    SSL_free(s->ssl);  // frees the BIO too
+    delete s;
+}
+
+bool LTLSSessionSetResumption(LTLSSession* s, LTLSSavedSession* saved)
+{
+    if (!s || !saved || SSL_in_before(s->ssl) != 1)
+        return false;
+    bool ok = SSL_set_session(s->ssl, reinterpret_cast<SSL_SESSION*>(saved)) == 1;
+    ERR_clear_error();
+    return ok;
+}
+
+LTLSSavedSession* LTLSSessionCopySaved(LTLSSession* s)
+{
+    if (!s || !s->handshakeDone)
+        return nullptr;
+    SSL_SESSION* session = SSL_get1_session(s->ssl);
+    if (session && !SSL_SESSION_is_resumable(session)) {
+        SSL_SESSION_free(session);
+        return nullptr;
+    }
+    return reinterpret_cast<LTLSSavedSession*>(session);
+}
+
+void LTLSSavedSessionRelease(LTLSSavedSession* saved)
+{
+    if (saved)
+        SSL_SESSION_free(reinterpret_cast<SSL_SESSION*>(saved));
+}
+
+bool LTLSSessionWasResumed(LTLSSession* s)
+{
+    return s && SSL_session_reused(s->ssl) == 1;
+}
+
+int LTLSSessionHandshake(LTLSSession* s)
+{
+    if (!s || s->fatal)
+        return kLTLSIOError;
+    ERR_clear_error();
+    int r = SSL_do_handshake(s->ssl);
+    if (r == 1) {
+        s->handshakeDone = true;
+        return kLTLSOK;
+    }
+    return Status(s, r);
+}
+
+short LTLSSessionWantEvents(LTLSSession* s)
+{
+    return s && s->want ? s->want : (short)POLLIN;
+}
+
+long LTLSSessionRead(LTLSSession* s, void* buffer, size_t n)
+{
+    if (!s || s->fatal)
+        return kLTLSIOError;
+    if (n == 0)
+        return 0;
+    ERR_clear_error();
+    int r = SSL_read(s->ssl, buffer, n > INT_MAX ? INT_MAX : (int)n);
+    if (r > 0)
+        return r;
+    return Status(s, r);
+}
+
+long LTLSSessionWrite(LTLSSession* s, const void* data, size_t n)
+{
+    if (!s || s->fatal)
+        return kLTLSIOError;
+    if (n == 0)
+        return 0;
+    ERR_clear_error();
+    int r = SSL_write(s->ssl, data, n > INT_MAX ? INT_MAX : (int)n);
+    if (r > 0)
+        return r;
+    return Status(s, r);
+}
+
+size_t LTLSSessionPending(LTLSSession* s)
+{
+    if (!s || s->fatal)
+        return 0;
+    int n = SSL_pending(s->ssl);
+    return n > 0 ? (size_t)n : 0;
+}
+
+bool LTLSSessionIsConnected(LTLSSession* s)
+{
+    return s && !s->fatal && s->handshakeDone && SSL_is_init_finished(s->ssl) &&
+           !(SSL_get_shutdown(s->ssl) & SSL_RECEIVED_SHUTDOWN);
+}
+
+LTLSFailure LTLSSessionFailure(LTLSSession* s)
+{
+    return s ? s->failure : kLTLSFailureNone;
+}
+
+const char* LTLSSessionErrorText(LTLSSession* s)
+{
+    return s ? s->error : "";
+}
+
+const char* LTLSSessionProtocol(LTLSSession* s)
+{
+    return s ? SSL_get_version(s->ssl) : "";
+}

@@ -1,0 +1,121 @@
+#include "net/LFTPListingReader.h"
+
+#include "foundation/LLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const LFTPListInfoParser::Today kToday = {2024, 2, 1};
+
+LFTPListingReader::LineResult Parse(LFTPListingReader& reader, const std::string& line)
+{
+    LFTPListInfoParser::FTPNativeFileInfo info;
+    return reader.ParseLine(line.data(), line.size(), info);
+}
+
+// The text of every file in a folder.
+std::string ReadFolder(const std::string& folder)
+{
+    std::string all;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream in(folder + "/" + entry->d_name, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            all += text.str();
+        }
+        closedir(dir);
+    }
+    return all;
+}
+
+TEST(LFTPListingReaderTest, CountsWhatItCannotUse)
+{
+    LFTPListingReader reader(kToday, false);
+    EXPECT_EQ(Parse(reader, "total 24\r\n"), LFTPListingReader::kSkipped);
+    EXPECT_EQ(Parse(reader, ""), LFTPListingReader::kSkipped);
+    EXPECT_EQ(Parse(reader, " \r\n"), LFTPListingReader::kSkipped);
+    EXPECT_EQ(Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 good"), LFTPListingReader::kEntry);
+    EXPECT_EQ(Parse(reader, "total"), LFTPListingReader::kRejected);
+    EXPECT_EQ(Parse(reader, "total 24 more"), LFTPListingReader::kRejected);
+    EXPECT_EQ(Parse(reader, "no reader knows this"), LFTPListingReader::kRejected);
+    EXPECT_EQ(Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 a/b"), LFTPListingReader::kEntry);
+    EXPECT_EQ(Parse(reader, "drwxr-xr-x 1 u g 1 Mar  5  2019 .."), LFTPListingReader::kEntry);
+    EXPECT_EQ(reader.GetLineCount(), 9u);
+    EXPECT_EQ(reader.GetEntryCount(), 3u);
+    EXPECT_EQ(reader.GetRejectedCount(), 3u);
+    EXPECT_EQ(reader.GetUnsafeNameCount(), 2u);
+}
+
+TEST(LFTPListingReaderTest, EntryRecordsAreFilled)
+{
+    LFTPListingReader reader(kToday, false);
+    LFTPListInfoParser::FTPNativeFileInfo info;
+    const char line[] = "-rw-r--r-- 1 u g 1 Feb  2 10:00 last-year";
+    ASSERT_EQ(reader.ParseLine(line, sizeof line - 1, info), LFTPListingReader::kEntry);
+    EXPECT_STREQ(info.name, "last-year");
+    EXPECT_EQ(info.LastModified.year, 2023);  // placed against the reader's date
+}
+
+TEST(LFTPListingReaderTest, RejectedLinesAndUnusableNamesAreLogged)
+{
+    char folder[] = "/tmp/listing-log-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    gLLog.SetFolder(folder);
+    {
+        LFTPListingReader reader(kToday, true);
+        Parse(reader, std::string("garbage\x01line", 12));
+        Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 ../../etc/x");
+        Parse(reader, "drwxr-xr-x 1 u g 1 Mar  5  2019 ..");
+        Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 fine");
+    }
+    gLLog.CloseFile();
+    const std::string log = ReadFolder(folder);
+    EXPECT_NE(log.find("Listing line not understood, entry left out: garbage\\x01line"), std::string::npos) << log;
+    EXPECT_NE(log.find("unusable name (contains a slash): -rw-r--r-- 1 u g 1 Mar  5  2019 ../../etc/x"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("1 Mar  5  2019 ..\r"), std::string::npos) << "the parent folder is not worth a warning";
+    EXPECT_EQ(log.find("fine"), std::string::npos);
+    std::string cleanup = std::string("rm -rf '") + folder + "'";
+    EXPECT_EQ(system(cleanup.c_str()), 0);
+}
+
+TEST(LFTPListingReaderTest, LineForLog)
+{
+    struct Row {
+        std::string line;
+        size_t size;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"plain", 64, "plain"},
+        {std::string("a\0b\r\x7f", 5), 64, "a\\x00b\\x0d\\x7f"},
+        {"0123456789", 11, "0123456789"},
+        {"0123456789", 10, "012345..."},
+        {"0123456789", 3, ".."},
+        {"ab\x01", 6, "ab..."},
+        {"", 4, ""},
+        {"\xC3\xA4", 8, "\xC3\xA4"},
+    };
+    for (const Row& row : rows) {
+        char out[64];
+        LFTPListingLineForLog(out, row.size, row.line.data(), row.line.size());
+        EXPECT_STREQ(out, row.expected) << row.line << " into " << row.size;
+        EXPECT_LT(strlen(out), row.size);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+// The verbs of ftpjob. Each takes the arguments after its own name and returns the exit status:
+// 0 done, 1 stopped, 2 failed (errors are written to standard error).
+#pragma once
+
+int FtpJobParseListing(int argc, char** argv);
