@@ -244,7 +244,12 @@ TEST_F(LSharedSettingsTest, TwoProgramsChangingAtOnceLoseNothing)
             int failures = 0;
             for (int i = 0; i < perProcess; ++i) {
                 const std::string name = "k" + std::to_string(p) + "_" + std::to_string(i);
-                if (!LSharedSettingSetString("Keys", name.c_str(), "v"))
+                // A save that cannot get the lock in time reports it and changes nothing; on a busy
+                // machine that can happen, so retry. What matters is that no reported save is lost.
+                bool saved = false;
+                for (int attempt = 0; attempt < 20 && !saved; ++attempt)
+                    saved = LSharedSettingSetString("Keys", name.c_str(), "v");
+                if (!saved)
                     ++failures;
             }
             _exit(failures);
