@@ -3,6 +3,8 @@
 // temporary root, also when the test failed. Not copyable; one server per object.
 #pragma once
 
+#include "TestHelperProcess.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -28,7 +30,7 @@ class FtpTestServer {
   // False with *error set when the server could not be started (nothing is left running).
   bool Start(const Options& options, std::string* error);
   void Stop();
-  bool Running() const { return pid_ > 0; }
+  bool Running() const { return helper_.Running(); }
 
   const std::string& Host() const { return host_; }
   unsigned short Port() const { return port_; }
@@ -47,8 +49,7 @@ class FtpTestServer {
   static std::string Python();
 
  private:
-  pid_t pid_ = -1;
-  int toChild_ = -1;
+  TestHelperProcess helper_;
   std::string host_, user_, password_, ca_, root_, upload_, commands_, log_;
   unsigned short port_ = 0;
 };

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+
+#include "TestHelperProcess.h"
 #include <sys/types.h>
 
 class HttpTestServer {
@@ -36,7 +38,6 @@ class HttpTestServer {
   static std::string Pattern(size_t n);
 
  private:
-  pid_t pid_ = -1;
-  int toChild_ = -1;
+  TestHelperProcess helper_;
   unsigned short plain_ = 0, tls_ = 0, untrusted_ = 0;
 };
