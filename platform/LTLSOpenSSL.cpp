@@ -312,7 +312,12 @@ bool LTLSSessionSetResumption(LTLSSession* s, LTLSSavedSession* saved)
 {
     if (!s || !saved || SSL_in_before(s->ssl) != 1)
         return false;
-    bool ok = SSL_set_session(s->ssl, reinterpret_cast<SSL_SESSION*>(saved)) == 1;
+    // A copy: with TLS 1.3, OpenSSL marks a session object not resumable once a connection
+    // used its ticket, and every later data connection of the same control connection resumes it.
+    SSL_SESSION* copy = SSL_SESSION_dup(reinterpret_cast<SSL_SESSION*>(saved));
+    bool ok = copy && SSL_set_session(s->ssl, copy) == 1;
+    if (copy)
+        SSL_SESSION_free(copy);
     ERR_clear_error();
     return ok;
 }

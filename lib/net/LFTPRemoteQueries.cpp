@@ -1,0 +1,124 @@
+// Single-entry queries over a listing of the current folder, and the never-stopping forms.
+#include "net/LFTPRemoteQueries.h"
+
+#include "foundation/LStringListTemplate.h"
+#include "net/LFTPFileFacts.h"
+#include "net/LFTPListingReader.h"
+#include "net/LFTPMLSDFacts.h"
+#include "net/LFileTransferProtocol.h"
+#include "net/LFileTransferProtocolDirIterator.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+enum Field { kPermissions, kOwner, kGroup };
+
+void CopyText(char* out, const char* text)
+{
+    size_t n = strlen(text);
+    if (n > 259)
+        n = 259;
+    memcpy(out, text, n);
+    out[n] = 0;
+}
+
+// "LIST" and the field of the line named name.
+int ListField(LProcessInterface& job, LFileTransferProtocol& p, const char* name, Field field, char* out)
+{
+    LStringListTemplate<char> lines;
+    int res = ProcessFtpSendAndWaitForDataReply(job, p, "LIST\r\n", lines);
+    LFTPListingReader reader(false);
+    LFTPListInfoParser::FTPNativeFileInfo info;
+    for (size_t i = 0; i < lines.GetCount(); ++i)
+        if (reader.ParseLine(lines[i], strlen(lines[i]), info) == LFTPListingReader::kEntry &&
+            strcmp(info.name, name) == 0) {
+            CopyText(out, field == kPermissions ? info.permissions : field == kOwner ? info.owner : info.group);
+            break;
+        }
+    return res;
+}
+
+int Query(LProcessInterface& job, LFileTransferProtocol& p, const char* name, Field field, char* out)
+{
+    if (job.IsToStop())
+        return 1;
+    if (!name || !*name)
+        return 2;
+    if (ProcessFtpCheckFeatures(job, p) == 1)
+        return 1;
+    return ListField(job, p, name, field, out);
+}
+
+}  // namespace
+
+int ProcessFtpGetFileAttribute(LProcessInterface& job, LFileTransferProtocol& p, const char* name, char* out)
+{
+    out[0] = 0;
+    if (job.IsToStop())
+        return 1;
+    if (!name || !*name)
+        return 2;
+    if (ProcessFtpCheckFeatures(job, p) == 1)
+        return 1;
+    if (!LFTPCanUseMLSD(p.flags))
+        return ListField(job, p, name, kPermissions, out);
+    char command[300];
+    if (!LFtpFormatCommand(command, sizeof command, "MLSD %s\r\n", name))
+        return 2;
+    LStringListTemplate<char> lines;
+    int res = ProcessFtpSendAndWaitForDataReply(job, p, command, lines);
+    if (res == 1)
+        return 1;
+    for (size_t i = 0; res == 0 && i < lines.GetCount(); ++i) {
+        char* line = lines[i];
+        for (char* s = line; *s; ++s)
+            *s = (char)tolower((unsigned char)*s);
+        if (LFTPGetMLSDAttributesFromLine(line, out))
+            return 0;
+    }
+    // Most servers list only folders with MLSD (RFC 3659 7.1): a file's mode comes from LIST.
+    return ListField(job, p, name, kPermissions, out);
+}
+
+int ProcessFtpGetFileOwner(LProcessInterface& job, LFileTransferProtocol& p, const char* name, char* out)
+{
+    return Query(job, p, name, kOwner, out);
+}
+
+int ProcessFtpGetFileOwnerGroup(LProcessInterface& job, LFileTransferProtocol& p, const char* name, char* out)
+{
+    return Query(job, p, name, kGroup, out);
+}
+
+bool LFileTransferProtocolContainDirectory(LFileTransferProtocol& p, const char* name)
+{
+    if (!name || !*name)
+        return false;
+    LProcessInterfaceVoid never;
+    LFileTransferProtocolDirIterator list;
+    if (list._LoadList(never, p, "*") != 0)
+        return false;
+    for (LFileTransferProtocolDirIterator::Item* item = list.head; item; item = item->next)
+        if (strcmp(item->name, name) == 0)
+            return true;
+    return false;
+}
+
+int64_t LFileTransferProtocolGetFileDate(LFileTransferProtocol& p, const char* path)
+{
+    LProcessInterfaceVoid never;
+    int64_t t = 0;
+    ProcessFtpGetFileModifiedTime(never, p, path, t);
+    return t;
+}
+
+uint64_t LFileTransferProtocolGetFileSizeBytes64(LFileTransferProtocol& p, const char* path)
+{
+    LProcessInterfaceVoid never;
+    uint64_t size = 0;
+    if (ProcessFtpGetFileSize(never, p, path, size) != 0)
+        return 0;
+    return size;
+}

@@ -1,0 +1,163 @@
+// One FTP control connection (RFC 959) and what the engine has learnt about the server on it.
+// Every FTP command of the engine is sent, and every reply read, through the operations here;
+// they also open the passive data connections (PASV only) on which listings and files travel.
+//
+// Results are job results: 0 done, 1 stopped, 2 failed. Limits are milliseconds.
+// Commands and final reply lines go to the log (LOGFTPCOMMAND masks a PASS argument).
+//
+// Keeping in step: one reader reads every reply whole (RFC 959 4.2 multi-line rule, bounded
+// line length and line count, NUL refused, a time limit for the whole reply), so no reply is
+// left half read or read twice. A reply that comes at any time is handled in the reader and in
+// the command-reply read only:
+//   - 421 (the server closes): the connection is closed after the reply was read;
+//   - 1xx to a command that opens no data connection: its final reply is read at once;
+//   - a stop while a command's reply is awaited: the reply is read through a job interface that
+//     never stops (60 s) and then 1 is returned; when that drained reply was a 1xx, its final
+//     reply is owed and is read before the next command is sent;
+//   - a command reply that does not come within its limit, a failed send, or a line that is not
+//     FTP: the connection is closed (a late reply would answer the wrong command).
+// Command lines are checked before anything is sent: CR or LF inside a command (a name with a
+// line break), or a command longer than kLFtpMaxCommandBytes, is refused with an error in the
+// log and result 2.
+//
+// One job at a time uses a connection, on the thread that owns it. Nothing is locked.
+#pragma once
+
+#include "foundation/LProcessInterface.h"
+#include "foundation/LStringListTemplate.h"
+#include "net/LFtpReply.h"
+#include "net/LSSLSocketTCP.h"
+
+#include <cstdint>
+
+// Bits of LFileTransferProtocol::flags.
+enum : uint32_t {
+    kLFtpFeatAnswered = 0x1,      // FEAT was answered; not sent again
+    kLFtpSize = 0x2,              // SIZE may be used (offered, or FEAT failed)
+    kLFtpMdtm = 0x4,
+    kLFtpMlstFailed = 0x8,        // MLST type query failed on this connection
+    kLFtpMlstModify = 0x10,
+    kLFtpMlstSize = 0x20,
+    kLFtpMlstType = 0x40,
+    kLFtpMlsdFailed = 0x80,       // listings use LIST from now on
+    kLFtpMlsd = 0x100,
+    kLFtpSystAsked = 0x200,
+    kLFtpSystWindowsNT = 0x400,
+    kLFtpMfmt = 0x800,
+    kLFtpUtf8 = 0x1000,           // "OPTS UTF8 ON" before every data command
+    kLFtpSystUnixL8 = 0x2000,
+};
+
+// Where the reply reader stands on a connection: a line read in part, a multi-line reply read
+// in part, and final replies that the server still owes to commands nobody waits for. Kept
+// across calls, so that a stop or a time-out in the middle of a reply loses nothing.
+struct LFtpReplyReaderState {
+    char line[kLFtpMaxReplyLineBytes + 1] = {};
+    size_t lineLength = 0;
+    unsigned openCode = 0;   // code of the multi-line reply being read, 0 between replies
+    unsigned lines = 0;      // lines of the reply being read
+    unsigned owed = 0;       // final replies owed to commands nobody waits for
+    bool transferOpen = false;  // a data command was answered 1xx; its final reply is to come
+
+    void Reset();
+};
+
+class LFileTransferProtocol {
+public:
+    LSSLSocketTCP control;  // plain or secured
+    uint32_t flags = 0;     // kLFtp... bits; log-on sets 0
+    LFtpReplyReaderState reader;
+    LFtpReplyFailure lastFailure = kLFtpReplyOK;  // of the last reply read
+
+    bool IsOpen() const { return control.sock >= 0; }
+    // Closes the control connection with its TLS session and forgets the reader's state.
+    // The flags are left as they are.
+    void CloseConnection();
+
+    // "CWD %s\r\n" with a job interface that never stops; true on success.
+    bool SetCurrentDirectory(const char* path);
+    // "PWD\r\n": the quoted path of a 2xx reply into buffer (260 bytes); empty on failure.
+    bool GetCurrentDirectory(char buffer[260]);
+    // ProcessFtpCreateDirectory with a job interface that never stops.
+    bool CreateDirectory(const char* path);
+};
+
+// The reader: one whole reply (up to ms for all its lines). lines, when given, collects the
+// reply's lines for FEAT and MLST: the first line, then every inner line as it came, trailing
+// blanks and control characters trimmed and empty lines left out (a one-line reply gives its
+// one line). 0 with reply filled; 1 stopped; 2 failed (reply.failure says why). The final line
+// is logged. A final reply decrements the owed count. 421 closes the connection.
+int ProcessFtpReadReply(LProcessInterface& job, LFileTransferProtocol& protocol, LFtpReply& reply,
+                        unsigned ms, LStringListTemplate<char>* lines = nullptr);
+
+// Reads the reply to the last command: code and text (260 bytes, may be null) start as 0 and
+// empty. A time-out leaves the connection open (for replies that may not come, such as NOOP's
+// during a transfer).
+int ProcessFtpWaitForReplyTimeout(LProcessInterface& job, LFileTransferProtocol& protocol,
+                                  uint16_t& code, char* text, unsigned ms);
+
+// Checks, logs and sends one command line. Owed replies are read first, and so is the final
+// reply of an open transfer (a data command answered 1xx) unless the command is NOOP or STAT,
+// which may go beside a transfer. Not before ABOR:
+// its reply follows those of the command it aborts, so ABOR sent while a transfer is open makes
+// that transfer's final reply owed, and the reply read after ABOR reads the owed ones first.
+// A failed send closes the connection.
+int ProcessFtpSendCommand(LProcessInterface& job, LFileTransferProtocol& protocol,
+                          const char* command, unsigned ms);
+
+// The answer to the command just sent (see the rules at the top). dataVerb: a 1xx is the
+// answer (the caller reads the final reply later).
+int ProcessFtpReadCommandReply(LProcessInterface& job, LFileTransferProtocol& protocol,
+                               LFtpReply& reply, unsigned ms, bool dataVerb,
+                               LStringListTemplate<char>* lines = nullptr);
+
+// Sends (30 s) and reads the reply (60 s); code and text (260 bytes) stored where given.
+// Success for 125, 150 (any 1xx to a data command) and 200 to 399. A 500 before FEAT was answered reads one more reply
+// if one comes within 1 s, then gives 2.
+int ProcessFtpSendAndWaitForReply(LProcessInterface& job, LFileTransferProtocol& protocol,
+                                  const char* command, uint16_t* code = nullptr, char* text = nullptr);
+// For PASS and "OPTS UTF8 ON": send limit its length + 15 s, success 200 to 399; 530 logs
+// "User login failed. ..." (error, not mailed), other failures "Reply Gave Unexpected Response: %u".
+int ProcessFtpSendAndWaitForReplyNoTrace(LProcessInterface& job, LFileTransferProtocol& protocol,
+                                         const char* command, uint16_t* code = nullptr,
+                                         char* text = nullptr);
+// FEAT, MLST: lines emptied, send 20 s, the reply's lines collected (60 s); 0 for 200 to 399.
+// The whole reply is read also when it reports a failure.
+int ProcessFtpSendAndWaitForReply(LProcessInterface& job, LFileTransferProtocol& protocol,
+                                  const char* command, LStringListTemplate<char>& lines);
+
+// Asks FEAT once per connection and sets the feature bits; FEAT failing sets only kLFtpSize and
+// is asked again by the next caller. Always 0, except 1 when stopped.
+int ProcessFtpCheckFeatures(LProcessInterface& job, LFileTransferProtocol& protocol);
+
+// "PASV\r\n": the reply's address as "%u.%u.%u.%u:%d" into address (260 bytes; the port also
+// in port when given). Needs 227 and six numbers in range.
+int ProcessFtpPassive(LProcessInterface& job, LFileTransferProtocol& protocol, char* address,
+                      uint16_t* port = nullptr);
+
+// PASV, then data connected (connectMs) to the address the control connection is connected to,
+// on the PASV port (the reply's four address numbers are not used); data's peerName is the
+// control connection's. retryOnce: a failed connect (not a stop) runs PASV and the connect
+// once more.
+int ProcessFtpOpenPassiveDataConnection(LProcessInterface& job, LFileTransferProtocol& protocol,
+                                        LSSLSocketTCP& data, bool retryOnce,
+                                        unsigned connectMs = 20000);
+// Secures data once its command was answered 1xx, resuming the control connection's TLS
+// session (3 s). Nothing to do (true) on a plain connection. False closes data.
+bool LFtpSecureDataConnection(LFileTransferProtocol& protocol, LSSLSocketTCP& data);
+
+// A command whose answer comes on a data connection: OPTS UTF8 (kLFtpUtf8), PBSZ 0 and PROT P
+// on a secured connection, TYPE A, the data connection, the command, TLS on the data socket
+// after 1xx, the lines until the server closes it (20 s each; lines longer than
+// kLFtpMaxReplyLineBytes fail), the final reply (60 s). 0 only with a final 200 to 399.
+int ProcessFtpSendAndWaitForDataReply(LProcessInterface& job, LFileTransferProtocol& protocol,
+                                      const char* command, LStringListTemplate<char>& lines);
+
+// MKD: stop first gives 1; null, "" or "/" 0 without sending; success 200 to 399 and 521.
+int ProcessFtpCreateDirectory(LProcessInterface& job, LFileTransferProtocol& protocol,
+                              const char* path);
+
+// Formats a command into out (size bytes). False, with an error in the log, when it does not
+// fit (a command is never cut: a shorter name would name another file).
+bool LFtpFormatCommand(char* out, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));

@@ -1,0 +1,206 @@
+// Loading a listing: FEAT (until answered), OPTS UTF8, PBSZ/PROT on a secured connection, TYPE A,
+// a passive data connection (one retry), MLSD when offered and not failed (RFC 3659 7), else LIST;
+// the data socket is secured after the 1xx answer, the lines are read until the server closes it,
+// and the final reply decides: only an orderly end and a 2xx make a listing.
+#include "net/LFileTransferProtocolDirIterator.h"
+
+#include "foundation/LLog.h"
+#include "net/LFTPFileFacts.h"
+#include "net/LFileTransferProtocol.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+enum {
+    kListLineMs = 10000,     // per listing line
+    kListLineBytes = 8192,   // a longer line is not a listing line: the listing fails
+    kFinalReplyMs = 60000,
+};
+
+// Reads the data connection line by line into the iterator. 0 the server closed it after the
+// last line, 1 stopped, 2 a read failed, timed out or a line was too long.
+int ReadListingLines(LProcessInterface& job, LSSLSocketTCP& data, LFileTransferProtocolDirIterator& list,
+                     LFTPListingReader& reader, bool mlsd, const char* lowerWildcard)
+{
+    char buffer[kListLineBytes + 1];
+    size_t length = 0;
+    for (;;) {
+        if (job.IsToStop())
+            return 1;
+        if (length >= kListLineBytes) {
+            LOGERROR("The server sent a listing line that is too long; the listing was not used.");
+            return 2;
+        }
+        size_t got = 0;
+        bool closed = false;
+        int res = LSocketRecvToCharacter(job, data, buffer + length, kListLineBytes - length, got, "\n",
+                                         kListLineMs, closed);
+        if (res == 1)
+            return 1;
+        if (res != 0) {
+            if (!closed)
+                return 2;
+            if (length > 0)  // a last line without a line end
+                list.AddListingLine(reader, mlsd, lowerWildcard, buffer, length);
+            return 0;
+        }
+        length += got;
+        if (length > 0 && buffer[length - 1] == '\n') {
+            size_t n = length - 1;
+            if (n > 0 && buffer[n - 1] == '\r')
+                --n;
+            if (n > 0)
+                list.AddListingLine(reader, mlsd, lowerWildcard, buffer, n);
+            length = 0;
+        }
+    }
+}
+
+}  // namespace
+
+int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFileTransferProtocol& p,
+                                                const char* wildcard)
+{
+    protocol = &p;
+    job = &jobToUse;
+    passiveFailed = false;
+    stopped = false;
+    loaded = false;
+    Clear();
+
+    char lowerWildcard[260];
+    {
+        const char* w = wildcard && *wildcard ? wildcard : "*";
+        size_t n = strlen(w);
+        if (n > 259)
+            n = 259;
+        for (size_t i = 0; i < n; ++i)
+            lowerWildcard[i] = (char)tolower((unsigned char)w[i]);
+        lowerWildcard[n] = 0;
+    }
+
+    LProcessInterface& j = jobToUse;
+    int res = ProcessFtpCheckFeatures(j, p);
+    if (res == 1) {
+        stopped = true;
+        return 1;
+    }
+    if (p.flags & kLFtpUtf8) {
+        if (ProcessFtpSendAndWaitForReplyNoTrace(j, p, "OPTS UTF8 ON\r\n") == 1) {
+            stopped = true;
+            return 1;
+        }
+    }
+    uint16_t code = 0;
+    char text[260] = "";
+    if (p.control.IsSecured()) {
+        res = ProcessFtpSendAndWaitForReply(j, p, "PBSZ 0\r\n", &code, text);
+        if (res == 0)
+            res = ProcessFtpSendAndWaitForReply(j, p, "PROT P\r\n", &code, text);
+        if (res != 0) {
+            stopped = res == 1;
+            if (res == 2 && code == 534)
+                j.SetError("This FTP server does not support the required protected mode data "
+                           "transfers for SSL connections.");
+            else if (res == 2)
+                j.SetErrorF("The listing failed: the data connection could not be protected (%u %s).", code, text);
+            return res;
+        }
+    }
+    res = ProcessFtpSendAndWaitForReply(j, p, "TYPE A\r\n", &code, text);
+    if (res != 0) {
+        stopped = res == 1;
+        if (res == 2)
+            j.SetErrorF("The listing failed: TYPE A was answered %u %s", code, text);
+        return res;
+    }
+
+    LSSLSocketTCP data;
+    res = ProcessFtpOpenPassiveDataConnection(j, p, data, true);
+    if (res == 1) {
+        stopped = true;
+        return 1;
+    }
+    if (res != 0) {
+        passiveFailed = true;
+        j.SetError("The listing failed: the passive data connection could not be opened.");
+        return 2;
+    }
+
+    bool mlsd = LFTPCanUseMLSD(p.flags);
+    bool answered = false;  // the listing command was answered 1xx
+    if (mlsd) {
+        res = ProcessFtpSendAndWaitForReply(j, p, "TYPE A\r\n", &code, text);
+        if (res == 0)
+            res = ProcessFtpSendAndWaitForReply(j, p, "MLSD\r\n", &code, text);
+        if (res == 1) {
+            data.CloseSocketAndContext();
+            stopped = true;
+            return 1;
+        }
+        answered = code >= 100 && code <= 199;
+        if (!answered) {
+            if (code >= 500 && code <= 599)
+                p.flags |= kLFtpMlsdFailed;  // a refused MLSD is not tried again on this connection
+            if (!p.IsOpen()) {
+                data.CloseSocketAndContext();
+                j.SetErrorF("The listing failed: the connection was lost (%u %s).", code, text);
+                return 2;
+            }
+            mlsd = false;
+        }
+    }
+    if (!answered) {
+        res = ProcessFtpSendAndWaitForReply(j, p, "LIST\r\n", &code, text);
+        if (res == 1) {
+            data.CloseSocketAndContext();
+            stopped = true;
+            return 1;
+        }
+        if (code < 100 || code > 199) {
+            data.CloseSocketAndContext();
+            if (LFTPIsEmptyFolderReply(code, text)) {
+                loaded = true;
+                return 0;
+            }
+            if (code)
+                j.SetErrorF("The listing failed: %u %s", code, text);
+            else
+                j.SetError("The listing failed: the server did not answer LIST.");
+            return 2;
+        }
+    }
+
+    int outcome = 0;
+    if (!LFtpSecureDataConnection(p, data)) {
+        j.SetError("The listing failed: the data connection could not be secured.");
+        outcome = 2;
+    } else {
+        LFTPListingReader reader;
+        outcome = ReadListingLines(j, data, *this, reader, mlsd, lowerWildcard);
+        if (outcome == 2)
+            j.SetError("The listing failed: the data connection broke off before the listing was complete.");
+    }
+    data.CloseSocketAndContext();
+
+    LFtpReply reply;
+    res = ProcessFtpReadCommandReply(j, p, reply, kFinalReplyMs, false);
+    if (res == 0 && outcome == 0 && !(reply.code >= 200 && reply.code <= 299)) {
+        j.SetErrorF("The listing failed: %u %s", reply.code, reply.text);
+        res = 2;
+    } else if (res == 2 && outcome == 0) {
+        j.SetError("The listing failed: no final reply from the server (the connection was lost).");
+    }
+    if (res == 0)
+        res = outcome;
+    if (res != 0) {
+        stopped = res == 1;
+        Clear();  // nothing of a partial listing may be taken for the folder's content
+        return res;
+    }
+    loaded = true;
+    current = head;
+    return 0;
+}

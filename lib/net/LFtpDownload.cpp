@@ -1,0 +1,207 @@
+// Download of one file: size first (so that a fallback listing cannot spoil the PASV that
+// follows), TYPE I and PASV, RETR, the data read in pieces into a temporary file beside the
+// target with a NOOP now and then, the owed replies read, and the temporary file renamed over the
+// target only when the server confirmed the whole file.
+#include "net/LFtpTransfer.h"
+
+#include "foundation/LFile.h"
+#include "foundation/LFileLock.h"
+#include "net/LFTPFileFacts.h"
+#include "net/LFTPNameCheck.h"
+#include "net/LFileTransferProtocol.h"
+#include "net/LFtpTransferSteps.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The temporary file of a download in the target's folder. Removed on destruction unless
+// Commit() renamed it over the target.
+class DownloadFile {
+public:
+    DownloadFile() { temp_[0] = 0; }
+    ~DownloadFile()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        if (temp_[0] && folder_ >= 0)
+            unlinkat(folder_, temp_, 0);
+        if (folder_ >= 0)
+            close(folder_);
+    }
+    DownloadFile(const DownloadFile&) = delete;
+    DownloadFile& operator=(const DownloadFile&) = delete;
+
+    bool Open(const char* localPath)
+    {
+        char folder[LFile::PathBufferSize];
+        if (!localPath || !LFile::_SplitFileSystemPath(localPath, folder, name_) || !name_[0] ||
+            LFTPCheckName(name_, strlen(name_)) != kLFTPNameOk)
+            return false;
+        folder_ = open(folder[0] ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder_ < 0)
+            return false;
+        fd_ = LFile::_CreateTempFileAt(folder_, temp_, sizeof temp_, 0666);
+        if (fd_ < 0) {
+            temp_[0] = 0;
+            return false;
+        }
+        if (flocktimed(fd_, LOCK_EX, 500) != 0)
+            return false;
+        // The replacement keeps the permissions of the file it replaces.
+        struct stat old;
+        if (fstatat(folder_, name_, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+            fchmod(fd_, old.st_mode & 07777);
+        return true;
+    }
+
+    bool Write(const void* data, size_t n)
+    {
+        const char* p = static_cast<const char*>(data);
+        while (n > 0) {
+            ssize_t w = write(fd_, p, n);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            p += w;
+            n -= (size_t)w;
+        }
+        return true;
+    }
+
+    bool Commit()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        if (close(fd) != 0)
+            return false;
+        if (renameat(folder_, temp_, folder_, name_) != 0)
+            return false;
+        temp_[0] = 0;
+        return true;
+    }
+
+private:
+    int folder_ = -1;
+    int fd_ = -1;
+    char temp_[64];
+    char name_[LFile::PathBufferSize] = {};
+};
+
+}  // namespace
+
+bool LFtpMakeLocalPath(char* out, const char* localFolder, const char* name)
+{
+    out[0] = 0;
+    if (!localFolder || !name || LFTPCheckName(name, strlen(name)) != kLFTPNameOk)
+        return false;
+    return LFile::_MakeFilePath(out, localFolder, name, "") >= 0;
+}
+
+int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const char* remoteName,
+                       const char* localPath, char* errorText, const LFtpTransferOptions* options)
+{
+    LFtpCopyErrorText(errorText, "");
+    const LFtpTransferOptions defaults;
+    const LFtpTransferOptions& o = options ? *options : defaults;
+    if (!remoteName)
+        remoteName = "";
+    job.SetStatus("Preparing for download...", 0);
+    job.SetStatus(remoteName, 1);
+
+    char command[280];
+    if (!remoteName[0] || strlen(remoteName) > 259 ||
+        !LFtpFormatCommand(command, sizeof command, "RETR %s\r\n", remoteName) || !LFtpIsCommandSendable(command))
+        return 2;
+    DownloadFile file;
+    if (!file.Open(localPath))
+        return 2;
+
+    uint64_t size = 0;
+    bool sizeKnown = false;
+    {
+        LProcessInterfaceVoid never;
+        sizeKnown = ProcessFtpGetFileSize(never, p, remoteName, size) == 0;
+    }
+
+    LSSLSocketTCP data;
+    int res = LFtpOpenBinaryDataConnection(job, p, data);
+    if (res != 0)
+        return res;
+    res = ProcessFtpSendCommand(job, p, command, kLFtpTransferCommandMs);
+    LFtpReply reply;
+    if (res == 0)
+        res = ProcessFtpReadCommandReply(job, p, reply, kLFtpTransferReplyMs, true);
+    if (res != 0) {
+        data.CloseSocketAndContext();  // a 1xx drained after a stop leaves its final reply owed
+        return res;
+    }
+    if (!reply.IsPreliminary()) {
+        LFtpCopyErrorText(errorText, reply.text);
+        data.CloseSocketAndContext();
+        return 2;
+    }
+
+    LFtpTransferReplies replies;
+    replies.lastNoop = LSocketNow();
+    replies.noopIntervalMs = o.noopIntervalMs;
+    if (!LFtpSecureDataConnection(p, data)) {
+        replies.ReadOwed(p, kLFtpTransferReplyMs);
+        return 2;
+    }
+
+    job.SetStatus("Downloading file...", 0);
+    LFtpTransferProgress progress(job, remoteName, size, 0);
+    const size_t piece = o.pieceBytes < kLFtpTransferPieceBytes ? (size_t)kLFtpTransferPieceBytes : o.pieceBytes;
+    char* buffer = static_cast<char*>(malloc(piece));
+    if (!buffer) {
+        LFtpAbortTransfer(p, data, replies, nullptr);
+        return 2;
+    }
+    uint64_t received = 0;
+    bool stopped = false, ended = false;
+    for (;;) {
+        if (replies.KeepAlive(job, p) == 1) {
+            stopped = true;
+            break;
+        }
+        size_t got = 0;
+        LFtpRecvResult r = LFtpRecvDataPiece(job, data, buffer, piece, got, kLFtpTransferRecvMs);
+        if (r == kLFtpRecvData) {
+            if (!file.Write(buffer, got))
+                break;  // the local disk failed: the server is stopped by the closed data connection
+            received += got;
+            progress.Update(received);
+            continue;
+        }
+        stopped = r == kLFtpRecvStopped;
+        ended = r == kLFtpRecvEnd || r == kLFtpRecvEndNoNotify;
+        break;
+    }
+    free(buffer);
+
+    if (stopped) {
+        LFtpAbortTransfer(p, data, replies, errorText);
+        return 1;
+    }
+    data.CloseSocketAndContext();
+    if (!replies.ReadOwed(p, kLFtpTransferReplyMs))
+        return 2;
+    const LFtpReply& last = replies.finalReply;
+    const bool sizeMatches = !sizeKnown || received == size;
+    const bool complete = ended && (last.IsSuccess() ? sizeMatches : (last.code == 426 && sizeKnown && sizeMatches));
+    if (!complete) {
+        if (!last.IsSuccess())
+            LFtpCopyErrorText(errorText, last.text);
+        return 2;
+    }
+    return file.Commit() ? 0 : 2;
+}
