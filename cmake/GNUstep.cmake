@@ -22,13 +22,14 @@ foreach(f IN LISTS _gs_objc)
 endforeach()
 list(APPEND GNUSTEP_OBJC_FLAGS -Wno-deprecated-declarations -Wno-unused-command-line-argument)
 
-set(GNUSTEP_LINK)
+# The blocks runtime goes first: libgnustep-base has a _Block_copy of its own that leaves clang's
+# stack blocks on the stack.
+set(GNUSTEP_LINK -lBlocksRuntime)
 foreach(f IN LISTS _gs_gui)
   if(NOT f MATCHES "^-(shared-libgcc|fexceptions)$")
     list(APPEND GNUSTEP_LINK ${f})
   endif()
 endforeach()
-list(APPEND GNUSTEP_LINK -lBlocksRuntime)
 
 add_library(gnustep INTERFACE)
 target_compile_options(gnustep INTERFACE $<$<COMPILE_LANGUAGE:OBJCXX>:${GNUSTEP_OBJC_FLAGS}>)

@@ -1,0 +1,61 @@
+// Event pumping for Objective-C++ GUI tests: runs NSApp's event queue (and with it the run
+// loop, its timers and performs) while a test waits for something, and waits for helper
+// programs (xdotool) without blocking the events they cause.
+#pragma once
+
+#import <AppKit/AppKit.h>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <functional>
+
+#include "GuiTestSupport.h"
+#include "LPlatformMainQueue.h"
+
+// Takes and sends events in mode for about ms milliseconds.
+inline void GuiPumpEvents(unsigned ms, NSString* mode = NSDefaultRunLoopMode) {
+  uint64_t due = LPlatformMonotonicMilliseconds() + ms;
+  do {
+    @autoreleasepool {
+      NSEvent* e = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                      untilDate:[NSDate dateWithTimeIntervalSinceNow:0.01]
+                                         inMode:mode
+                                        dequeue:YES];
+      if (e) [NSApp sendEvent:e];
+    }
+  } while (LPlatformMonotonicMilliseconds() < due);
+}
+
+// Pumps until done() or ms milliseconds; returns done().
+inline bool GuiPumpUntil(const std::function<bool()>& done, unsigned ms, NSString* mode = NSDefaultRunLoopMode) {
+  uint64_t due = LPlatformMonotonicMilliseconds() + ms;
+  while (!done() && LPlatformMonotonicMilliseconds() < due) GuiPumpEvents(10, mode);
+  return done();
+}
+
+// Pumps until pid ended (at most ms); its exit status, -1 on time-out (killed) or failure.
+inline int GuiWaitProcessPumping(pid_t pid, unsigned ms = 20000) {
+  if (pid <= 0) return -1;
+  int status = 0;
+  bool ended = false;
+  GuiPumpUntil([&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); }, ms);
+  if (!ended) return GuiWaitProcess(pid, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The centre of a view in X screen coordinates (origin at the top left of the screen).
+inline NSPoint GuiScreenCentre(NSView* view) {
+  NSRect r = [[view window] convertRectToScreen:[view convertRect:[view bounds] toView:nil]];
+  NSRect screen = [[NSScreen mainScreen] frame];
+  return NSMakePoint(NSMidX(r), screen.size.height - NSMidY(r));
+}
+
+// A real click at the view's centre; true when xdotool ran. Events are pumped meanwhile.
+inline bool GuiClickView(NSView* view, int button = 1) {
+  NSPoint p = GuiScreenCentre(view);
+  return GuiWaitProcessPumping(GuiStartClick((int)p.x, (int)p.y, button)) == 0;
+}
+
+// A real key press to the focused window; true when xdotool ran.
+inline bool GuiPressKey(const char* key) { return GuiWaitProcessPumping(GuiStartKey(key)) == 0; }

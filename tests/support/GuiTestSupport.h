@@ -1,0 +1,34 @@
+// Helpers for GUI tests (run under tests/support/with-xvfb): programs started from an argument
+// vector, screenshots into the build's test-artifacts folder, and xdotool input.
+// Plain C++; the event pump that Objective-C++ tests need while input arrives is in
+// GuiEventPump.h.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// Starts argv[0] (searched in PATH) with argv; nullptr-terminated. -1 when it cannot start.
+pid_t GuiSpawn(const char* const* argv);
+
+// Waits for pid; its exit status, or -1 when it did not end within timeoutMs (it is then
+// killed) or did not exit normally.
+int GuiWaitProcess(pid_t pid, unsigned timeoutMs);
+
+// GuiSpawn then GuiWaitProcess.
+int GuiRun(const char* const* argv, unsigned timeoutMs = 30000);
+
+// RAVELIN_BINARY_DIR/test-artifacts/<name>.png, creating the folder. name may hold letters,
+// digits, '-', '_' and '.' only (else an empty string).
+std::string GuiArtifactPath(const char* name);
+
+// Writes a screenshot of the whole X screen (xwd -root -silent | convert xwd:- png:path) to
+// GuiArtifactPath(name). True when the PNG was written.
+bool TakeScreenshot(const char* name);
+
+// xdotool argument vectors for a real pointer click and a key press. The click moves, waits,
+// presses and releases with pauses (a "click" right after a move has hung xdotool).
+// x, y are X screen coordinates (origin at the top left). button: 1 left, 3 right.
+// key: an X key name as xdotool takes it ("Escape", "ctrl+a").
+pid_t GuiStartClick(int x, int y, int button = 1);
+pid_t GuiStartKey(const char* key);
