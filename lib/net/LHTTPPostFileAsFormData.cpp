@@ -104,12 +104,8 @@ int PostOverSocket(LProcessInterface& job, Socket& sock, int fd, unsigned long l
     r = LHTTPReadHeadLine(job, sock, line, sizeof line, headBytes, kLHTTPUploadStatusLimit);
     if (r != 0)
         return r;
-    int code = 0;
-    if (sscanf(line, "HTTP/%*d.%*d %d %*s", &code) != 1) {
-        LHTTPSetLastError("The server's answer is not HTTP");
+    if (!LHTTPParseStatusLine(line, status))
         return 2;
-    }
-    status = code;
     return 0;
 }
 

@@ -163,12 +163,8 @@ int ProcessHTTPReceiveResponseTemplated(LProcessInterface& job, Socket& sock, in
     int r = LHTTPReadHeadLine(job, sock, line, sizeof line, headBytes, ms);
     if (r != 0)
         return r;
-    int code = 0;
-    if (sscanf(line, "HTTP/%*d.%*d %d %*s", &code) != 1) {
-        LHTTPSetLastError("The server's answer is not HTTP");
+    if (!LHTTPParseStatusLine(line, status))
         return 2;
-    }
-    status = code;
     bool hasLength = false;
     unsigned long long length = 0;
     for (;;) {

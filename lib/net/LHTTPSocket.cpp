@@ -139,6 +139,17 @@ int LHTTPReadHeadLine(LProcessInterface& job, LSSLSocketTCP& sock, char* line, s
     return ReadHeadLine(job, sock, line, lineSize, headBytes, ms);
 }
 
+bool LHTTPParseStatusLine(const char* line, int& status)
+{
+    int code = 0;
+    if (sscanf(line, "HTTP/%*d.%*d %d %*s", &code) != 1) {
+        LHTTPSetLastError("The server's answer is not HTTP");
+        return false;
+    }
+    status = code;
+    return true;
+}
+
 bool LHTTPParseLength(const char* text, unsigned long long& length)
 {
     length = 0;

@@ -55,6 +55,10 @@ int LHTTPReadHeadLine(LProcessInterface& job, LIPSocketTCP& sock, char* line, si
 int LHTTPReadHeadLine(LProcessInterface& job, LSSLSocketTCP& sock, char* line, size_t lineSize,
                       size_t& headBytes, unsigned ms);
 
+// The status code of a status line "HTTP/x.y code text". False (with the last-error text set)
+// when the line is not an HTTP status line.
+bool LHTTPParseStatusLine(const char* line, int& status);
+
 // A Content-Length value: decimal digits, optionally followed by blanks. False for anything else
 // (an empty value, a sign, other text, or a number that does not fit).
 bool LHTTPParseLength(const char* text, unsigned long long& length);
