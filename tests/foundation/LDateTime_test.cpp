@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestTime.h"
+
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -11,45 +13,6 @@
 #include <string>
 
 namespace {
-
-// Pins TZ for the test and restores it afterwards.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        const char* old = getenv("TZ");
-        hadOld = old != nullptr;
-        if (old)
-            oldValue = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (hadOld)
-            setenv("TZ", oldValue.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadOld = false;
-    std::string oldValue;
-};
-
-time_t Utc(int year, int month, int day, int hour, int minute, int second)
-{
-    struct tm f = {};
-    f.tm_year = year - 1900;
-    f.tm_mon = month - 1;
-    f.tm_mday = day;
-    f.tm_hour = hour;
-    f.tm_min = minute;
-    f.tm_sec = second;
-    return timegm(&f);
-}
 
 std::string Text(time_t t)
 {
@@ -86,7 +49,7 @@ TEST(LDateTimeTest, UnsetTimeGivesEmptyTextsAndWritesOnlyTheTerminator)
 TEST(LDateTimeTest, TextForms)
 {
     ScopedTimeZone zone("Europe/Berlin");
-    const time_t t = Utc(2024, 7, 1, 7, 5, 3);  // 09:05:03 summer time
+    const time_t t = TestUtc(2024, 7, 1, 7, 5, 3);  // 09:05:03 summer time
     char date[kLDateTimeTextSize], clock[kLDateTimeTextSize], out[kLDateTimeTextSize];
     LDateTime::GetDateTime(t, date, clock);
     EXPECT_STREQ(date, "2024-07-01");
@@ -146,21 +109,21 @@ TEST(LDateTimeTest, DaylightSavingChanges)
     };
     const Row rows[] = {
         // Europe/Berlin: summer time from 2024-03-31 02:00 to 2024-10-27 03:00.
-        {"Europe/Berlin", "2024-01-15", "12:00:00", Utc(2024, 1, 15, 11, 0, 0), "2024-01-15 12:00:00"},
-        {"Europe/Berlin", "2024-07-15", "12:00:00", Utc(2024, 7, 15, 10, 0, 0), "2024-07-15 12:00:00"},
-        {"Europe/Berlin", "2024-03-31", "01:59:59", Utc(2024, 3, 31, 0, 59, 59), "2024-03-31 01:59:59"},
-        {"Europe/Berlin", "2024-03-31", "02:30:00", Utc(2024, 3, 31, 1, 30, 0), "2024-03-31 03:30:00"},  // skipped
-        {"Europe/Berlin", "2024-03-31", "03:00:00", Utc(2024, 3, 31, 1, 0, 0), "2024-03-31 03:00:00"},
-        {"Europe/Berlin", "2024-10-27", "01:59:59", Utc(2024, 10, 26, 23, 59, 59), "2024-10-27 01:59:59"},
-        {"Europe/Berlin", "2024-10-27", "02:30:00", Utc(2024, 10, 27, 0, 30, 0), "2024-10-27 02:30:00"},  // twice: earlier
-        {"Europe/Berlin", "2024-10-27", "03:00:00", Utc(2024, 10, 27, 2, 0, 0), "2024-10-27 03:00:00"},
+        {"Europe/Berlin", "2024-01-15", "12:00:00", TestUtc(2024, 1, 15, 11, 0, 0), "2024-01-15 12:00:00"},
+        {"Europe/Berlin", "2024-07-15", "12:00:00", TestUtc(2024, 7, 15, 10, 0, 0), "2024-07-15 12:00:00"},
+        {"Europe/Berlin", "2024-03-31", "01:59:59", TestUtc(2024, 3, 31, 0, 59, 59), "2024-03-31 01:59:59"},
+        {"Europe/Berlin", "2024-03-31", "02:30:00", TestUtc(2024, 3, 31, 1, 30, 0), "2024-03-31 03:30:00"},  // skipped
+        {"Europe/Berlin", "2024-03-31", "03:00:00", TestUtc(2024, 3, 31, 1, 0, 0), "2024-03-31 03:00:00"},
+        {"Europe/Berlin", "2024-10-27", "01:59:59", TestUtc(2024, 10, 26, 23, 59, 59), "2024-10-27 01:59:59"},
+        {"Europe/Berlin", "2024-10-27", "02:30:00", TestUtc(2024, 10, 27, 0, 30, 0), "2024-10-27 02:30:00"},  // twice: earlier
+        {"Europe/Berlin", "2024-10-27", "03:00:00", TestUtc(2024, 10, 27, 2, 0, 0), "2024-10-27 03:00:00"},
         // America/New_York: summer time from 2024-03-10 02:00 to 2024-11-03 02:00.
-        {"America/New_York", "2024-01-15", "12:00:00", Utc(2024, 1, 15, 17, 0, 0), "2024-01-15 12:00:00"},
-        {"America/New_York", "2024-07-15", "12:00:00", Utc(2024, 7, 15, 16, 0, 0), "2024-07-15 12:00:00"},
-        {"America/New_York", "2024-03-10", "02:30:00", Utc(2024, 3, 10, 7, 30, 0), "2024-03-10 03:30:00"},  // skipped
-        {"America/New_York", "2024-03-10", "03:00:00", Utc(2024, 3, 10, 7, 0, 0), "2024-03-10 03:00:00"},
-        {"America/New_York", "2024-11-03", "01:30:00", Utc(2024, 11, 3, 5, 30, 0), "2024-11-03 01:30:00"},  // twice: earlier
-        {"America/New_York", "2024-11-03", "02:00:00", Utc(2024, 11, 3, 7, 0, 0), "2024-11-03 02:00:00"},
+        {"America/New_York", "2024-01-15", "12:00:00", TestUtc(2024, 1, 15, 17, 0, 0), "2024-01-15 12:00:00"},
+        {"America/New_York", "2024-07-15", "12:00:00", TestUtc(2024, 7, 15, 16, 0, 0), "2024-07-15 12:00:00"},
+        {"America/New_York", "2024-03-10", "02:30:00", TestUtc(2024, 3, 10, 7, 30, 0), "2024-03-10 03:30:00"},  // skipped
+        {"America/New_York", "2024-03-10", "03:00:00", TestUtc(2024, 3, 10, 7, 0, 0), "2024-03-10 03:00:00"},
+        {"America/New_York", "2024-11-03", "01:30:00", TestUtc(2024, 11, 3, 5, 30, 0), "2024-11-03 01:30:00"},  // twice: earlier
+        {"America/New_York", "2024-11-03", "02:00:00", TestUtc(2024, 11, 3, 7, 0, 0), "2024-11-03 02:00:00"},
     };
     for (const Row& row : rows) {
         ScopedTimeZone zone(row.zone);
@@ -178,7 +141,7 @@ TEST(LDateTimeTest, EveryHourRoundTripsAcrossTheChanges)
 {
     for (const char* zoneName : {"Europe/Berlin", "America/New_York"}) {
         ScopedTimeZone zone(zoneName);
-        for (time_t t = Utc(2024, 3, 9, 0, 0, 0); t < Utc(2024, 11, 5, 0, 0, 0); t += 1800) {
+        for (time_t t = TestUtc(2024, 3, 9, 0, 0, 0); t < TestUtc(2024, 11, 5, 0, 0, 0); t += 1800) {
             char date[kLDateTimeTextSize], clock[kLDateTimeTextSize];
             LDateTime::GetDateTime(t, date, clock);
             const time_t back = Parse(date, clock);

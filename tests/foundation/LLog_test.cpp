@@ -2,6 +2,8 @@
 // the day's file, permissions, the pane, and lines from many threads.
 #include <gtest/gtest.h>
 
+#include "support/TestTime.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -24,19 +26,6 @@ namespace {
 
 time_t gFakeNow = 0;
 time_t FakeClock() { return gFakeNow; }
-
-// 2024-10-30 23:59:59 UTC and friends.
-time_t Utc(int year, int month, int day, int hour, int minute, int second)
-{
-    struct tm t = {};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return timegm(&t);
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -79,7 +68,7 @@ protected:
         gLLog.SetEnabled(true);
         gLLog.SetFolder(folder.c_str());
         gLLog.SetClock(FakeClock);
-        gFakeNow = Utc(2024, 10, 30, 12, 0, 0);
+        gFakeNow = TestUtc(2024, 10, 30, 12, 0, 0);
     }
     void TearDown() override
     {
@@ -138,7 +127,7 @@ TEST(LLogFormatTest, MaskingTable)
 TEST_F(LLogTest, LineFormatAndLevels)
 {
     LLogWindowTemplate<RecordingPane> pane;
-    gFakeNow = Utc(2024, 10, 30, 9, 5, 7);
+    gFakeNow = TestUtc(2024, 10, 30, 9, 5, 7);
     LOG("");
     LOG(nullptr);
     EXPECT_FALSE(gLLog.IsFileOpen());  // an empty line opens nothing
@@ -183,10 +172,10 @@ TEST_F(LLogTest, FormattedLinesAreCutAt511BytesOthersAreNot)
 
 TEST_F(LLogTest, DayChangeSwitchesFile)
 {
-    gFakeNow = Utc(2024, 10, 30, 23, 59, 59);
+    gFakeNow = TestUtc(2024, 10, 30, 23, 59, 59);
     LOG("last of the day");
     EXPECT_TRUE(IsLocked(DayFile("2024-10-30")));
-    gFakeNow = Utc(2024, 10, 31, 0, 0, 1);
+    gFakeNow = TestUtc(2024, 10, 31, 0, 0, 1);
     LOG("first of the next");
     EXPECT_FALSE(IsLocked(DayFile("2024-10-30")));  // closed and unlocked
     EXPECT_TRUE(IsLocked(DayFile("2024-10-31")));
@@ -194,15 +183,15 @@ TEST_F(LLogTest, DayChangeSwitchesFile)
     EXPECT_EQ("00:00:01 first of the next\r\n", ReadFile(DayFile("2024-10-31")));
 
     // the same day of the month a month later is another day
-    gFakeNow = Utc(2024, 11, 30, 8, 0, 0);
+    gFakeNow = TestUtc(2024, 11, 30, 8, 0, 0);
     LOG("a month later");
-    gFakeNow = Utc(2025, 11, 30, 8, 0, 0);
+    gFakeNow = TestUtc(2025, 11, 30, 8, 0, 0);
     LOG("a year later");
     EXPECT_EQ("08:00:00 a month later\r\n", ReadFile(DayFile("2024-11-30")));
     EXPECT_EQ("08:00:00 a year later\r\n", ReadFile(DayFile("2025-11-30")));
 
     // appending, never truncating
-    gFakeNow = Utc(2024, 10, 30, 23, 59, 59);
+    gFakeNow = TestUtc(2024, 10, 30, 23, 59, 59);
     LOG("back again");
     EXPECT_EQ("23:59:59 last of the day\r\n23:59:59 back again\r\n", ReadFile(DayFile("2024-10-30")));
 }

@@ -2,23 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestTime.h"
+
 #include <cstring>
 #include <ctime>
 #include <string>
 
 namespace {
-
-time_t Utc(int year, int month, int day, int hour, int minute, int second)
-{
-    struct tm f = {};
-    f.tm_year = year - 1900;
-    f.tm_mon = month - 1;
-    f.tm_mday = day;
-    f.tm_hour = hour;
-    f.tm_min = minute;
-    f.tm_sec = second;
-    return timegm(&f);
-}
 
 struct FactsRow {
     const char* what;
@@ -38,18 +28,18 @@ TEST(LFTPMLSDFactsTest, Lines)
 {
     const FactsRow rows[] = {
         {"file", "type=file;size=1234;modify=20240715120000;UNIX.mode=0644; summer.txt", "summer.txt",
-         kLFTPMLSDTypeFile, false, false, true, 1234, true, Utc(2024, 7, 15, 12, 0, 0), "0644", kLFTPNameOk},
+         kLFTPMLSDTypeFile, false, false, true, 1234, true, TestUtc(2024, 7, 15, 12, 0, 0), "0644", kLFTPNameOk},
         {"upper-case facts, fractional seconds", "Type=File;Size=99;Modify=20240115120000.123;UNIX.mode=0600; a b.txt\r\n",
-         "a b.txt", kLFTPMLSDTypeFile, false, false, true, 99, true, Utc(2024, 1, 15, 12, 0, 0), "0600", kLFTPNameOk},
+         "a b.txt", kLFTPMLSDTypeFile, false, false, true, 99, true, TestUtc(2024, 1, 15, 12, 0, 0), "0600", kLFTPNameOk},
         {"folder", "type=dir;modify=20241027013000;perm=flcdmpe; pub", "pub", kLFTPMLSDTypeDir, true, false, false, 0,
-         true, Utc(2024, 10, 27, 1, 30, 0), "", kLFTPNameOk},
+         true, TestUtc(2024, 10, 27, 1, 30, 0), "", kLFTPNameOk},
         {"current folder by its full path", "type=cdir;modify=20240101000000;UNIX.mode=0755; /srv/ftp/pub",
-         "/srv/ftp/pub", kLFTPMLSDTypeCurrentDir, true, false, false, 0, true, Utc(2024, 1, 1, 0, 0, 0), "0755",
+         "/srv/ftp/pub", kLFTPMLSDTypeCurrentDir, true, false, false, 0, true, TestUtc(2024, 1, 1, 0, 0, 0), "0755",
          kLFTPNameSlash},
         {"parent folder", "type=pdir;modify=20240101000000; ..", "..", kLFTPMLSDTypeParentDir, true, false, false, 0,
-         true, Utc(2024, 1, 1, 0, 0, 0), "", kLFTPNameDotDot},
+         true, TestUtc(2024, 1, 1, 0, 0, 0), "", kLFTPNameDotDot},
         {"symbolic link", "type=OS.unix=slink:/srv/data;modify=20230301101010; data", "data", kLFTPMLSDTypeOther, true,
-         true, false, 0, true, Utc(2023, 3, 1, 10, 10, 10), "", kLFTPNameOk},
+         true, false, 0, true, TestUtc(2023, 3, 1, 10, 10, 10), "", kLFTPNameOk},
         {"other OS type", "type=OS.unix=socket; sock", "sock", kLFTPMLSDTypeOther, true, false, false, 0, false, 0, "",
          kLFTPNameOk},
         {"media-type is not type", "media-type=text/plain;type=file;size=5; typed.txt", "typed.txt", kLFTPMLSDTypeFile,
@@ -106,7 +96,7 @@ TEST(LFTPMLSDFactsTest, ModifyFieldsAreKept)
     EXPECT_EQ(facts.hour, 23);
     EXPECT_EQ(facts.minute, 59);
     EXPECT_EQ(facts.second, 59);
-    EXPECT_EQ(facts.modified, Utc(1999, 12, 31, 23, 59, 59));
+    EXPECT_EQ(facts.modified, TestUtc(1999, 12, 31, 23, 59, 59));
 }
 
 TEST(LFTPMLSDFactsTest, ModeFact)
