@@ -3,3 +3,8 @@
 #pragma once
 
 int FtpJobParseListing(int argc, char** argv);
+
+// The remote verbs also take the connection options that came before the verb name
+// (FtpJobConnection.h): optionCount entries at options.
+int FtpJobList(int optionCount, char** options, int argc, char** argv);
+int FtpJobDeleteTree(int optionCount, char** options, int argc, char** argv);

@@ -14,13 +14,18 @@ struct Verb {
     const char* name;
     const char* usage;
     int (*run)(int argc, char** argv);
+    int (*runRemote)(int optionCount, char** options, int argc, char** argv);  // verbs that take options
 };
 
 const Verb kVerbs[] = {
     {"parse-listing",
      "parse-listing [--mlsd]   LIST (or MLSD) lines on standard input, one entry line each on output;\n"
      "                           lines not understood and unusable names are reported and give status 2",
-     FtpJobParseListing},
+     FtpJobParseListing, nullptr},
+    {"list", "[options] list REMOTE-FOLDER   one entry line per entry of the remote folder", nullptr, FtpJobList},
+    {"delete-tree", "[options] delete-tree REMOTE-FOLDER   the remote folder and everything in it (links are\n"
+                    "                           deleted, never followed)",
+     nullptr, FtpJobDeleteTree},
 };
 
 void Usage(FILE* out)
@@ -30,7 +35,11 @@ void Usage(FILE* out)
         fprintf(out, "  %s\n", verb.usage);
     fprintf(out,
             "Entry lines are tab-separated: kind (d, f or l), size in bytes (-1 unknown), modified time\n"
-            "YYYY-MM-DD HH:MM:SS in local time (- unknown), permissions, owner, group, name.\n");
+            "YYYY-MM-DD HH:MM:SS in local time (- unknown), permissions, owner, group, name.\n"
+            "Options of list and delete-tree: --host HOST, --port N, --user NAME (anonymous),\n"
+            "  --tls none|explicit|implicit, --ca FILE, --log-dir DIR, --proxy-host HOST[:PORT],\n"
+            "  --proxy-user NAME, --proxy-type 0-4 (none, SITE, OPEN, USER user@host, proxy log-on then\n"
+            "  USER user@host). Passwords: RAVELIN_FTP_PASSWORD and RAVELIN_FTP_PROXY_PASSWORD.\n");
 }
 
 }  // namespace
@@ -45,16 +54,28 @@ int main(int argc, char** argv)
         Usage(stdout);
         return 0;
     }
-    // Options of the connection verbs come before the verb; parse-listing takes none.
+    // Options of the connection verbs come before the verb (each with its value); parse-listing
+    // takes none.
     int at = 1;
-    if (argv[at][0] == '-') {
-        fprintf(stderr, "ftpjob: unknown option \"%s\"\n", argv[at]);
+    while (at < argc && argv[at][0] == '-')
+        at += 2;
+    if (at >= argc) {
+        fprintf(stderr, "ftpjob: no verb given\n");
         Usage(stderr);
         return 2;
     }
-    for (const Verb& verb : kVerbs)
-        if (strcmp(argv[at], verb.name) == 0)
-            return verb.run(argc - at - 1, argv + at + 1);
+    for (const Verb& verb : kVerbs) {
+        if (strcmp(argv[at], verb.name) != 0)
+            continue;
+        if (verb.runRemote)
+            return verb.runRemote(at - 1, argv + 1, argc - at - 1, argv + at + 1);
+        if (at > 1) {
+            fprintf(stderr, "ftpjob: %s takes no connection options (\"%s\")\n", verb.name, argv[1]);
+            Usage(stderr);
+            return 2;
+        }
+        return verb.run(argc - at - 1, argv + at + 1);
+    }
     fprintf(stderr, "ftpjob: unknown verb \"%s\"\n", argv[at]);
     Usage(stderr);
     return 2;

@@ -12,7 +12,7 @@
 namespace {
 
 // Back to the folder the delete started in, whatever happened; never stopped by the user.
-int GoBack(LFTPTreeDeleteSite& site, const char* folder, int result)
+int TreeDeleteGoBack(LFTPTreeDeleteSite& site, const char* folder, int result)
 {
     LProcessInterfaceVoid never;
     int back = site.SetCurrentDirectory(never, folder);
@@ -33,18 +33,18 @@ int LFTPDeleteTree(LProcessInterface& job, LFTPTreeDeleteSite& site, const char*
         return res;
     res = site.SetCurrentDirectory(job, folder);
     if (res != 0)
-        return GoBack(site, start, res);
+        return TreeDeleteGoBack(site, start, res);
 
     LFileTransferProtocolDirIterator list;
     res = site.List(job, list);
     if (res != 0)
-        return GoBack(site, start, res);
+        return TreeDeleteGoBack(site, start, res);
 
     size_t total = list.count;
     size_t done = 0;
     for (LFileTransferProtocolDirIterator::Item* item = list.head; item; item = item->next) {
         if (job.IsToStop())
-            return GoBack(site, start, 1);
+            return TreeDeleteGoBack(site, start, 1);
         // The listing leaves "." and ".." out; a server that sends them anyway is not followed.
         if (strcmp(item->name, ".") == 0 || strcmp(item->name, "..") == 0 || strchr(item->name, '/'))
             continue;
@@ -55,8 +55,8 @@ int LFTPDeleteTree(LProcessInterface& job, LFTPTreeDeleteSite& site, const char*
             signed char answer = kLFTPIsDirectoryUnknown;
             res = site.IsDirectory(job, item->name, answer);
             if (res == 1)
-                return GoBack(site, start, 1);
-            enter = answer == kLFTPIsDirectoryFolder;
+                return TreeDeleteGoBack(site, start, 1);
+            enter = res == 0 && answer == kLFTPIsDirectoryFolder;
         }
         if (enter) {
             job.SetStatus("Checking subfolders...", 1);
@@ -68,7 +68,7 @@ int LFTPDeleteTree(LProcessInterface& job, LFTPTreeDeleteSite& site, const char*
             res = site.DeleteFile(job, item->name);
         }
         if (res != 0)
-            return GoBack(site, start, res);
+            return TreeDeleteGoBack(site, start, res);
         ++done;
         job.SetProgress(total ? (double)done / (double)total : 1.0);
     }
@@ -76,7 +76,7 @@ int LFTPDeleteTree(LProcessInterface& job, LFTPTreeDeleteSite& site, const char*
 
     res = site.SetCurrentDirectory(job, start);
     if (res != 0)
-        return GoBack(site, start, res);
+        return TreeDeleteGoBack(site, start, res);
     return site.RemoveDirectory(job, folder);
 }
 
@@ -98,7 +98,7 @@ int LFTPTreeDeleteConnection::GetCurrentDirectory(LProcessInterface& job, char f
     return 2;
 }
 
-static int Command(LProcessInterface& job, LFileTransferProtocol& protocol, const char* format, const char* name,
+static int TreeDeleteCommand(LProcessInterface& job, LFileTransferProtocol& protocol, const char* format, const char* name,
                    const char* what)
 {
     char command[300];
@@ -120,7 +120,7 @@ static int Command(LProcessInterface& job, LFileTransferProtocol& protocol, cons
 
 int LFTPTreeDeleteConnection::SetCurrentDirectory(LProcessInterface& job, const char* path)
 {
-    return Command(job, protocol, "CWD %s\r\n", path, "Changing to the folder");
+    return TreeDeleteCommand(job, protocol, "CWD %s\r\n", path, "Changing to the folder");
 }
 
 // Many servers give a link to a folder the type of its target in MLSD ("type=dir"), so the folders
@@ -187,15 +187,29 @@ int LFTPTreeDeleteConnection::List(LProcessInterface& job, LFileTransferProtocol
 
 int LFTPTreeDeleteConnection::IsDirectory(LProcessInterface& job, const char* name, signed char& result)
 {
-    return ProcessFtpIsDirectory(job, protocol, name, result);
+    int res = ProcessFtpIsDirectory(job, protocol, name, result);
+    if (res != 0 || result != kLFTPIsDirectoryFolder)
+        return res;
+    // MLST and MLSD answer "folder" for a link to a folder too: the LIST must say so as well.
+    LFileTransferProtocolDirIterator one;
+    LFileTransferProtocolDirIterator::Item* item = LFileTransferProtocolDirIterator::NewItem();
+    strncpy(item->name, name, sizeof item->name - 1);
+    item->isDir = item->hasType = true;
+    one.Append(item);
+    res = CheckFoldersAgainstLIST(job, protocol, one);
+    result = res != 0 ? kLFTPIsDirectoryUnknown
+             : item->isLink ? kLFTPIsDirectoryLink
+             : item->isDir  ? kLFTPIsDirectoryFolder
+                            : kLFTPIsDirectoryUnknown;
+    return res;
 }
 
 int LFTPTreeDeleteConnection::DeleteFile(LProcessInterface& job, const char* name)
 {
-    return Command(job, protocol, "DELE %s\r\n", name, "Deleting");
+    return TreeDeleteCommand(job, protocol, "DELE %s\r\n", name, "Deleting");
 }
 
 int LFTPTreeDeleteConnection::RemoveDirectory(LProcessInterface& job, const char* name)
 {
-    return Command(job, protocol, "RMD %s\r\n", name, "Removing the folder");
+    return TreeDeleteCommand(job, protocol, "RMD %s\r\n", name, "Removing the folder");
 }

@@ -16,9 +16,9 @@
 
 namespace {
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool FactsIsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-bool ReadDigits(const char* p, size_t n, int& value)
+bool FactsReadDigits(const char* p, size_t n, int& value)
 {
     int v = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -31,7 +31,7 @@ bool ReadDigits(const char* p, size_t n, int& value)
 }
 
 // The facts of an MLST reply line (" facts name", RFC 3659 7.2) or an MLSD line.
-bool ParseFactsLine(const char* line, LFTPMLSDFacts& facts)
+bool FactsParseLine(const char* line, LFTPMLSDFacts& facts)
 {
     while (*line == ' ')
         ++line;
@@ -39,16 +39,16 @@ bool ParseFactsLine(const char* line, LFTPMLSDFacts& facts)
 }
 
 // The entry named name among MLSD lines.
-const LFTPMLSDFacts* FindMLSDEntry(const LStringListTemplate<char>& lines, const char* name, LFTPMLSDFacts& facts)
+const LFTPMLSDFacts* FactsFindMLSDEntry(const LStringListTemplate<char>& lines, const char* name, LFTPMLSDFacts& facts)
 {
     for (size_t i = 0; i < lines.GetCount(); ++i)
-        if (ParseFactsLine(lines[i], facts) && strcmp(facts.name, name) == 0)
+        if (FactsParseLine(lines[i], facts) && strcmp(facts.name, name) == 0)
             return &facts;
     return nullptr;
 }
 
 // The first entry of a LIST reply ("total" and empty lines skipped), or false.
-bool FirstListEntry(const LStringListTemplate<char>& lines, LFTPListInfoParser::FTPNativeFileInfo& info)
+bool FactsFirstListEntry(const LStringListTemplate<char>& lines, LFTPListInfoParser::FTPNativeFileInfo& info)
 {
     LFTPListingReader reader;
     for (size_t i = 0; i < lines.GetCount(); ++i) {
@@ -62,7 +62,7 @@ bool FirstListEntry(const LStringListTemplate<char>& lines, LFTPListInfoParser::
 }
 
 // "MLSD parent" (or "MLSD" for the current folder).
-int ListParent(LProcessInterface& job, LFileTransferProtocol& p, const char* parent,
+int FactsListParent(LProcessInterface& job, LFileTransferProtocol& p, const char* parent,
                LStringListTemplate<char>& lines)
 {
     char command[300];
@@ -73,11 +73,12 @@ int ListParent(LProcessInterface& job, LFileTransferProtocol& p, const char* par
     return ProcessFtpSendAndWaitForDataReply(job, p, command, lines);
 }
 
-bool MlsdUsable(const LFileTransferProtocol& p) { return LFTPCanUseMLSD(p.flags); }
+bool FactsMlsdUsable(const LFileTransferProtocol& p) { return LFTPCanUseMLSD(p.flags); }
 
-// The SYST question of the LIST fallback, once per connection; a Windows server is switched to
-// Unix-style listings ("site dirstyle" toggles, so it is sent again when it reports "off").
-int AskSystem(LProcessInterface& job, LFileTransferProtocol& p)
+// The SYST question of the LIST fallback, once per connection. "site dirstyle" toggles a Windows
+// server's listing style; when the toggle reports "off" it is sent again, so that the server ends
+// in MSDOS style, which the DOS reader of the listing parser reads.
+int FactsAskSystem(LProcessInterface& job, LFileTransferProtocol& p)
 {
     if (p.flags & kLFtpSystAsked)
         return 0;
@@ -105,7 +106,7 @@ int AskSystem(LProcessInterface& job, LFileTransferProtocol& p)
     return 0;
 }
 
-bool EndsWithName(const char* path, const char* name)
+bool FactsEndsWithName(const char* path, const char* name)
 {
     char parent[260], base[260];
     return strcmp(path, name) == 0 || (LFTPSplitRemotePath(path, parent, base) && strcmp(base, name) == 0);
@@ -158,13 +159,13 @@ bool LFTPParseUTCTimeValue(const char* text, size_t length, int64_t& time)
                 return false;
     }
     int year, month, day, hour, minute, second;
-    if (!ReadDigits(text, 4, year) || !ReadDigits(text + 4, 2, month) || !ReadDigits(text + 6, 2, day) ||
-        !ReadDigits(text + 8, 2, hour) || !ReadDigits(text + 10, 2, minute) || !ReadDigits(text + 12, 2, second))
+    if (!FactsReadDigits(text, 4, year) || !FactsReadDigits(text + 4, 2, month) || !FactsReadDigits(text + 6, 2, day) ||
+        !FactsReadDigits(text + 8, 2, hour) || !FactsReadDigits(text + 10, 2, minute) || !FactsReadDigits(text + 12, 2, second))
         return false;
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 60)
         return false;
-    if (day > kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0))
+    if (day > kDays[month - 1] + (month == 2 && FactsIsLeapYear(year) ? 1 : 0))
         return false;
     struct tm utc = {};
     utc.tm_year = year - 1900;
@@ -210,22 +211,22 @@ int ProcessFtpGetFileModifiedTime(LProcessInterface& job, LFileTransferProtocol&
             return 1;
         if (res == 0)
             for (size_t i = 1; i < lines.GetCount(); ++i)
-                if (ParseFactsLine(lines[i], facts) && facts.hasModified) {
+                if (FactsParseLine(lines[i], facts) && facts.hasModified) {
                     time = (int64_t)facts.modified;
                     return 0;
                 }
     }
-    if (MlsdUsable(p)) {
-        int res = ListParent(job, p, parent, lines);
+    if (FactsMlsdUsable(p)) {
+        int res = FactsListParent(job, p, parent, lines);
         if (res == 1)
             return 1;
-        if (res == 0 && FindMLSDEntry(lines, base, facts) && facts.hasModified) {
+        if (res == 0 && FactsFindMLSDEntry(lines, base, facts) && facts.hasModified) {
             time = (int64_t)facts.modified;
             return 0;
         }
     }
 
-    if (AskSystem(job, p) == 1)
+    if (FactsAskSystem(job, p) == 1)
         return 1;
     if (!LFtpFormatCommand(command, sizeof command, (p.flags & kLFtpSystUnixL8) ? "LIST %s\r\n" : "LIST %s*\r\n",
                            path))
@@ -234,7 +235,7 @@ int ProcessFtpGetFileModifiedTime(LProcessInterface& job, LFileTransferProtocol&
     if (res == 1)
         return 1;
     LFTPListInfoParser::FTPNativeFileInfo info;
-    if (res == 0 && FirstListEntry(lines, info) && EndsWithName(path, info.name) && info.LastModified.hasDate) {
+    if (res == 0 && FactsFirstListEntry(lines, info) && FactsEndsWithName(path, info.name) && info.LastModified.hasDate) {
         const LFTPListInfoParser::FTPNativeFileDate& d = info.LastModified;
         // The server's wall clock, read as local time.
         time_t t = 0;
@@ -273,7 +274,7 @@ int ProcessFtpGetFileSize(LProcessInterface& job, LFileTransferProtocol& p, cons
                     return 0;  // the file does not exist: size 0
         } else {
             for (size_t i = 1; i < lines.GetCount(); ++i)
-                if (ParseFactsLine(lines[i], facts) && facts.hasSize) {
+                if (FactsParseLine(lines[i], facts) && facts.hasSize) {
                     size = facts.size;
                     return 0;
                 }
@@ -310,11 +311,11 @@ int ProcessFtpGetFileSize(LProcessInterface& job, LFileTransferProtocol& p, cons
             }
         }
     }
-    if (MlsdUsable(p)) {
-        int res = ListParent(job, p, parent, lines);
+    if (FactsMlsdUsable(p)) {
+        int res = FactsListParent(job, p, parent, lines);
         if (res == 1)
             return 1;
-        if (res == 0 && FindMLSDEntry(lines, base, facts) && facts.hasSize) {
+        if (res == 0 && FactsFindMLSDEntry(lines, base, facts) && facts.hasSize) {
             size = facts.size;
             return 0;
         }
@@ -325,7 +326,7 @@ int ProcessFtpGetFileSize(LProcessInterface& job, LFileTransferProtocol& p, cons
     if (res == 1)
         return 1;
     LFTPListInfoParser::FTPNativeFileInfo info;
-    if (res == 0 && FirstListEntry(lines, info) && !info.isDir &&
+    if (res == 0 && FactsFirstListEntry(lines, info) && !info.isDir &&
         (strcasecmp(info.name, path) == 0 || strcasecmp(info.name, base) == 0)) {
         size = info.size;
         return 0;
@@ -356,7 +357,7 @@ int ProcessFtpIsDirectory(LProcessInterface& job, LFileTransferProtocol& p, cons
         } else {
             LFTPMLSDFacts facts;
             for (size_t i = 1; i < lines.GetCount(); ++i)
-                if (ParseFactsLine(lines[i], facts) && facts.type != kLFTPMLSDTypeNone) {
+                if (FactsParseLine(lines[i], facts) && facts.type != kLFTPMLSDTypeNone) {
                     if (facts.type == kLFTPMLSDTypeFile)
                         result = kLFTPIsDirectoryFile;
                     else if (facts.isLink)
@@ -367,7 +368,7 @@ int ProcessFtpIsDirectory(LProcessInterface& job, LFileTransferProtocol& p, cons
                 }
         }
     }
-    if (MlsdUsable(p)) {
+    if (FactsMlsdUsable(p)) {
         if (!LFtpFormatCommand(command, sizeof command, "MLSD %s\r\n", path))
             return 2;
         int res = ProcessFtpSendAndWaitForDataReply(job, p, command, lines);

@@ -13,9 +13,9 @@
 
 namespace {
 
-enum Field { kPermissions, kOwner, kGroup };
+enum QueryField { kQueryPermissions, kQueryOwner, kQueryGroup };
 
-void CopyText(char* out, const char* text)
+void QueryCopyText(char* out, const char* text)
 {
     size_t n = strlen(text);
     if (n > 259)
@@ -25,7 +25,7 @@ void CopyText(char* out, const char* text)
 }
 
 // "LIST" and the field of the line named name.
-int ListField(LProcessInterface& job, LFileTransferProtocol& p, const char* name, Field field, char* out)
+int QueryLIST(LProcessInterface& job, LFileTransferProtocol& p, const char* name, QueryField field, char* out)
 {
     LStringListTemplate<char> lines;
     int res = ProcessFtpSendAndWaitForDataReply(job, p, "LIST\r\n", lines);
@@ -34,13 +34,13 @@ int ListField(LProcessInterface& job, LFileTransferProtocol& p, const char* name
     for (size_t i = 0; i < lines.GetCount(); ++i)
         if (reader.ParseLine(lines[i], strlen(lines[i]), info) == LFTPListingReader::kEntry &&
             strcmp(info.name, name) == 0) {
-            CopyText(out, field == kPermissions ? info.permissions : field == kOwner ? info.owner : info.group);
+            QueryCopyText(out, field == kQueryPermissions ? info.permissions : field == kQueryOwner ? info.owner : info.group);
             break;
         }
     return res;
 }
 
-int Query(LProcessInterface& job, LFileTransferProtocol& p, const char* name, Field field, char* out)
+int QueryListField(LProcessInterface& job, LFileTransferProtocol& p, const char* name, QueryField field, char* out)
 {
     if (job.IsToStop())
         return 1;
@@ -48,7 +48,7 @@ int Query(LProcessInterface& job, LFileTransferProtocol& p, const char* name, Fi
         return 2;
     if (ProcessFtpCheckFeatures(job, p) == 1)
         return 1;
-    return ListField(job, p, name, field, out);
+    return QueryLIST(job, p, name, field, out);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ int ProcessFtpGetFileAttribute(LProcessInterface& job, LFileTransferProtocol& p,
     if (ProcessFtpCheckFeatures(job, p) == 1)
         return 1;
     if (!LFTPCanUseMLSD(p.flags))
-        return ListField(job, p, name, kPermissions, out);
+        return QueryLIST(job, p, name, kQueryPermissions, out);
     char command[300];
     if (!LFtpFormatCommand(command, sizeof command, "MLSD %s\r\n", name))
         return 2;
@@ -79,17 +79,17 @@ int ProcessFtpGetFileAttribute(LProcessInterface& job, LFileTransferProtocol& p,
             return 0;
     }
     // Most servers list only folders with MLSD (RFC 3659 7.1): a file's mode comes from LIST.
-    return ListField(job, p, name, kPermissions, out);
+    return QueryLIST(job, p, name, kQueryPermissions, out);
 }
 
 int ProcessFtpGetFileOwner(LProcessInterface& job, LFileTransferProtocol& p, const char* name, char* out)
 {
-    return Query(job, p, name, kOwner, out);
+    return QueryListField(job, p, name, kQueryOwner, out);
 }
 
 int ProcessFtpGetFileOwnerGroup(LProcessInterface& job, LFileTransferProtocol& p, const char* name, char* out)
 {
-    return Query(job, p, name, kGroup, out);
+    return QueryListField(job, p, name, kQueryGroup, out);
 }
 
 bool LFileTransferProtocolContainDirectory(LFileTransferProtocol& p, const char* name)
@@ -121,4 +121,19 @@ uint64_t LFileTransferProtocolGetFileSizeBytes64(LFileTransferProtocol& p, const
     if (ProcessFtpGetFileSize(never, p, path, size) != 0)
         return 0;
     return size;
+}
+
+bool LFileTransferProtocol::ContainDirectory(const char* name)
+{
+    return LFileTransferProtocolContainDirectory(*this, name);
+}
+
+int64_t LFileTransferProtocol::GetFileDate(const char* path)
+{
+    return LFileTransferProtocolGetFileDate(*this, path);
+}
+
+uint64_t LFileTransferProtocol::GetFileSizeBytes64(const char* path)
+{
+    return LFileTransferProtocolGetFileSizeBytes64(*this, path);
 }

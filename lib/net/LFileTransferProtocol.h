@@ -25,6 +25,7 @@
 
 #include "foundation/LProcessInterface.h"
 #include "foundation/LStringListTemplate.h"
+#include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpReply.h"
 #include "net/LSSLSocketTCP.h"
 
@@ -80,6 +81,14 @@ public:
     bool GetCurrentDirectory(char buffer[260]);
     // ProcessFtpCreateDirectory with a job interface that never stops.
     bool CreateDirectory(const char* path);
+
+    // A loaded listing of the current remote folder (every name, "*" or a pattern).
+    typedef LFileTransferProtocolDirIterator DirIterator;
+    typedef LFileTransferProtocolDirIterator DirIteratorAllFiles;
+    // The never-stopping single-entry queries of net/LFTPRemoteQueries.h.
+    bool ContainDirectory(const char* name);
+    int64_t GetFileDate(const char* path);
+    uint64_t GetFileSizeBytes64(const char* path);
 };
 
 // The reader: one whole reply (up to ms for all its lines). lines, when given, collects the

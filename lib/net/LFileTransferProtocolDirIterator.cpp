@@ -64,7 +64,7 @@ bool LFileTransferProtocolDirIterator::Next()
     return current != nullptr;
 }
 
-static void CopyText(char* out, const char* text)
+static void DirItemCopyText(char* out, const char* text)
 {
     size_t n = strlen(text);
     if (n > 259)
@@ -78,7 +78,7 @@ static bool NameMatches(const char* lowerWildcard, const char* name)
     if (!lowerWildcard || strcmp(lowerWildcard, "*") == 0)
         return true;
     char lower[260];
-    CopyText(lower, name);
+    DirItemCopyText(lower, name);
     for (char* p = lower; *p; ++p)
         *p = (char)tolower((unsigned char)*p);
     return LFile::IsMatch(lowerWildcard, lower);
@@ -112,7 +112,7 @@ bool LFileTransferProtocolDirIterator::AddListingLine(LFTPListingReader& reader,
         if (!NameMatches(lowerWildcard, facts.name))
             return false;
         Item* item = NewItem();
-        CopyText(item->name, facts.name);
+        DirItemCopyText(item->name, facts.name);
         if (facts.hasModified) {
             item->modified = (int64_t)facts.modified;
             item->hasModified = true;
@@ -127,7 +127,7 @@ bool LFileTransferProtocolDirIterator::AddListingLine(LFTPListingReader& reader,
             item->hasSize = true;
         }
         if (facts.hasPermissions)
-            CopyText(item->permissions, facts.permissions);
+            DirItemCopyText(item->permissions, facts.permissions);
         item->hasPermissions = true;
         strcpy(item->owner, "-");
         strcpy(item->group, "-");
@@ -144,7 +144,7 @@ bool LFileTransferProtocolDirIterator::AddListingLine(LFTPListingReader& reader,
     if (!NameMatches(lowerWildcard, info.name))
         return false;
     Item* item = NewItem();
-    CopyText(item->name, info.name);
+    DirItemCopyText(item->name, info.name);
     item->isDir = info.isDir;
     item->isLink = info.isLink;
     item->hasType = true;
@@ -160,9 +160,9 @@ bool LFileTransferProtocolDirIterator::AddListingLine(LFTPListingReader& reader,
     }
     item->size = info.size;
     item->hasSize = true;
-    CopyText(item->permissions, info.permissions);
-    CopyText(item->owner, info.owner);
-    CopyText(item->group, info.group);
+    DirItemCopyText(item->permissions, info.permissions);
+    DirItemCopyText(item->owner, info.owner);
+    DirItemCopyText(item->group, info.group);
     item->hasPermissions = item->hasOwner = item->hasGroup = true;
     Append(item);
     return true;
@@ -230,7 +230,7 @@ bool LFTPIsEmptyFolderReply(unsigned code, const char* text)
     if (!text)
         return false;
     char lower[260];
-    CopyText(lower, text);
+    DirItemCopyText(lower, text);
     for (char* p = lower; *p; ++p)
         *p = (char)tolower((unsigned char)*p);
     for (const char* t : kEmptyTexts)

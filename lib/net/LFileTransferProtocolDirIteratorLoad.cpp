@@ -21,7 +21,7 @@ enum {
 
 // Reads the data connection line by line into the iterator. 0 the server closed it after the
 // last line, 1 stopped, 2 a read failed, timed out or a line was too long.
-int ReadListingLines(LProcessInterface& job, LSSLSocketTCP& data, LFileTransferProtocolDirIterator& list,
+int DirIteratorReadLines(LProcessInterface& job, LSSLSocketTCP& data, LFileTransferProtocolDirIterator& list,
                      LFTPListingReader& reader, bool mlsd, const char* lowerWildcard)
 {
     char buffer[kListLineBytes + 1];
@@ -104,16 +104,20 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
             if (res == 2 && code == 534)
                 j.SetError("This FTP server does not support the required protected mode data "
                            "transfers for SSL connections.");
-            else if (res == 2)
+            else if (res == 2 && code)
                 j.SetErrorF("The listing failed: the data connection could not be protected (%u %s).", code, text);
+            else if (res == 2)
+                j.SetError("The listing failed: no reply from the server (the connection was lost).");
             return res;
         }
     }
     res = ProcessFtpSendAndWaitForReply(j, p, "TYPE A\r\n", &code, text);
     if (res != 0) {
         stopped = res == 1;
-        if (res == 2)
+        if (res == 2 && code)
             j.SetErrorF("The listing failed: TYPE A was answered %u %s", code, text);
+        else if (res == 2)
+            j.SetError("The listing failed: no reply from the server (the connection was lost).");
         return res;
     }
 
@@ -133,8 +137,15 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
     bool answered = false;  // the listing command was answered 1xx
     if (mlsd) {
         res = ProcessFtpSendAndWaitForReply(j, p, "TYPE A\r\n", &code, text);
-        if (res == 0)
-            res = ProcessFtpSendAndWaitForReply(j, p, "MLSD\r\n", &code, text);
+        if (res != 0) {
+            data.CloseSocketAndContext();
+            stopped = res == 1;
+            if (res == 2)
+                j.SetErrorF("The listing failed: TYPE A was answered %u %s", code, text);
+            return res;
+        }
+        code = 0;
+        res = ProcessFtpSendAndWaitForReply(j, p, "MLSD\r\n", &code, text);
         if (res == 1) {
             data.CloseSocketAndContext();
             stopped = true;
@@ -179,7 +190,7 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
         outcome = 2;
     } else {
         LFTPListingReader reader;
-        outcome = ReadListingLines(j, data, *this, reader, mlsd, lowerWildcard);
+        outcome = DirIteratorReadLines(j, data, *this, reader, mlsd, lowerWildcard);
         if (outcome == 2)
             j.SetError("The listing failed: the data connection broke off before the listing was complete.");
     }

@@ -1,7 +1,9 @@
 // Listings and file facts against a scripted FTP peer (control connection) and a loopback data
 // peer: the exact commands sent, the failures that must never look like an empty folder, and the
 // times that must stay UTC or unknown.
+#include "net/LFTPDeleteTree.h"
 #include "net/LFTPFileFacts.h"
+#include "net/LFTPRemoteQueries.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpLogOn.h"
@@ -190,6 +192,30 @@ TEST(LFTPListingConversation, ListsWithLISTWhenMLSDIsNotOffered)
     EXPECT_EQ((std::vector<std::string>{"FEAT", "TYPE A", "PASV", "LIST"}), c.Commands());
 }
 
+TEST(LFTPListingConversation, WildcardInCapitalsAndTheOwnerOfALaterLine)
+{
+    const char* lines = "-rw-r--r-- 1 alice staff 15 Mar  5  2019 hello.txt\r\n"
+                        "-rw-r--r-- 1 bob wheel 3 Mar  5  2019 other.txt\r\n";
+    LoopbackPeer data1({PeerSend(lines), PeerClose()});
+    LoopbackPeer data2({PeerSend(lines), PeerClose()});
+    LoopbackPeer data3({PeerSend(lines), PeerClose()});
+    Conversation c;
+    c.replies["FEAT"] = {"211-Features:\r\n SIZE\r\n211 End\r\n"};
+    c.replies["PASV"] = {Pasv(data1.port()), Pasv(data2.port()), Pasv(data3.port())};
+    c.replies["LIST"] = {"150 Here\r\n226 Done\r\n"};
+    ASSERT_TRUE(c.Start());
+    RecordingJob job;
+    LFileTransferProtocolDirIterator list;
+    EXPECT_EQ(0, list._LoadList(job, c.protocol, "HELLO*")) << job.error;
+    EXPECT_EQ((std::vector<std::string>{"hello.txt"}), Names(list));
+    char owner[260] = "unchanged";
+    EXPECT_EQ(0, ProcessFtpGetFileOwner(job, c.protocol, "other.txt", owner));
+    EXPECT_STREQ("bob", owner);
+    char group[260] = "unchanged";
+    EXPECT_EQ(0, ProcessFtpGetFileOwnerGroup(job, c.protocol, "missing.txt", group));
+    EXPECT_STREQ("unchanged", group);
+}
+
 TEST(LFTPListingConversation, PassiveConnectionThatCannotBeMadeIsAFailure)
 {
     unsigned short closed = ClosedLoopbackPort();
@@ -344,6 +370,52 @@ TEST(LFTPListingConversation, StopWhileReadingEndsWithOneAndTheConnectionStaysIn
     EXPECT_EQ(200, code);
 }
 
+// Facts an MLSD line left out are asked once, when the caller wants them, and kept.
+TEST(LFTPListingConversation, MissingFactsAreAskedOnDemandOnce)
+{
+    LoopbackPeer data({PeerSend("size=5; bare\r\n"), PeerClose()});
+    Conversation c;
+    c.replies["FEAT"] = {"211-Features:\r\n MDTM\r\n MLST type*;size*;modify*;\r\n211 End\r\n"};
+    c.replies["PASV"] = {Pasv(data.port())};
+    c.replies["MLSD"] = {"150 Here\r\n226 Done\r\n"};
+    c.replies["MLST"] = {"250-Listing bare\r\n type=file;size=5; bare\r\n250 End\r\n"};
+    c.replies["MDTM"] = {"213 20240630120000\r\n"};
+    ASSERT_TRUE(c.Start());
+    RecordingJob job;
+    LFileTransferProtocolDirIterator list;
+    ASSERT_EQ(0, list._LoadList(job, c.protocol, "*")) << job.error;
+    ASSERT_STREQ("bare", list.GetName());
+    EXPECT_FALSE(list.IsDirectory());
+    EXPECT_FALSE(list.IsDirectory());
+    EXPECT_EQ(1719748800, list.GetModifiedTime());
+    EXPECT_EQ(1719748800, list.GetModifiedTime());
+    EXPECT_EQ(5u, list.GetSize());
+    EXPECT_EQ(1, c.Count("MLST bare"));
+    EXPECT_EQ(1, c.Count("MDTM bare"));
+}
+
+// An entry without a type fact that MLST calls a folder is checked against the LIST's mode letter:
+// a link there is deleted, never entered.
+TEST(LFTPListingConversation, TreeDeleteChecksAnUntypedFolderAgainstLIST)
+{
+    LoopbackPeer data1({PeerSend("size=0; lnk\r\n"), PeerClose()});
+    LoopbackPeer data2({PeerSend("lrwxrwxrwx 1 u g 10 Mar  5  2019 lnk -> ../outside\r\n"), PeerClose()});
+    Conversation c;
+    c.replies["FEAT"] = {"211-Features:\r\n MLST type*;size*;modify*;\r\n211 End\r\n"};
+    c.replies["PASV"] = {Pasv(data1.port()), Pasv(data2.port())};
+    c.replies["MLSD"] = {"150 Here\r\n226 Done\r\n"};
+    c.replies["LIST"] = {"150 Here\r\n226 Done\r\n"};
+    c.replies["MLST"] = {"250-Listing lnk\r\n type=dir;modify=20240101000000; lnk\r\n250 End\r\n"};
+    c.replies["DELE"] = {"250 Deleted\r\n"};
+    c.replies["RMD"] = {"250 Removed\r\n"};
+    ASSERT_TRUE(c.Start());
+    RecordingJob job;
+    EXPECT_EQ(0, ProcessFtpDeleteDirectoryAndFiles(job, c.protocol, "t")) << job.error;
+    EXPECT_EQ((std::vector<std::string>{"PWD", "CWD t", "FEAT", "TYPE A", "PASV", "TYPE A", "MLSD", "MLST lnk",
+                                        "TYPE A", "PASV", "LIST -a", "DELE lnk", "CWD /", "RMD t"}),
+              c.Commands());
+}
+
 // ---- file facts
 
 class BerlinTime {
@@ -445,7 +517,7 @@ TEST(LFTPFileFactsConversation, MLSTFolderTestOfALinkGivesLink)
     EXPECT_EQ(kLFTPIsDirectoryFolder, r);
 }
 
-TEST(LFTPFileFactsConversation, WindowsServerIsSwitchedToUnixStyleListings)
+TEST(LFTPFileFactsConversation, WindowsServerIsLeftInMSDOSStyle)
 {
     LoopbackPeer data({PeerSend("-rw-r--r-- 1 u g 15 Mar  5  2019 a.txt\r\n"), PeerClose()});
     Conversation c;
@@ -462,6 +534,38 @@ TEST(LFTPFileFactsConversation, WindowsServerIsSwitchedToUnixStyleListings)
     EXPECT_EQ(2, c.Count("site dirstyle"));
     EXPECT_EQ(1, c.Count("LIST a.txt*"));
     EXPECT_TRUE(c.protocol.flags & kLFtpSystWindowsNT);
+}
+
+// The MLSD fallback takes the entry with exactly that name, not the first line that merely holds it.
+TEST(LFTPFileFactsConversation, MLSDFallbackFindsTheEntryByItsName)
+{
+    LoopbackPeer data({PeerSend("type=file;size=99;modify=20240101000000; data.txt.bak\r\n"
+                                "type=file;size=5;modify=20240630120000; a.txt\r\n"),
+                       PeerClose()});
+    Conversation c;
+    c.replies["FEAT"] = {"211-Features:\r\n MLSD\r\n211 End\r\n"};
+    c.replies["PASV"] = {Pasv(data.port())};
+    c.replies["MLSD"] = {"150 Here\r\n226 Done\r\n"};
+    ASSERT_TRUE(c.Start());
+    RecordingJob job;
+    uint64_t size = 0;
+    EXPECT_EQ(0, ProcessFtpGetFileSize(job, c.protocol, "dir/a.txt", size)) << job.error;
+    EXPECT_EQ(5u, size);
+    EXPECT_EQ(1, c.Count("MLSD dir"));
+}
+
+TEST(LFTPFileFactsConversation, PermissionsFromTheModeFact)
+{
+    LoopbackPeer data({PeerSend("type=cdir;UNIX.mode=0750; .\r\n"), PeerClose()});
+    Conversation c;
+    c.replies["FEAT"] = {"211-Features:\r\n MLSD\r\n211 End\r\n"};
+    c.replies["PASV"] = {Pasv(data.port())};
+    c.replies["MLSD"] = {"150 Here\r\n226 Done\r\n"};
+    ASSERT_TRUE(c.Start());
+    RecordingJob job;
+    char mode[260];
+    EXPECT_EQ(0, ProcessFtpGetFileAttribute(job, c.protocol, "sub", mode)) << job.error;
+    EXPECT_STREQ("0750", mode);
 }
 
 TEST(LFTPFileFactsConversation, UTCValues)

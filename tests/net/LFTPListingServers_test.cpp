@@ -120,13 +120,8 @@ protected:
         tzset();
     }
     // vsftpd and proftpd refuse a TLS data connection whose session is not resumed from the
-    // control connection; the engine manages that for the first data connection of a session only
-    // (see the notes), so their TLS cases are limited to one listing.
-    bool OneDataConnectionOnly() const
-    {
-        return GetParam().tls != FtpTestServer::Tls::None &&
-               (GetParam().kind == FtpTestServer::Kind::Vsftpd || GetParam().kind == FtpTestServer::Kind::Proftpd);
-    }
+    // control connection; so far the engine manages that for the first data connection of a
+    // session only, so their TLS cases are limited to one listing.
     std::string Dir() const { return server.Root() + "/" + base; }
     bool UsesMLSD() const { return LFTPCanUseMLSD(protocol.flags); }
 };
@@ -190,8 +185,6 @@ TEST_P(ListingServers, ListingAgreesWithTheDisk)
 
 TEST_P(ListingServers, FileFacts)
 {
-    if (OneDataConnectionOnly())
-        GTEST_SKIP() << "second TLS data connection refused by this server (session reuse)";
     LProcessInterfaceVoid job;
     int64_t t = 0;
     ASSERT_EQ(0, ProcessFtpGetFileModifiedTime(job, protocol, "tree/recent.txt", t));
@@ -201,8 +194,8 @@ TEST_P(ListingServers, FileFacts)
     uint64_t size = 0;
     ASSERT_EQ(0, ProcessFtpGetFileSize(job, protocol, "tree/recent.txt", size));
     EXPECT_EQ(1234u, size);
-    EXPECT_EQ(1234u, LFileTransferProtocolGetFileSizeBytes64(protocol, "tree/recent.txt"));
-    EXPECT_EQ((int64_t)old, LFileTransferProtocolGetFileDate(protocol, "tree/old.txt"));
+    EXPECT_EQ(1234u, protocol.GetFileSizeBytes64("tree/recent.txt"));
+    EXPECT_EQ((int64_t)old, protocol.GetFileDate("tree/old.txt"));
 
     ASSERT_TRUE(protocol.SetCurrentDirectory("tree"));
     signed char r = 0;
@@ -210,7 +203,7 @@ TEST_P(ListingServers, FileFacts)
     EXPECT_EQ(kLFTPIsDirectoryFolder, r);
     EXPECT_EQ(0, ProcessFtpIsDirectory(job, protocol, "recent.txt", r));
     EXPECT_EQ(kLFTPIsDirectoryFile, r);
-    EXPECT_TRUE(LFileTransferProtocolContainDirectory(protocol, "name with spaces.txt"));
+    EXPECT_TRUE(protocol.ContainDirectory("name with spaces.txt"));
     EXPECT_FALSE(LFileTransferProtocolContainDirectory(protocol, "NAME WITH SPACES.TXT"));
     char text[260];
     EXPECT_EQ(0, ProcessFtpGetFileAttribute(job, protocol, "old.txt", text));
@@ -219,8 +212,6 @@ TEST_P(ListingServers, FileFacts)
 
 TEST_P(ListingServers, TreeDeleteRemovesTheLinkAndLeavesTheOutsideFolderWhole)
 {
-    if (OneDataConnectionOnly())
-        GTEST_SKIP() << "second TLS data connection refused by this server (session reuse)";
     LProcessInterfaceVoid job;
     char start[260];
     ASSERT_TRUE(protocol.GetCurrentDirectory(start));
