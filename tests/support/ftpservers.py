@@ -25,6 +25,7 @@ import ipaddress
 import json
 import os
 import pwd
+import random
 import secrets
 import shutil
 import signal
@@ -69,9 +70,18 @@ def _die_with_parent():
 
 
 def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.bind((HOST, 0))
-        return s.getsockname()[1]
+    """A free port below the kernel's ephemeral range, so that no data connection or PASV listener
+    of another test (those get ephemeral ports) can take it between this check and the server's bind."""
+    rng = random.SystemRandom()
+    for _ in range(200):
+        port = rng.randint(20000, 32000)
+        with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+            try:
+                s.bind((HOST, port))
+            except OSError:
+                continue
+            return port
+    raise RuntimeError("no free port")
 
 
 # ---------------------------------------------------------------- certificates
@@ -206,9 +216,19 @@ class Server:
 
     # -- per kind
     def start(self):
-        getattr(self, "_start_" + self.kind.replace("-", "_"))()
-        self._wait_ready()
-        return self.info
+        # Another test's server may take the port first: then ours fails to bind and exits (or
+        # raises), and it is started again on another port.
+        for attempt in range(3):
+            try:
+                getattr(self, "_start_" + self.kind.replace("-", "_"))()
+                self._wait_ready()
+                return self.info
+            except (RuntimeError, OSError):
+                self.stop()
+                if attempt == 2:
+                    raise
+                self.port = free_port()
+                self.info["port"] = self.port
 
     def _spawn(self, argv):
         logf = open(self.log, "ab")
@@ -349,9 +369,15 @@ class Server:
                 raise RuntimeError("%s exited with %s: %s" % (self.kind, self.proc.returncode, self._log_tail()))
             try:
                 with socket.create_connection((HOST, self.port), timeout=1):
-                    return
+                    pass
             except OSError:
                 time.sleep(0.05)
+                continue
+            # Something listens; make sure it is our daemon, not one that took the port first.
+            time.sleep(0.1)
+            if self.proc is not None and self.proc.poll() is not None:
+                raise RuntimeError("%s exited with %s: %s" % (self.kind, self.proc.returncode, self._log_tail()))
+            return
         raise RuntimeError("%s did not listen on port %d: %s" % (self.kind, self.port, self._log_tail()))
 
     def _log_tail(self):
