@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "foundation/LFileLock.h"
-#include "foundation/LWriteFileRef.h"
+#include "foundation/LStringLongTemplate.h"
+#include "foundation/LTextFile.h"
 
 LDatFileNativeSystem gLDatFileNativeSystem;
 
@@ -60,8 +60,8 @@ LDatFileNativeSection* LDatFileNativeFile::AddSection(const char* name) {
   return s;
 }
 
-// Formats one line into 552 bytes; a line that does not fit is cut before its CR LF.
-static bool WriteLine(LWriteFileRef& writer, const char* format, const char* a, const char* b) {
+// Appends one line formatted into 552 bytes; a line that does not fit is cut before its CR LF.
+static bool AppendLine(LStringLongTemplate<char>& text, const char* format, const char* a, const char* b) {
   char line[552];
   const int n = b ? snprintf(line, sizeof line, format, a, b) : snprintf(line, sizeof line, format, a);
   if (n < 0) return false;
@@ -70,30 +70,22 @@ static bool WriteLine(LWriteFileRef& writer, const char* format, const char* a, 
     line[sizeof line - 2] = '\n';
     line[sizeof line - 1] = 0;
   }
-  return writer.WriteString(line);
+  return text.Append(line);
 }
 
+// The whole file is written to a temporary file and renamed over the old one (LSaveText), so a
+// crash or a full disk never leaves a truncated data file.
 bool LDatFileNativeFile::Save() const {
-  const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  if (flocktimed(fd, LOCK_EX, 1000) != 0) {
-    close(fd);
-    return false;
-  }
-  bool ok = ftruncate(fd, 0) == 0;
-  LWriteFileRef writer(fd);
+  LStringLongTemplate<char> text;
+  bool ok = true;
   for (const LDatFileNativeSection* s = sections.head; ok && s; s = s->next) {
-    ok = WriteLine(writer, "[%s]\r\n", s->name, nullptr);
-    for (const LDatFileNativeEntry* e = s->entries; ok && e; e = e->next) ok = WriteLine(writer, "%s=%s\r\n", e->key, e->value);
-    ok = ok && writer.WriteString("\r\n");
+    ok = AppendLine(text, "[%s]\r\n", s->name, nullptr);
+    for (const LDatFileNativeEntry* e = s->entries; ok && e; e = e->next) ok = AppendLine(text, "%s=%s\r\n", e->key, e->value);
+    ok = ok && text.Append("\r\n");
   }
-  const off_t end = lseek(fd, 0, SEEK_CUR);
-  ok = ok && end >= 0 && ftruncate(fd, end) == 0;
+  if (!ok || !LSaveTextAsUTF8(path, text)) return false;
   struct stat st;
-  const bool stated = fstat(fd, &st) == 0;
-  close(fd);
-  if (!ok) return false;
-  if (stated) {
+  if (stat(path, &st) == 0) {
     modificationTime = st.st_mtime;
     size = st.st_size;
   }
