@@ -1,5 +1,6 @@
 // LMacWindow: creation, initialisation, show/hide, close and destroy, default commands, state.
 #include "gui/LMacWindow.h"
+#include "gui/LGuiObjCHelpers.h"
 
 #import <AppKit/AppKit.h>
 
@@ -22,12 +23,6 @@
 namespace {
 
 LWindow* AsWindow(LMacWindow* w) { return static_cast<LWindow*>(w); }
-
-BOOL WindowEnabled(NSWindow* window) {
-  if (!window) return NO;
-  if ([window respondsToSelector:@selector(enabled)]) return [(LCocoaWindowImpl*)window enabled];
-  return YES;
-}
 
 void SetWindowEnabled(NSWindow* window, BOOL enabled) {
   if ([window respondsToSelector:@selector(setEnabled:)]) [(LCocoaWindowImpl*)window setEnabled:enabled];
@@ -401,7 +396,7 @@ bool LMacWindow::IsWindowEnabled() const {
     if (view && [view respondsToSelector:@selector(isEnabled)]) return [(NSControl*)view isEnabled];
     return true;
   }
-  if (!cocoaWindow || !WindowEnabled(cocoaWindow)) return false;
+  if (!cocoaWindow || !LGuiWindowEnabled(cocoaWindow)) return false;
   if ([NSApp isActive]) return [cocoaWindow isKeyWindow];
   return [[cocoaWindow childWindows] count] == 0;
 }

@@ -9,6 +9,7 @@
 #import "cocoa/LMacInvalidateHierarchy.h"
 #include "foundation/LStringHelpers.h"
 #include "gui/LMacWindow.h"
+#include "gui/LGuiObjCHelpers.h"
 #include "gui/LUTF8Copy.h"
 
 namespace {
@@ -18,19 +19,8 @@ bool IsKind(id object, NSString* className) {
   return c && [object isKindOfClass:c];
 }
 
-BOOL Ask(id object, SEL sel) {
-  if (![object respondsToSelector:sel]) return NO;
-  return ((BOOL(*)(id, SEL))[object methodForSelector:sel])(object, sel);
-}
-
 bool IsContainerOfControls(NSView* view) {
   return IsKind(view, @"LCocoaInputUpDownImpl") || IsKind(view, @"LCocoaRadioButtonGroupImpl");
-}
-
-BOOL WindowEnabled(NSWindow* window) {
-  if (!window) return NO;
-  if ([window respondsToSelector:@selector(enabled)]) return Ask(window, @selector(enabled));
-  return YES;
 }
 
 }  // namespace
@@ -56,7 +46,7 @@ void LMacWindow::_ShowControl(NSView* view, bool show) {
   if (!view) return;
   [view setHidden:show ? NO : YES];
   [view setNeedsDisplay:YES];
-  if (show && [view isKindOfClass:[NSButton class]] && Ask(view, @selector(isTypeRadioButton)) &&
+  if (show && [view isKindOfClass:[NSButton class]] && LGuiAskBool(view, @selector(isTypeRadioButton)) &&
       [view respondsToSelector:@selector(radioButtonGroup)]) {
     NSView* group = [view performSelector:@selector(radioButtonGroup)];
     [group setHidden:NO];
@@ -77,10 +67,10 @@ void LMacWindow::EnableControl(int cid, bool enable) {
   if (enable) {
     if (!bTopLevel && pEmbedding) {
       NSView* shown = GetShownView();
-      if ([shown respondsToSelector:@selector(isEnabled)] && !Ask(shown, @selector(isEnabled))) return;
+      if ([shown respondsToSelector:@selector(isEnabled)] && !LGuiAskBool(shown, @selector(isEnabled))) return;
     }
     NSWindow* window = cocoaWindow ? cocoaWindow : [contentView window];
-    if (window && !WindowEnabled(window)) return;
+    if (window && !LGuiWindowEnabled(window)) return;
   }
   EnableControl(GetControlHandle(cid), enable);
 }
@@ -144,7 +134,7 @@ void LMacWindow::SetCheck(int cid, bool on) {
   NSView* view = GetControlHandle(cid);
   if (![view isKindOfClass:[NSButton class]]) return;
   [(NSButton*)view setState:on ? NSOnState : NSOffState];
-  if (Ask(view, @selector(isTypeCheckBox)) && [view respondsToSelector:@selector(updateCheckTypeTextColor)])
+  if (LGuiAskBool(view, @selector(isTypeCheckBox)) && [view respondsToSelector:@selector(updateCheckTypeTextColor)])
     [view performSelector:@selector(updateCheckTypeTextColor)];
 }
 
@@ -167,7 +157,7 @@ void LMacWindow::AddHLine(int cid) {
 void LMacWindow::SetFocus(int cid) {
   NSView* view = GetControlHandle(cid);
   if (!view) return;
-  if ([view isKindOfClass:[NSButton class]] && Ask(view, @selector(isTypeCoolButton))) {
+  if ([view isKindOfClass:[NSButton class]] && LGuiAskBool(view, @selector(isTypeCoolButton))) {
     [(NSButton*)view setKeyEquivalent:@"\r"];
     return;
   }

@@ -8,6 +8,7 @@
 #import "cocoa/LMacWindowManager.h"
 #include "foundation/LSettings.h"
 #include "gui/LControlPlacement.h"
+#include "gui/LGuiObjCHelpers.h"
 #include "gui/LMacWindow.h"
 #include "gui/LMonitorInfo.h"
 #include "gui/LScreenList.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-LRectReal FromNS(NSRect r) { return LRectReal{r.origin.x, r.origin.y, r.size.width, r.size.height}; }
-NSRect ToNS(const LRectReal& r) { return NSMakeRect(r.x, r.y, r.w, r.h); }
 int Round(double v) { return static_cast<int>(v + 0.5); }
 
 struct Screens {
@@ -159,7 +158,7 @@ void LMacWindow::GetWindowPosition(int& x, int& y) const {
   Screens screens;
   if (screens.count == 0) return;
   int index = screens.count == 1 ? 0 : ScreenIndexOfWindow(cocoaWindow);
-  LRectReal px = LScreenPointsToPixels(screens.list, screens.count, FromNS([cocoaWindow frame]), index);
+  LRectReal px = LScreenPointsToPixels(screens.list, screens.count, LGuiRectFromNS([cocoaWindow frame]), index);
   x = static_cast<int>(px.x);
   y = static_cast<int>(px.y);
 }
@@ -204,20 +203,13 @@ void LMacWindow::_GetControlAbsoluteScreenPositionPixels(NSView* view, int& x, i
 
 namespace {
 
-bool Responds(id object, SEL sel) { return [object respondsToSelector:sel]; }
-
-BOOL Ask(id object, SEL sel) {
-  if (!Responds(object, sel)) return NO;
-  return ((BOOL(*)(id, SEL))[object methodForSelector:sel])(object, sel);
-}
-
 LControlPlacementKind KindOf(NSView* view) {
   Class button = NSClassFromString(@"LCocoaButtonImpl");
   if (button && [view isKindOfClass:button]) {
-    if (Ask(view, @selector(isCustomDraw)) || Ask(view, @selector(isTypeRadioButton))) return kLControlPlain;
+    if (LGuiAskBool(view, @selector(isCustomDraw)) || LGuiAskBool(view, @selector(isTypeRadioButton))) return kLControlPlain;
     if ((NSInteger)[(NSButton*)view bezelStyle] == 6) return kLControlPlain;
-    if (Ask(view, @selector(isTypeCoolButton)) || Ask(view, @selector(isTypeCheckButton)) ||
-        Ask(view, @selector(isTypeCheckBox)))
+    if (LGuiAskBool(view, @selector(isTypeCoolButton)) || LGuiAskBool(view, @selector(isTypeCheckButton)) ||
+        LGuiAskBool(view, @selector(isTypeCheckBox)))
       return kLControlCoolOrCheckButton;
     return kLControlPushButton;
   }
@@ -277,7 +269,7 @@ void LMacWindow::MoveWindowPixels(int x, int y, int w, int h, bool constrain) {
   if (pts.IsEmpty()) return;
   if (constrain && index >= 0 && !LRectContainsRect(screens.list[index].frame, pts))
     pts = LRectClampToScreen(pts, screens.list[index].frame);
-  [cocoaWindow setFrame:ToNS(pts) display:YES];
+  [cocoaWindow setFrame:LGuiRectToNS(pts) display:YES];
 }
 
 void LMacWindow::SizeDialogPixels(int w, int h) {
@@ -290,16 +282,16 @@ void LMacWindow::SizeDialogPixelsMac(int w, int h, bool animate) {
   if ([windowManager isWindowInFullScreen] && [cocoaWindow respondsToSelector:@selector(toggleFullScreen:)])
     [cocoaWindow performSelector:@selector(toggleFullScreen:) withObject:nil];
   Screens screens;
-  LRectReal px = LScreenPointsToPixels(screens.list, screens.count, FromNS([cocoaWindow frame]),
+  LRectReal px = LScreenPointsToPixels(screens.list, screens.count, LGuiRectFromNS([cocoaWindow frame]),
                                        ScreenIndexOfWindow(cocoaWindow));
   LRectReal want{double(static_cast<int>(px.x)), double(static_cast<int>(px.y)), double(w ? w : 1),
                  double((h ? h : 1) + GetTitleBarHeightPixels(contentView))};
   LRectReal pts = LScreenPixelsToPoints(screens.list, screens.count, want, nullptr);
   if ([windowManager isWindowTogglingFullScreen]) {
-    [windowManager setWindowFrameOnExitingFullScreen:ToNS(pts)];
+    [windowManager setWindowFrameOnExitingFullScreen:LGuiRectToNS(pts)];
     return;
   }
-  [cocoaWindow setFrame:ToNS(pts) display:YES animate:animate ? YES : NO];
+  [cocoaWindow setFrame:LGuiRectToNS(pts) display:YES animate:animate ? YES : NO];
   [cocoaWindow setFrameOrigin:NSMakePoint(pts.x, pts.y)];
 }
 
@@ -314,7 +306,7 @@ void LMacWindow::CenterDialog() {
   float ox = float(vis.origin.x) + float(vis.size.width) / 2 - float(frame.size.width) / 2;
   float oy = float(vis.origin.y) + float(vis.size.height) / 2 - float(frame.size.height) / 2;
   LRectReal r = LRectAlignNearest(LRectReal{ox, oy, frame.size.width, frame.size.height}, LScreenScale(screen));
-  [cocoaWindow setFrame:ToNS(r) display:YES];
+  [cocoaWindow setFrame:LGuiRectToNS(r) display:YES];
 }
 
 void LMacWindow::CenterToParent() {
@@ -340,7 +332,7 @@ void LMacWindow::CenterToParent() {
   float o[2];
   for (int i = 0; i < 2; i++) o[i] = c[i] > vo[i] ? fminf(c[i], vo[i] + vs[i] - fs[i]) : vo[i];
   LRectReal r = LRectAlignNearest(LRectReal{o[0], o[1], frame.size.width, frame.size.height}, LScreenScale(screen));
-  [cocoaWindow setFrame:ToNS(r) display:YES];
+  [cocoaWindow setFrame:LGuiRectToNS(r) display:YES];
 }
 
 // ---- Saved placement ----

@@ -1,4 +1,5 @@
 #include "gui/LResizable.h"
+#include "gui/LGuiObjCHelpers.h"
 
 #import <AppKit/AppKit.h>
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-LRectReal FromNS(NSRect r) { return LRectReal{r.origin.x, r.origin.y, r.size.width, r.size.height}; }
-NSRect ToNS(const LRectReal& r) { return NSMakeRect(r.x, r.y, r.w, r.h); }
 
 bool OwnLiveWindow(const LWindow* window, NSWindow* nsWindow) {
   return window && LWindowRegistryContains(window) && window->IsWindowValid() &&
@@ -31,8 +30,8 @@ bool LResizable::RelayoutControls(LWindow& window) {
     if (!screen) screen = [NSScreen mainScreen];
     NSRect frame = [ns frame];
     NSRect constrained = screen ? [ns constrainFrameRect:frame toScreen:screen] : frame;
-    LRectReal aligned = LRectAlignInward(FromNS(constrained), LScreenScale(screen));
-    if (!NSEqualRects(ToNS(aligned), frame)) [ns setFrame:ToNS(aligned) display:YES];
+    LRectReal aligned = LRectAlignInward(LGuiRectFromNS(constrained), LScreenScale(screen));
+    if (!NSEqualRects(LGuiRectToNS(aligned), frame)) [ns setFrame:LGuiRectToNS(aligned) display:YES];
   }
   int w = 0, h = 0;
   window.GetClientSize(w, h);
@@ -47,7 +46,7 @@ void LResizable::EvWindowDidResize(NSWindow* window, LRectReal previousFrame) {
   LWindow* owner = pWindow;
   if (sizingEventId >= 0) {
     if ([[NSScreen screens] count] == 0 || ![window screen]) return;
-    LRectReal frame = FromNS([window frame]);
+    LRectReal frame = LGuiRectFromNS([window frame]);
     int edge = LResizeEdgeCode(previousFrame, frame);
     LScreenInfo screens[kLScreenListMax];
     int n = LScreenListCurrent(screens, kLScreenListMax);
@@ -59,7 +58,7 @@ void LResizable::EvWindowDidResize(NSWindow* window, LRectReal previousFrame) {
                                            LRectReal{double(rect.left), double(rect.top), double(rect.Width()),
                                                      double(rect.Height())},
                                            nullptr);
-    if (!back.IsEmpty() && !NSEqualRects(ToNS(back), [window frame])) [window setFrame:ToNS(back) display:YES];
+    if (!back.IsEmpty() && !NSEqualRects(LGuiRectToNS(back), [window frame])) [window setFrame:LGuiRectToNS(back) display:YES];
   }
   int w = 0, h = 0;
   owner->GetWindowSize(w, h);

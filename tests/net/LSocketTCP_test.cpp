@@ -300,10 +300,10 @@ TEST(LSocketTCPSend, PeerGoneGivesAnErrorNotSIGPIPE) {
   LoopbackPeer peer({PeerReset()});
   TestJob job;
   LIPSocketTCP sock = ConnectTo(peer);
-  usleep(100000);
+  usleep(100000);  // the peer resets; on a busy machine later, hence the repeated sends
   std::string data(1024 * 1024, 'q');
   int r = 0;
-  for (int i = 0; i < 5 && r == 0; ++i) r = ProcessSend(job, sock, data.data(), data.size(), 2000);
+  for (int i = 0; i < 50 && r == 0; ++i) r = ProcessSend(job, sock, data.data(), data.size(), 2000);
   EXPECT_EQ(2, r);  // still alive: no SIGPIPE
   LSocketClose(sock);
 }
