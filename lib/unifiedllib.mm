@@ -92,7 +92,6 @@
 #include "gui/LScreenList.mm"
 #include "gui/LThreadQueuedNotify.mm"
 #include "gui/LTimerHandler.mm"
-#include "gui/LUTF8Copy.cpp"
 #include "gui/LWindowPlacement.cpp"
 #include "gui/LWindowRegistry.cpp"
 #include "net/LFTPDeleteTree.cpp"

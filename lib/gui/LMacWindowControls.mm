@@ -10,7 +10,7 @@
 #include "foundation/LStringHelpers.h"
 #include "gui/LMacWindow.h"
 #include "gui/LGuiObjCHelpers.h"
-#include "gui/LUTF8Copy.h"
+#include "foundation/LUnicode.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void LMacWindow::GetText(int cid, char* buf, unsigned long len) const {
   if (!buf || len == 0) return;
   buf[0] = 0;
   NSString* text = TextOf(this, cid);
-  if (text) LUTF8CopyCut(buf, len, [text UTF8String]);
+  if (text) utf8strlcpy(buf, [text UTF8String], len);
 }
 
 void LMacWindow::GetTextAndTrim(int cid, char* buf) const {

@@ -7,7 +7,6 @@
 #include "gui/LControlPlacement.h"
 #include "gui/LResizable.h"
 #include "gui/LScreenGeometry.h"
-#include "gui/LUTF8Copy.h"
 #include "gui/LWindowPlacement.h"
 
 namespace {
@@ -202,18 +201,3 @@ TEST(LResizable, EdgeCodes) {
   }
 }
 
-TEST(LUTF8Copy, CutsAtCharacterBoundary) {
-  std::string ascii(300, 'a');
-  char buf[260];
-  EXPECT_EQ(259u, LUTF8CopyCut(buf, sizeof buf, ascii.c_str()));
-  EXPECT_EQ(std::string(259, 'a'), buf);
-  // 258 ASCII bytes then a two-byte character: it would need bytes 258 and 259, so it goes.
-  std::string mixed = std::string(258, 'b') + "\xC3\xA9" + "c";
-  EXPECT_EQ(258u, LUTF8CopyCut(buf, sizeof buf, mixed.c_str()));
-  EXPECT_EQ(std::string(258, 'b'), buf);
-  char small[4];
-  EXPECT_EQ(3u, LUTF8CopyCut(small, sizeof small, "\xE2\x82\xAC!"));  // the euro sign fits
-  EXPECT_STREQ("\xE2\x82\xAC", small);
-  EXPECT_EQ(0u, LUTF8CopyCut(small, sizeof small, nullptr));
-  EXPECT_STREQ("", small);
-}
