@@ -37,10 +37,21 @@ void RemovePrivateSettings()
 
 }  // namespace
 
-bool FtpJobParseOptions(int count, char** options, FtpJobOptions& out, const char* verb)
+bool FtpJobIsFlagOption(const char* name) { return strcmp(name, "--progress") == 0; }
+
+bool FtpJobParseOptions(int count, char** options, FtpJobOptions& out, const char* verb, bool takesProgress)
 {
     for (int i = 0; i < count; i += 2) {
         const char* name = options[i];
+        if (FtpJobIsFlagOption(name)) {
+            if (!takesProgress) {
+                fprintf(stderr, "ftpjob %s: unknown option \"%s\"\n", verb, name);
+                return false;
+            }
+            out.progress = true;
+            --i;  // no value
+            continue;
+        }
         const char* value = i + 1 < count ? options[i + 1] : nullptr;
         if (!value) {
             fprintf(stderr, "ftpjob %s: option %s needs a value\n", verb, name);

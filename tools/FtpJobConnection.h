@@ -3,6 +3,7 @@
 //
 //   --host HOST  --port N  --user NAME  --tls none|explicit|implicit  --ca FILE  --log-dir DIR
 //   --proxy-host HOST[:PORT]  --proxy-user NAME  --proxy-type 0..4
+//   --progress (get and put only; the one option without a value)
 //
 // The site password comes from RAVELIN_FTP_PASSWORD and the proxy password from
 // RAVELIN_FTP_PROXY_PASSWORD, never from the command line (where every user of the machine could
@@ -28,10 +29,17 @@ struct FtpJobOptions {
     bool proxyGiven = false;
     std::string proxyHost, proxyUser;
     int proxyType = 0;
+    bool progress = false;  // --progress: status and progress lines on standard error
 };
 
+// True for the options that take no value (so the value-less scan of the command line can
+// step over them).
+bool FtpJobIsFlagOption(const char* name);
+
 // Reads the options (count entries at options). False with the reason on standard error.
-bool FtpJobParseOptions(int count, char** options, FtpJobOptions& out, const char* verb);
+// --progress is refused unless the verb takesProgress.
+bool FtpJobParseOptions(int count, char** options, FtpJobOptions& out, const char* verb,
+                        bool takesProgress = false);
 
 // Stops on SIGINT or SIGTERM; keeps the last error text; shows nothing else.
 class FtpJobConsoleJob : public LProcessInterfaceVoid {
@@ -52,6 +60,7 @@ public:
     ~FtpJobLogCapture() override { LogWindowUnregister(); }
     void DisplayStatus(const char* timeText, const char* text, unsigned char level) override;
     const std::string& LastError() const { return lastError; }
+    void ClearLastError() { lastError.clear(); }
 
 private:
     std::string lastError;

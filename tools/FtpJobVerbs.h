@@ -8,3 +8,6 @@ int FtpJobParseListing(int argc, char** argv);
 // (FtpJobConnection.h): optionCount entries at options.
 int FtpJobList(int optionCount, char** options, int argc, char** argv);
 int FtpJobDeleteTree(int optionCount, char** options, int argc, char** argv);
+// get REMOTE-FILE LOCAL-PATH and put LOCAL-PATH REMOTE-FILE (FtpJobTransfer.cpp).
+int FtpJobGet(int optionCount, char** options, int argc, char** argv);
+int FtpJobPut(int optionCount, char** options, int argc, char** argv);

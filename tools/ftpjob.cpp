@@ -3,6 +3,7 @@
 //   ftpjob [options] VERB [arguments]
 //
 // Exit status: 0 done, 1 stopped, 2 failed (with the reason on standard error).
+#include "FtpJobConnection.h"
 #include "FtpJobVerbs.h"
 
 #include <cstdio>
@@ -26,6 +27,10 @@ const Verb kVerbs[] = {
     {"delete-tree", "[options] delete-tree REMOTE-FOLDER   the remote folder and everything in it (links are\n"
                     "                           deleted, never followed)",
      nullptr, FtpJobDeleteTree},
+    {"get", "[options] get REMOTE-FILE LOCAL-PATH   download one file; an existing local file is replaced\n"
+            "                           only by a complete download",
+     nullptr, FtpJobGet},
+    {"put", "[options] put LOCAL-PATH REMOTE-FILE   upload one file", nullptr, FtpJobPut},
 };
 
 void Usage(FILE* out)
@@ -36,10 +41,12 @@ void Usage(FILE* out)
     fprintf(out,
             "Entry lines are tab-separated: kind (d, f or l), size in bytes (-1 unknown), modified time\n"
             "YYYY-MM-DD HH:MM:SS in local time (- unknown), permissions, owner, group, name.\n"
-            "Options of list and delete-tree: --host HOST, --port N, --user NAME (anonymous),\n"
+            "Options of list, delete-tree, get and put: --host HOST, --port N, --user NAME (anonymous),\n"
             "  --tls none|explicit|implicit, --ca FILE, --log-dir DIR, --proxy-host HOST[:PORT],\n"
             "  --proxy-user NAME, --proxy-type 0-4 (none, SITE, OPEN, USER user@host, proxy log-on then\n"
-            "  USER user@host). Passwords: RAVELIN_FTP_PASSWORD and RAVELIN_FTP_PROXY_PASSWORD.\n");
+            "  USER user@host). Passwords: RAVELIN_FTP_PASSWORD and RAVELIN_FTP_PROXY_PASSWORD.\n"
+            "  get and put also take --progress: status and progress lines on standard error.\n"
+            "  Ctrl-C (SIGINT) or SIGTERM stops the job (status 1).\n");
 }
 
 }  // namespace
@@ -54,11 +61,11 @@ int main(int argc, char** argv)
         Usage(stdout);
         return 0;
     }
-    // Options of the connection verbs come before the verb (each with its value); parse-listing
-    // takes none.
+    // Options of the connection verbs come before the verb (each with its value, but for the
+    // flags); parse-listing takes none.
     int at = 1;
     while (at < argc && argv[at][0] == '-')
-        at += 2;
+        at += FtpJobIsFlagOption(argv[at]) ? 1 : 2;
     if (at >= argc) {
         fprintf(stderr, "ftpjob: no verb given\n");
         Usage(stderr);
