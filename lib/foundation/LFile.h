@@ -138,6 +138,8 @@ class LFile {
   // O_EXCL and the given mode (limited by the file-creation mask). Returns the write descriptor and
   // its name in nameOut (at least 32 bytes), or -1.
   static int _CreateTempFileAt(int folderFd, char* nameOut, size_t nameSize, unsigned mode);
+  // Writes all size bytes to fd (resuming after EINTR and short writes); false on any error.
+  static bool _WriteAll(int fd, const char* data, size_t size);
   // Splits a file-system path at its last '/' only ('\\' is an ordinary character of a name here):
   // folderOut by the _GetFolderFromPath rule, fileOut the part after it. Either may be null.
   static bool _SplitFileSystemPath(const char* path, char* folderOut, char* fileOut);

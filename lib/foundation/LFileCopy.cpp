@@ -16,17 +16,6 @@
 
 namespace {
 
-bool CopyWriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= (size_t)n;
-  }
-  return true;
-}
-
 bool CopyData(int in, int out) {
   char buffer[65536];
   for (;;) {
@@ -34,7 +23,7 @@ bool CopyData(int in, int out) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    if (!CopyWriteAll(out, buffer, (size_t)n)) return false;
+    if (!LFile::_WriteAll(out, buffer, (size_t)n)) return false;
   }
 }
 

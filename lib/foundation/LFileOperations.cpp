@@ -64,6 +64,17 @@ bool LFile::RemoveFileAttributeQuarantine(const char* path) {
   return errno == ENODATA || errno == ENOTSUP;
 }
 
+bool LFile::_WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= (size_t)n;
+  }
+  return true;
+}
+
 int LFile::_CreateTempFileAt(int folderFd, char* nameOut, size_t nameSize, unsigned mode) {
   if (!nameOut || nameSize < 32) return -1;
   for (int attempt = 0; attempt < 100; attempt++) {

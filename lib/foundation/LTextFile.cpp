@@ -30,17 +30,6 @@ bool LoadFail(LStringLongTemplate<char>& out) {
   return false;
 }
 
-bool SaveWriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= (size_t)n;
-  }
-  return true;
-}
-
 void TakeString(LStringLongTemplate<char>& to, LStringLongTemplate<char>& from) {
   to.Free();
   to.data = from.data;
@@ -156,7 +145,7 @@ bool LSaveText(const char* path, const char* text) {
   int fd = LFile::_CreateTempFileAt(folderFd, temp, sizeof temp, exists ? 0600 : 0666);
   bool ok = fd >= 0;
   if (ok) {
-    ok = (!exists || fchmod(fd, st.st_mode & 07777) == 0) && SaveWriteAll(fd, text, strlen(text));
+    ok = (!exists || fchmod(fd, st.st_mode & 07777) == 0) && LFile::_WriteAll(fd, text, strlen(text));
     if (ok) fsetxattr(fd, LTEXTFILE_ENCODING_XATTR, LTEXTFILE_ENCODING_UTF8, strlen(LTEXTFILE_ENCODING_UTF8), 0);
     ok = ok && fsync(fd) == 0;
     if (close(fd) != 0) ok = false;

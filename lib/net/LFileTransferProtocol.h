@@ -144,6 +144,10 @@ int ProcessFtpCheckFeatures(LProcessInterface& job, LFileTransferProtocol& proto
 int ProcessFtpPassive(LProcessInterface& job, LFileTransferProtocol& protocol, char* address,
                       uint16_t* port = nullptr);
 
+// On a secured control connection: PBSZ 0 and PROT P (RFC 4217), with the message for a server
+// that refuses protected data (534). Nothing to do (0) on a plain connection.
+int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtocol& protocol);
+
 // PASV, then data connected (connectMs) to the address the control connection is connected to,
 // on the PASV port (the reply's four address numbers are not used); data's peerName is the
 // control connection's. retryOnce: a failed connect (not a stop) runs PASV and the connect

@@ -139,19 +139,8 @@ int ProcessFtpSendAndWaitForDataReply(LProcessInterface& job, LFileTransferProto
         if (res == 1)
             return 1;
     }
-    if (p.control.IsSecured()) {
-        int res = ProcessFtpSendAndWaitForReply(job, p, "PBSZ 0\r\n");
-        if (res != 0)
-            return res;
-        uint16_t code = 0;
-        res = ProcessFtpSendAndWaitForReply(job, p, "PROT P\r\n", &code);
-        if (res != 0) {
-            if (code == 534)
-                job.SetError("This FTP server does not support the required protected mode data "
-                             "transfers for SSL connections.");
-            return res;
-        }
-    }
+    if (int res = ProcessFtpProtectDataConnections(job, p))
+        return res;
     int res = ProcessFtpSendAndWaitForReply(job, p, "TYPE A\r\n");
     if (res != 0)
         return res;
@@ -169,4 +158,19 @@ int ProcessFtpSendAndWaitForDataReply(LProcessInterface& job, LFileTransferProto
         return FtpFinishDataCommand(job, p, data, 2);
     res = FtpReadDataLines(job, data, lines);
     return FtpFinishDataCommand(job, p, data, res);
+}
+
+int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtocol& p)
+{
+    if (!p.control.IsSecured())
+        return 0;
+    int res = ProcessFtpSendAndWaitForReply(job, p, "PBSZ 0\r\n");
+    if (res != 0)
+        return res;
+    uint16_t code = 0;
+    res = ProcessFtpSendAndWaitForReply(job, p, "PROT P\r\n", &code);
+    if (res != 0 && code == 534)
+        job.SetError("This FTP server does not support the required protected mode data "
+                     "transfers for SSL connections.");
+    return res;
 }

@@ -16,19 +16,8 @@
 
 int LFtpOpenBinaryDataConnection(LProcessInterface& job, LFileTransferProtocol& p, LSSLSocketTCP& data)
 {
-    if (p.control.IsSecured()) {
-        int res = ProcessFtpSendAndWaitForReply(job, p, "PBSZ 0\r\n");
-        if (res != 0)
-            return res;
-        uint16_t code = 0;
-        res = ProcessFtpSendAndWaitForReply(job, p, "PROT P\r\n", &code);
-        if (res != 0) {
-            if (code == 534)
-                job.SetError("This FTP server does not support the required protected mode data "
-                             "transfers for SSL connections.");
-            return res;
-        }
-    }
+    if (int res = ProcessFtpProtectDataConnections(job, p))
+        return res;
     int res = ProcessFtpSendAndWaitForReply(job, p, "TYPE I\r\n");
     if (res != 0)
         return res;
