@@ -13,12 +13,12 @@ enum LengthKind { kLengthNone, kLengthLong, kLengthLongLong, kLengthSize, kLengt
 
 // Splits the collected characters into "width[.precision]" and the length letters behind them.
 // Returns the length kind; numericLength receives how many leading characters are width/precision.
-LengthKind ParseSpecifier(const char* spec, size_t specLength, size_t* numericLength)
+LengthKind ParseSpecifier(const char* specifier, size_t specLength, size_t* numericLength)
 {
     size_t i = 0;
     bool dot = false;
-    while (i < specLength && ((spec[i] >= '0' && spec[i] <= '9') || spec[i] == '.')) {
-        if (spec[i] == '.') {
+    while (i < specLength && ((specifier[i] >= '0' && specifier[i] <= '9') || specifier[i] == '.')) {
+        if (specifier[i] == '.') {
             if (dot)
                 return kLengthBad;
             dot = true;
@@ -26,7 +26,7 @@ LengthKind ParseSpecifier(const char* spec, size_t specLength, size_t* numericLe
         ++i;
     }
     *numericLength = i;
-    const char* length = spec + i;
+    const char* length = specifier + i;
     const size_t n = specLength - i;
     if (n == 0)
         return kLengthNone;
@@ -42,10 +42,10 @@ LengthKind ParseSpecifier(const char* spec, size_t specLength, size_t* numericLe
 }
 
 // "%" + width/precision + suffix, into out (room for the longest specifier and a suffix).
-void BuildSpecifier(char* out, const char* spec, size_t numericLength, const char* suffix)
+void BuildSpecifier(char* out, const char* specifier, size_t numericLength, const char* suffix)
 {
     out[0] = '%';
-    memcpy(out + 1, spec, numericLength);
+    memcpy(out + 1, specifier, numericLength);
     strcpy(out + 1 + numericLength, suffix);
 }
 
@@ -59,12 +59,12 @@ size_t Finish(char* buffer, int written)
     return strnlen(buffer, kLPrintfConversionBufferSize - 1);
 }
 
-size_t WriteLiteral(char* buffer, const char* spec, size_t specLength, char conversion)
+size_t WriteLiteral(char* buffer, const char* specifier, size_t specLength, char conversion)
 {
     size_t n = 0;
     buffer[n++] = '%';
     for (size_t i = 0; i < specLength && n < kLPrintfConversionBufferSize - 2; ++i)
-        buffer[n++] = spec[i];
+        buffer[n++] = specifier[i];
     buffer[n++] = conversion;
     buffer[n] = 0;
     return n;
@@ -72,37 +72,37 @@ size_t WriteLiteral(char* buffer, const char* spec, size_t specLength, char conv
 
 } // namespace LPrintfImpl
 
-size_t LPrintfFormatConversion(char* buffer, const char* spec, size_t specLength, char conversion,
+size_t LPrintfFormatConversion(char* buffer, const char* specifier, size_t specLength, char conversion,
                                va_list* args)
 {
     using namespace LPrintfImpl;
     char format[kLPrintfSpecifierMax + 8];
     size_t numericLength = 0;
-    const LengthKind kind = ParseSpecifier(spec, specLength, &numericLength);
+    const LengthKind kind = ParseSpecifier(specifier, specLength, &numericLength);
     const size_t size = kLPrintfConversionBufferSize;
 
     if (conversion == 'e' || conversion == 'f' || conversion == 'g') {
-        const bool isLongDouble = specLength > 0 && spec[specLength - 1] == 'L';
+        const bool isLongDouble = specLength > 0 && specifier[specLength - 1] == 'L';
         if (isLongDouble) {
             const long double value = va_arg(*args, long double);
             if (kind != kLengthLongDouble)
-                return WriteLiteral(buffer, spec, specLength, conversion);
+                return WriteLiteral(buffer, specifier, specLength, conversion);
             const char suffix[3] = {'L', conversion, 0};
-            BuildSpecifier(format, spec, numericLength, suffix);
+            BuildSpecifier(format, specifier, numericLength, suffix);
             return Finish(buffer, snprintf(buffer, size, format, value));
         }
         const double value = va_arg(*args, double);
         if (kind != kLengthNone && kind != kLengthLong)
-            return WriteLiteral(buffer, spec, specLength, conversion);
+            return WriteLiteral(buffer, specifier, specLength, conversion);
         const char suffix[2] = {conversion, 0};
-        BuildSpecifier(format, spec, numericLength, suffix);
+        BuildSpecifier(format, specifier, numericLength, suffix);
         return Finish(buffer, snprintf(buffer, size, format, value));
     }
 
     // every other conversion takes one 64-bit integer-class argument
     const unsigned long long raw = va_arg(*args, unsigned long long);
     if (kind == kLengthBad)
-        return WriteLiteral(buffer, spec, specLength, conversion);
+        return WriteLiteral(buffer, specifier, specLength, conversion);
 
     switch (conversion) {
     case 'd':
@@ -114,7 +114,7 @@ size_t LPrintfFormatConversion(char* buffer, const char* spec, size_t specLength
         case kLengthSize: value = (long long)(ptrdiff_t)(size_t)raw; break;
         default: value = (long long)raw; break;
         }
-        BuildSpecifier(format, spec, numericLength, "lld");
+        BuildSpecifier(format, specifier, numericLength, "lld");
         return Finish(buffer, snprintf(buffer, size, format, value));
     }
     case 'u':
@@ -129,14 +129,14 @@ size_t LPrintfFormatConversion(char* buffer, const char* spec, size_t specLength
         default: value = raw; break;
         }
         const char suffix[4] = {'l', 'l', conversion, 0};
-        BuildSpecifier(format, spec, numericLength, suffix);
+        BuildSpecifier(format, specifier, numericLength, suffix);
         return Finish(buffer, snprintf(buffer, size, format, value));
     }
     case 'c':
-        BuildSpecifier(format, spec, numericLength, "c");
+        BuildSpecifier(format, specifier, numericLength, "c");
         return Finish(buffer, snprintf(buffer, size, format, (int)(unsigned char)raw));
     case 'p':
-        BuildSpecifier(format, spec, numericLength, "p");
+        BuildSpecifier(format, specifier, numericLength, "p");
         return Finish(buffer, snprintf(buffer, size, format, (void*)(uintptr_t)raw));
     case 'E':
     case 'F':
@@ -146,11 +146,11 @@ size_t LPrintfFormatConversion(char* buffer, const char* spec, size_t specLength
         // floating letters outside e/f/g take an integer here: format its value
         const double value = kind == kLengthNone ? (double)(int)(unsigned)raw : (double)(long long)raw;
         const char suffix[2] = {conversion, 0};
-        BuildSpecifier(format, spec, numericLength, suffix);
+        BuildSpecifier(format, specifier, numericLength, suffix);
         return Finish(buffer, snprintf(buffer, size, format, value));
     }
     default:
         // flags, '*', wide-string and unknown letters: written as text, nothing dereferenced
-        return WriteLiteral(buffer, spec, specLength, conversion);
+        return WriteLiteral(buffer, specifier, specLength, conversion);
     }
 }

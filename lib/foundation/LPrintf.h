@@ -32,10 +32,10 @@
 enum { kLPrintfConversionBufferSize = 272, kLPrintfSpecifierMax = 257 };
 
 // Formats one conversion other than '%', 's' and 'n' into buffer (kLPrintfConversionBufferSize bytes),
-// consuming its argument from *args. spec holds the collected specifier characters (specLength of them,
+// consuming its argument from *args. specifier holds the collected specifier characters (specLength of them,
 // no '%'), conversion the conversion character. Returns the number of characters placed in buffer
 // (terminated, never more than kLPrintfConversionBufferSize - 1).
-size_t LPrintfFormatConversion(char* buffer, const char* spec, size_t specLength, char conversion,
+size_t LPrintfFormatConversion(char* buffer, const char* specifier, size_t specLength, char conversion,
                                va_list* args);
 
 template <class TWriter, class T>
@@ -52,14 +52,14 @@ size_t tplprintf(TWriter& writer, const T* format, va_list args)
             continue;
         }
         ++p;
-        char spec[kLPrintfSpecifierMax + 1];
+        char specifier[kLPrintfSpecifierMax + 1];
         size_t specLength = 0;
         while (*p == '.' || *p == 'l' || *p == 'L' || *p == 'z' || (*p >= '0' && *p <= '9')) {
             if (specLength < kLPrintfSpecifierMax)
-                spec[specLength++] = (char)*p;
+                specifier[specLength++] = (char)*p;
             ++p;
         }
-        spec[specLength] = 0;
+        specifier[specLength] = 0;
         const T conversion = *p;
         if (!conversion)
             break; // the format ended inside a specifier
@@ -75,7 +75,7 @@ size_t tplprintf(TWriter& writer, const T* format, va_list args)
             (void)va_arg(ap, void*); // refused: nothing is written through it
         } else {
             char buffer[kLPrintfConversionBufferSize];
-            const size_t n = LPrintfFormatConversion(buffer, spec, specLength, (char)conversion, &ap);
+            const size_t n = LPrintfFormatConversion(buffer, specifier, specLength, (char)conversion, &ap);
             for (size_t i = 0; i < n; ++i)
                 writer.Write((T)(unsigned char)buffer[i]);
         }

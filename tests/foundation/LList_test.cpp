@@ -41,10 +41,10 @@ std::string Names(const LList<Entry>& list)
     return out;
 }
 
-void Fill(LList<Entry>& list, const char* spec)
+void Fill(LList<Entry>& list, const char* pattern)
 {
     // "/a,b,c": appended in order; '/' marks a folder.
-    std::string s(spec);
+    std::string s(pattern);
     size_t start = 0;
     int arrival = 0;
     while (start <= s.size() && !s.empty()) {
