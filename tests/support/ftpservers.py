@@ -310,6 +310,9 @@ class Server:
         bindir = os.path.join(SERVERS_DIR, "pure-ftpd")
         passwd = os.path.join(self.work, "pureftpd.passwd")
         pdb = os.path.join(self.work, "pureftpd.pdb")
+        for stale in (passwd, pdb):  # left by a start that lost its port
+            if os.path.exists(stale):
+                os.remove(stale)
         pw = self.info["password"]
         subprocess.run([binary("pure-ftpd", "usr", "bin", "pure-pw"), "useradd", "tester", "-u", str(self.uid),
                         "-g", str(self.gid), "-d", self.root, "-f", passwd],
