@@ -68,6 +68,34 @@ void FtpLogBadReply(const FtpLogOnWhere& where)
               "address and port.", where.host, where.port);
 }
 
+// Secures the control connection; a failure other than a stop is logged and gives 2.
+int FtpSecureControlOrLog(LProcessInterface& job, LFileTransferProtocol& p, const FtpLogOnWhere& where)
+{
+    int res = FtpSecureControl(job, p);
+    if (res == 1)
+        return 1;
+    if (res != 0) {
+        FtpLogNotSecured(where);
+        return 2;
+    }
+    return 0;
+}
+
+// Reads the server's greeting into reply. A reply that is no FTP reply is logged as a bad reply,
+// a missing one with noReplyFormat (host, port).
+int FtpReadGreeting(LProcessInterface& job, LFileTransferProtocol& p, const FtpLogOnWhere& where, LFtpReply& reply,
+                    const char* noReplyFormat)
+{
+    int res = ProcessFtpReadCommandReply(job, p, reply, 60000, false);
+    if (res == 1 || res == 0)
+        return res;
+    if (reply.failure == kLFtpReplyProtocolError)
+        FtpLogBadReply(where);
+    else
+        LOGERRORF(noReplyFormat, where.host, where.port);
+    return res;
+}
+
 // USER and, unless the server is content with the name, PASS.
 int FtpUserLogOn(LProcessInterface& job, LFileTransferProtocol& p, const FtpLogOnWhere& where, const char* user,
               const char* password)
@@ -116,26 +144,16 @@ int FtpDirectLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char*
     if (res != 0)
         return res;
     if (useTLS && implicitTLS) {
-        res = FtpSecureControl(job, p);
-        if (res == 1)
-            return 1;
-        if (res != 0) {
-            FtpLogNotSecured(where);
-            return 2;
-        }
+        res = FtpSecureControlOrLog(job, p, where);
+        if (res != 0)
+            return res;
     }
     LFtpReply reply;
-    res = ProcessFtpReadCommandReply(job, p, reply, 60000, false);
-    if (res == 1)
-        return 1;
-    if (res != 0) {
-        if (reply.failure == kLFtpReplyProtocolError)
-            FtpLogBadReply(where);
-        else
-            LOGERRORF("No reply from the server %s on port %d. Check that you have the correct server "
-                      "address and port.", where.host, where.port);
+    res = FtpReadGreeting(job, p, where, reply,
+                          "No reply from the server %s on port %d. Check that you have the correct server "
+                          "address and port.");
+    if (res != 0)
         return res;
-    }
     if (!reply.IsSuccess()) {
         FtpLogBadReply(where);
         return 2;
@@ -156,13 +174,9 @@ int FtpDirectLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char*
                      "SSL/TLS or standard FTP.", where.host, where.port);
             return 2;
         }
-        res = FtpSecureControl(job, p);
-        if (res == 1)
-            return 1;
-        if (res != 0) {
-            FtpLogNotSecured(where);
-            return 2;
-        }
+        res = FtpSecureControlOrLog(job, p, where);
+        if (res != 0)
+            return res;
     }
     return FtpUserLogOn(job, p, where, user, password);
 }
@@ -198,13 +212,9 @@ int FtpProxyLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* 
     if (res != 0)
         return res;
     if (useTLS && implicitTLS) {
-        res = FtpSecureControl(job, p);
-        if (res == 1)
-            return 1;
-        if (res != 0) {
-            FtpLogNotSecured(where);
-            return 2;
-        }
+        res = FtpSecureControlOrLog(job, p, where);
+        if (res != 0)
+            return res;
     }
     if (useTLS && !implicitTLS) {  // AUTH TLS is not negotiated with a proxy
         LOGERRORF("Explicit SSL/TLS failed with server %s on port %d, try using Implicit SSL/TLS or "
@@ -212,17 +222,11 @@ int FtpProxyLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* 
         return 2;
     }
     LFtpReply reply;
-    res = ProcessFtpReadCommandReply(job, p, reply, 60000, false);
-    if (res == 1)
-        return 1;
-    if (res != 0) {
-        if (reply.failure == kLFtpReplyProtocolError)
-            FtpLogBadReply(where);
-        else
-            LOGERRORF("Failed to get a reply from the server %s on port %d. Check that you have the "
-                      "correct server address and port.", where.host, where.port);
+    res = FtpReadGreeting(job, p, where, reply,
+                          "Failed to get a reply from the server %s on port %d. Check that you have the "
+                          "correct server address and port.");
+    if (res != 0)
         return res;
-    }
     if (reply.code != 220) {
         FtpLogBadReply(where);
         return 2;
