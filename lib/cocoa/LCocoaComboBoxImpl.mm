@@ -87,6 +87,7 @@ static BOOL LComboBoxIsUnsignedNumber(NSString* text) {
   [cell release];
   [self setEditable:YES];
   [self setSelectable:YES];
+  [self setBezeled:YES];  // the platform draws no field without its bezel
   NSFont* font = [self font];
   [self setFont:[NSFont labelFontOfSize:font ? [font pointSize] : [NSFont systemFontSize]]];
   [self setCompletes:YES];
