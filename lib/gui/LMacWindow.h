@@ -279,6 +279,18 @@ class LMacWindow : public LCocoaWindow {
   void BubbleTipHide(BubbleTip& tip);
   static void GetControlFont(NSView* view, LGuiFont& font);
 
+  // ---- Text measures in device pixels (LMacWindowTextMeasure.mm) ----
+  // The control's font (its document view's for a scroll view); the label font at the system
+  // size when the id is below 1 or the control has no font.
+  int MeasureTextWidth(int id, const char* text) const;
+  int MeasureTextWidth(int id) const;  // the control's own title, string or string value
+  int MeasureStaticTextWidthPixels(const char* text) const;
+  int MeasureTextHeight(int id, const char* text, int widthPixels) const;
+  int MeasureTextHeight(const char* text, int widthPixels) const;
+  int MeasureTextHeight(NSFont* font, NSString* text, int widthPixels) const;
+  int MeasureStaticTextHeightPixels(int id, int widthPixels) const;
+  void GetTextMetricsPixels(int id, int& ascent, int& descent) const;
+
   // Fields, in order (after LCocoaWindow's).
   BubbleTip bubbleTip;
   NSWindow* cocoaWindow = nullptr;            // owned; an embedded window holds its host's
