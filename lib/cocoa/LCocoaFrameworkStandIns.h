@@ -262,3 +262,15 @@ struct LGuiBrush {
   uint8_t alpha = 255;
 };
 #endif
+
+#if __has_include("gui/LDecimalInputControlNotify.h")
+#include "gui/LDecimalInputControlNotify.h"
+#else
+// Told of an up-down box's Return key and of every value set.
+class LDecimalInputControlNotify {
+ public:
+  virtual ~LDecimalInputControlNotify() {}
+  virtual void EvEnter() {}
+  virtual void EvValueChanged() {}
+};
+#endif

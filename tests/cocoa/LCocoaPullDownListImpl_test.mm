@@ -114,7 +114,7 @@ TEST_F(PullDownListTest, SelectByTitleFallsBackToTheFirstAndDataStaysWithItsChoi
   EXPECT_EQ(0u, [list getItemDataAtIndex:9]);
   LKey key(LKey::kCommand | LKey::kShift | 'S');
   [list setItemKey:key atIndex:1];
-  NSMenuItem* item = [list itemAtIndex:[list indexOfItemWithTag:1]];
+  NSMenuItem* item = (NSMenuItem*)[list itemAtIndex:[list indexOfItemWithTag:1]];
   EXPECT_STREQ("s", [[item keyEquivalent] UTF8String]);
   EXPECT_EQ((NSUInteger)(NSCommandKeyMask | NSShiftKeyMask), [item keyEquivalentModifierMask]);
 }

@@ -79,7 +79,7 @@ TEST(TextFormatters, PlainLengthLimitCountsUtf16Units) {
 
 bool gFilterSawWindow = false;
 bool NoDigits(LWindow& w, const char* text) {
-  gFilterSawWindow = (&w != nullptr);
+  gFilterSawWindow = w.contentView == nullptr;  // the test window was never created
   for (const char* p = text; *p; p++)
     if (*p >= '0' && *p <= '9') return false;
   return true;
