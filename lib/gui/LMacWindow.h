@@ -278,6 +278,8 @@ class LMacWindow : public LCocoaWindow {
   void BubbleTipMove(BubbleTip& tip);
   void BubbleTipHide(BubbleTip& tip);
   static void GetControlFont(NSView* view, LGuiFont& font);
+  // Sets the font (its size in pixels) on a control; static texts get it through their text.
+  static void SetControlFont(NSView* view, LGuiFont& font);
 
   // ---- Text measures in device pixels (LMacWindowTextMeasure.mm) ----
   // The control's font (its document view's for a scroll view); the label font at the system
