@@ -50,6 +50,12 @@ class LMacWindow : public LCocoaWindow {
     NSView* control = nullptr;
   };
 
+  // The free-floating tip that follows a point on the screen (nil until first used; owned by
+  // the record's holder, which releases it with TrackableTipRelease).
+  struct TrackableTip {
+    LCocoaTooltipImpl* tipView = nullptr;
+  };
+
   LMacWindow();
   ~LMacWindow();
 
@@ -277,6 +283,13 @@ class LMacWindow : public LCocoaWindow {
   void BubbleTipSetText(BubbleTip& tip, const char* text);
   void BubbleTipMove(BubbleTip& tip);
   void BubbleTipHide(BubbleTip& tip);
+  // (x, y): screen pixels, or client pixels of the content view for ShowDialog.
+  void TrackableTipShow(TrackableTip& tip, NSView* view, const char* text, int x, int y, const char* unused);
+  void TrackableTipShowDialog(TrackableTip& tip, int id, const char* text, int x, int y, const char* unused);
+  void TrackableTipSetText(TrackableTip& tip, const char* text);
+  void TrackableTipMove(TrackableTip& tip, int x, int y);
+  void TrackableTipHide(TrackableTip& tip);
+  static void TrackableTipRelease(TrackableTip& tip);
   static void GetControlFont(NSView* view, LGuiFont& font);
   // Sets the font (its size in pixels) on a control; static texts get it through their text.
   static void SetControlFont(NSView* view, LGuiFont& font);

@@ -42,3 +42,47 @@ void LMacWindow::BubbleTipHide(BubbleTip& tip) {
   tip.control = nullptr;
   [tip.tipView hide];
 }
+
+static void LMacWindowMakeTrackable(LMacWindow::TrackableTip& tip) {
+  if (!tip.tipView) tip.tipView = [[LCocoaTooltipImpl alloc] initWithText:@"" bubbleTipShape:NO];
+}
+
+void LMacWindow::TrackableTipShow(TrackableTip& tip, NSView*, const char* text, int x, int y, const char*) {
+  if (!LMacWindowTipsUsable(this)) return;
+  LMacWindowMakeTrackable(tip);
+  TrackableTipSetText(tip, text);
+  TrackableTipMove(tip, x, y);
+}
+
+void LMacWindow::TrackableTipShowDialog(TrackableTip& tip, int, const char* text, int x, int y, const char*) {
+  if (!LMacWindowTipsUsable(this)) return;
+  LPoint p{x, y};
+  ClientToScreen(contentView, &p);
+  TrackableTipShow(tip, contentView, text, p.x, p.y, nullptr);
+}
+
+void LMacWindow::TrackableTipSetText(TrackableTip& tip, const char* text) {
+  if (!LMacWindowTipsUsable(this)) return;
+  LMacWindowMakeTrackable(tip);
+  [tip.tipView setParentWindow:[contentView window]];
+  [tip.tipView setText:LMacNSStringFromString(text)];
+}
+
+void LMacWindow::TrackableTipMove(TrackableTip& tip, int x, int y) {
+  if (!LMacWindowTipsUsable(this) || !tip.tipView) return;
+  [tip.tipView setParentWindow:[contentView window]];
+  if (IsWindowVisible()) {
+    [tip.tipView moveToScreenPixel:NSMakePoint(x, y)];
+    [tip.tipView show];
+  } else {
+    [tip.tipView hide];
+  }
+}
+
+void LMacWindow::TrackableTipHide(TrackableTip& tip) { [tip.tipView hide]; }
+
+void LMacWindow::TrackableTipRelease(TrackableTip& tip) {
+  [tip.tipView hide];
+  [tip.tipView release];
+  tip.tipView = nullptr;
+}

@@ -460,3 +460,29 @@ TEST_F(DialogControlsTest, BubbleHidesByItselfAfterTenSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogControlsTest, TrackableTipFollowsAClientPoint) {
+  LMacWindow::TrackableTip tip;
+  window.TrackableTipShowDialog(tip, 0, "Drop here", 100, 50, nullptr);
+  ASSERT_TRUE(tip.tipView != nil);
+  EXPECT_TRUE([tip.tipView isVisible]);
+  // The tip's top-left corner is the point: place 0, below and to the right.
+  NSPoint inWindow = [window.contentView convertPoint:NSMakePoint(100, 50) toView:nil];
+  NSRect onScreen = [window.cocoaWindow convertRectToScreen:NSMakeRect(inWindow.x, inWindow.y, 0, 0)];
+  EXPECT_NEAR(onScreen.origin.x, NSMinX([tip.tipView frame]), 1.0);
+  EXPECT_NEAR(onScreen.origin.y, NSMaxY([tip.tipView frame]), 1.0);
+  EXPECT_STREQ("Drop here", [[tip.tipView text] UTF8String]);
+  GuiPumpEvents(200);
+  EXPECT_TRUE(TakeScreenshot("dialog-trackable-tip"));
+  window.TrackableTipMove(tip, 400, 300);
+  EXPECT_NEAR(400, NSMinX([tip.tipView frame]), 1.0);
+  window.ShowWindow(false);
+  window.TrackableTipMove(tip, 410, 300);  // a hidden window hides its tip
+  EXPECT_FALSE([tip.tipView isVisible]);
+  LMacWindow::TrackableTipRelease(tip);
+  EXPECT_EQ(nil, tip.tipView);
+}
+
+}  // namespace
