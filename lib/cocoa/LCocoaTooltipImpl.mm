@@ -254,7 +254,7 @@ static LTipRect LTipRectOf(NSRect r) { return LTipRect{(float)r.origin.x, (float
   if (observedParent)
     [[NSNotificationCenter defaultCenter] removeObserver:self name:NSWindowDidResignKeyNotification object:observedParent];
   observedParent = window;
-  // The platform's child-window attachment keeps the panel from being mapped: only watch it.
+  [super setParentWindow:window];
   if (window)
     [[NSNotificationCenter defaultCenter] addObserver:self
                                              selector:@selector(hideOnNotification:)
@@ -397,8 +397,6 @@ static LTipRect LTipRectOf(NSRect r) { return LTipRect{(float)r.origin.x, (float
   }
   [self setLevel:NSPopUpMenuWindowLevel];
   [self orderFrontRegardless];
-  // The window manager may keep a panel that takes no focus below the active window.
-  [self orderWindow:NSWindowAbove relativeTo:[parent windowNumber]];
   [self display];
   bIsShown = YES;
 }
