@@ -6,6 +6,7 @@
 #include "cocoa/LCocoaComboBoxManager.mm"
 #include "cocoa/LCocoaDateTimeImpl.mm"
 #include "cocoa/LCocoaDefer.mm"
+#include "cocoa/LCocoaEditViewImpl.mm"
 #include "cocoa/LCocoaEventKeys.mm"
 #include "cocoa/LCocoaEventMonitor.mm"
 #include "cocoa/LCocoaFrameworkCalls.mm"

@@ -38,6 +38,7 @@
 #import "cocoa/LCocoaComboBoxManager.h"
 #import "cocoa/LCocoaTooltipImpl.h"
 #import "cocoa/LTextFieldAdditions.h"
+#import "cocoa/LCocoaEditViewImpl.h"
 #import "cocoa/LCocoaTrackBarImpl.h"
 #import "cocoa/LCocoaScrollBarImpl.h"
 #import "cocoa/LCocoaInputUpDownImpl.h"
@@ -83,6 +84,7 @@ extern "C" void LCocoaBackEndLinkAll(void) {
   (void)[LCocoaComboBoxImplCell class];
   (void)[LCocoaComboBoxNumberFormatter class];
   (void)[LCocoaTooltipView class];
+  (void)[LCocoaEditViewImpl class];
   (void)[LCocoaTrackBarImpl class];
   (void)[LCocoaScrollBarImpl class];
   (void)[LCocoaInputUpDownImpl class];

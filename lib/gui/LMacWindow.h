@@ -250,6 +250,10 @@ class LMacWindow : public LCocoaWindow {
   // ---- Text entry and choice controls (LMacWindowTextControls.mm) ----
   void AddInput(int id, const LInputFlags& flags);
   void AddInput(int id, const LInputFlags& flags, int x, int y, int w);
+  // A scroll view tagged id holding an edit view (LCocoaEditViewImpl) made with the flags.
+  void AddEdit(int id, const LEditFlags& flags, int x, int y, int w, int h);
+  // A read-only, bordered, vertically scrolling multi-line view at the provisional frame.
+  void AddStatusWindow(int id);
   void SetTextLimit(int id, unsigned long limit);
   void TextPromptSet(int id, const char* text);
   void EditPromptSet(int id, const char* text);

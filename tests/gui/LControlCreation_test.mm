@@ -3,6 +3,8 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #import "cocoa/LCocoaButtonImpl.h"
 #import "cocoa/LCocoaFrameworkStandIns.h"
 #import "cocoa/LCocoaGroupImpl.h"
@@ -250,6 +252,57 @@ TEST_F(ControlCreationTest, GroupWithoutTitleHasNone) {
   EXPECT_EQ(NSAtTop, [(NSBox*)window.GetControlHandle(2) titlePosition]);
   window.AddHLine(3, 10, 230, 200);
   EXPECT_TRUE(NSEqualRects(NSMakeRect(10, 230, 200, 1), Frame(3)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlCreationTest, EditViewsInTheirScrollViews) {
+  LEditFlags single;
+  single.singleLine = 1;
+  single.vertScroll = 1;
+  single.horzScroll = 1;
+  window.AddEdit(1, single, 10, 10, 200, 22);
+  NSScrollView* scroll = (NSScrollView*)window.GetControlHandle(1);
+  ASSERT_TRUE([scroll isKindOfClass:[NSScrollView class]]);
+  EXPECT_FALSE([scroll hasVerticalScroller]);  // one line: never scroll bars
+  EXPECT_FALSE([scroll hasHorizontalScroller]);
+  EXPECT_EQ(NSNoBorder, [scroll borderType]);
+  window.AddStatusWindow(2);
+  NSScrollView* log = (NSScrollView*)window.GetControlHandle(2);
+  window.MoveControlPixels(2, 10, 50, 300, 80);
+  std::string lines;
+  for (int i = 0; i < 60; i++) lines += "log line\n";
+  window.SetText(2, lines.c_str());
+  window.SetText(1, std::string(400, 'w').c_str());
+  window.ShowWindow(true);
+  GuiPumpEvents(200);
+  [log tile];
+  [scroll tile];
+  EXPECT_TRUE([log hasVerticalScroller]);  // shown once the text is taller than the view
+  EXPECT_FALSE([scroll hasVerticalScroller]);
+  EXPECT_FALSE([scroll hasHorizontalScroller]);
+  EXPECT_EQ(NSBezelBorder, [log borderType]);
+  NSTextView* logView = (NSTextView*)[log documentView];
+  ASSERT_TRUE([logView isKindOfClass:[NSTextView class]]);
+  EXPECT_FALSE([logView isEditable]);
+
+  window.SetText(1, "one line");
+  char buf[260];
+  window.GetText(1, buf);
+  EXPECT_STREQ("one line", buf);
+  window.SetTextLimit(1, 10);
+  NSTextView* edit = (NSTextView*)[scroll documentView];
+  EXPECT_FALSE([(id<NSTextViewDelegate>)[edit delegate] textView:edit
+                                         shouldChangeTextInRange:NSMakeRange(8, 0)
+                                               replacementString:@"abc"]);
+  EXPECT_TRUE([(id<NSTextViewDelegate>)[edit delegate] textView:edit
+                                        shouldChangeTextInRange:NSMakeRange(8, 0)
+                                              replacementString:@"ab"]);
+  EXPECT_FALSE([(id<NSTextViewDelegate>)[edit delegate] textView:edit
+                                         shouldChangeTextInRange:NSMakeRange(0, 0)
+                                               replacementString:@"a\nb"]);
 }
 
 }  // namespace
