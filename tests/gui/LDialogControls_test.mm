@@ -475,6 +475,7 @@ TEST_F(DialogControlsTest, TrackableTipFollowsAClientPoint) {
   EXPECT_NEAR(onScreen.origin.y, NSMaxY([tip.tipView frame]), 1.0);
   EXPECT_STREQ("Drop here", [[tip.tipView text] UTF8String]);
   GuiPumpEvents(200);
+  GuiPumpEvents(200);
   EXPECT_TRUE(TakeScreenshot("dialog-trackable-tip"));
   window.TrackableTipMove(tip, 400, 300);
   EXPECT_NEAR(400, NSMinX([tip.tipView frame]), 1.0);
