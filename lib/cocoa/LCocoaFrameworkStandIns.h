@@ -29,6 +29,21 @@ struct LKey {
     if (!upper && c >= 'A' && c <= 'Z') c = (uint16_t)(c - 'A' + 'a');
     return c;
   }
+  uint32_t Modifiers() const { return (uint32_t)(key & kModifierMask); }
+  // The modifier glyphs (Control, Option, Shift, Command) and the upper-case character; at
+  // most 259 bytes and the NUL.
+  void GetDescription(char* out) const {
+    size_t n = 0;
+    const char* glyphs[] = {"\xE2\x8C\x83", "\xE2\x8C\xA5", "\xE2\x87\xA7", "\xE2\x8C\x98"};
+    const uint64_t bits[] = {kControl, kOption, kShift, kCommand};
+    for (int i = 0; i < 4; i++)
+      if (key & bits[i])
+        for (const char* g = glyphs[i]; *g; g++) out[n++] = *g;
+    char c = (char)(key & 0x7F);
+    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    if (c) out[n++] = c;
+    out[n] = 0;
+  }
   // The typed character as lower-case UTF-8 (out holds at least 7 bytes).
   void GetCharUTF8Lower(char* out) const {
     uint16_t c = GetCharUCS2();
@@ -47,6 +62,11 @@ struct LKey {
       out[3] = 0;
     }
   }
+};
+// A key table row.
+struct LKeyToCommandMap {
+  LKey key;
+  int command;
 };
 // The framework's key value of a key event: the character in upper case, the modifier bits.
 inline LKey LKeyFromRawKeyEvent(NSEvent* event) {

@@ -43,6 +43,19 @@ enum LWindowPlacementState {
 
 class LMacWindow : public LCocoaWindow {
  public:
+  // A control's tip text, as windows list them for AddTools.
+  struct ToolListItem {
+    int id;
+    const char* text;
+  };
+  // Holds one retained platform object (null here; the tips live on the control views).
+  struct LToolTip {
+    LToolTip() {}
+    ~LToolTip();
+    LToolTip(const LToolTip&) = delete;
+    LToolTip& operator=(const LToolTip&) = delete;
+    NSObject* object = nullptr;
+  };
   // The balloon tip of a window: the tip panel (nil until first used) and the control it
   // points at.
   struct BubbleTip {
@@ -283,6 +296,11 @@ class LMacWindow : public LCocoaWindow {
   void HandleCBSelChange(int id, int command);
 
   // ---- Tips and fonts (LMacWindowTips.mm, LGuiFont.mm) ----
+  // The platform tool tip of each control; a control whose id is a command of the key table
+  // shows "text (shortcut)".
+  void AddTools(LToolTip& tip, const ToolListItem* items, size_t count, const LKeyToCommandMap* keys, size_t keyCount);
+  void UpdateTool(LToolTip& tip, int id, const char* text, const LRectangle* rect, const LKeyToCommandMap* keys,
+                  size_t keyCount);
   void BubbleTipShow(BubbleTip& tip, int id, const char* text, int unused, const char* unused2);
   void BubbleTipSetText(BubbleTip& tip, const char* text);
   void BubbleTipMove(BubbleTip& tip);

@@ -1,7 +1,11 @@
 // LMacWindow: the bubble tip that points at one of the window's controls.
 #import <AppKit/AppKit.h>
 
+#include <stdio.h>
+
+#import "cocoa/LCocoaFrameworkStandIns.h"
 #import "cocoa/LCocoaTooltipImpl.h"
+#include "foundation/LUnicode.h"
 #include "foundation/LCFString.h"
 #include "gui/LMacWindow.h"
 
@@ -85,4 +89,31 @@ void LMacWindow::TrackableTipRelease(TrackableTip& tip) {
   [tip.tipView hide];
   [tip.tipView release];
   tip.tipView = nullptr;
+}
+
+// ---- Tool tips on controls ----
+
+LMacWindow::LToolTip::~LToolTip() { [object release]; }
+
+void LMacWindow::AddTools(LToolTip& tip, const ToolListItem* items, size_t count, const LKeyToCommandMap* keys,
+                          size_t keyCount) {
+  for (size_t i = 0; items && i < count; i++) UpdateTool(tip, items[i].id, items[i].text, nullptr, keys, keyCount);
+}
+
+void LMacWindow::UpdateTool(LToolTip&, int cid, const char* text, const LRectangle*, const LKeyToCommandMap* keys,
+                            size_t keyCount) {
+  NSView* view = GetControlHandle(cid);
+  if (!view) return;
+  char tipText[260];
+  utf8strlcpy(tipText, text ? text : "", sizeof tipText);
+  for (size_t i = 0; keys && i < keyCount; i++) {
+    if (keys[i].command != cid) continue;
+    char shortcut[260];
+    keys[i].key.GetDescription(shortcut);
+    char joined[600];
+    snprintf(joined, sizeof joined, "%s (%s)", text ? text : "", shortcut);
+    utf8strlcpy(tipText, joined, sizeof tipText);
+    break;
+  }
+  [view setToolTip:LMacNSStringFromString(tipText)];
 }

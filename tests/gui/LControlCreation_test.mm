@@ -306,3 +306,25 @@ TEST_F(ControlCreationTest, EditViewsInTheirScrollViews) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlCreationTest, ToolTipsCarryTheShortcutOfTheirCommand) {
+  window.AddPushButton(5, "Reload", 10, 10, 80, 21);
+  window.AddPushButton(6, "Other", 100, 10, 80, 21);
+  LKeyToCommandMap keys[] = {{LKey(LKey::kCommand | 'R'), 5}};
+  LMacWindow::ToolListItem items[] = {{5, "Reload the listing"}, {6, "Plain tip"}, {99, "no control"}};
+  LMacWindow::LToolTip tip;
+  window.AddTools(tip, items, 3, keys, 1);
+  char shortcut[260];
+  keys[0].key.GetDescription(shortcut);
+  ASSERT_GT(strlen(shortcut), 0u);
+  std::string expected = std::string("Reload the listing (") + shortcut + ")";
+  EXPECT_EQ(expected, [[window.GetControlHandle(5) toolTip] UTF8String]);
+  EXPECT_STREQ("Plain tip", [[window.GetControlHandle(6) toolTip] UTF8String]);
+  std::string longText(300, 't');
+  window.UpdateTool(tip, 6, longText.c_str(), nullptr, nullptr, 0);
+  EXPECT_EQ(std::string(259, 't'), [[window.GetControlHandle(6) toolTip] UTF8String]);
+}
+
+}  // namespace
