@@ -149,7 +149,7 @@ TEST_F(ControlCreationTest, StaticTextsLinksAndImages) {
 TEST_F(ControlCreationTest, StaticTextGreysOnlyInTheStandardColour) {
   window.AddStatic(1, "standard");
   window.AddStatic(2, "custom");
-  LGuiColor red;
+  LGuiColorRef red;
   red.red = 0xC800;
   window.SetStaticTextColor(2, red);
   [(NSControl*)window.GetControlHandle(1) setEnabled:NO];
