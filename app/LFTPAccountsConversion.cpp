@@ -96,6 +96,9 @@ void CopyLabelFields(const char* label, const char* labelPath)
     }
     for (const std::string& field : fields)
         old.DeleteField(field.c_str());
+    // Reading a clear password enciphers it in place, under a field the list above did not hold.
+    old.DeleteField("Password");
+    old.DeleteField("__Password");
 }
 
 // The first record of the label's first server becomes "0".
