@@ -135,13 +135,7 @@ TEST_F(LFTPAccountsConversionTest, UserKeyedRecordsBecomeNumbered)
         {"FTPAccounts/Gap/a.g.example.com/0/UserName", "y"},
         {"FTPAccounts/Gap/b.g.example.com/5/UserName", "w"},
     };
-    Keys actual = Convert();
-    // Only the records matter here (moved records take their keys along, markers included).
-    Keys records;
-    for (const auto& kv : actual)
-        if (std::count(kv.first.begin(), kv.first.end(), '/') >= 4)
-            records.insert(kv);
-    EXPECT_EQ(expected, records);
+    EXPECT_EQ(expected, Convert());
 }
 
 TEST_F(LFTPAccountsConversionTest, StraySectionsAreRemoved)
