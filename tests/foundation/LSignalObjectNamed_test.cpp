@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/LSignalObject.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -20,12 +21,10 @@ protected:
     char tmpl[] = "/tmp/ravelin-named-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(tmpl));
     folder = tmpl;
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    data.Set(folder.c_str());
   }
-  void TearDown() override {
-    unsetenv("XDG_DATA_HOME");
-    rmdir(folder.c_str());
-  }
+  void TearDown() override { rmdir(folder.c_str()); }
+  ScopedEnv data{"XDG_DATA_HOME", nullptr};  // restored when the test object goes
 };
 
 }  // namespace
