@@ -10,6 +10,7 @@
 
 #include "foundation/LSignalObject.h"
 #include "support/ScopedEnv.h"
+#include "support/TestThreadState.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(NamedSignalTest, SignalFromAnotherProcessWakesTheWaiter) {
 
   const pid_t child = fork();
   if (child == 0) {
-    usleep(20000);
+    TestWaitUntilAsleep(getppid(), getppid());  // signalled once the wait has begun
     LSignalObjectNamedSignaller signaller("wake.sock");
     _exit(signaller.Signal() ? 0 : 1);
   }
