@@ -60,10 +60,19 @@ TEST_F(WindowCommandsTest, WindowPlacedDuringInitDialogIsNotCentredOrShownTwice)
   ASSERT_TRUE(window.Create());
   window.InitCommon(kLCocoaDialogCenterScreen, true);
   EXPECT_EQ(kLPlacementMoved, window.placementState);
+  // While the window manager frames the new window the toolkit's frame can be off by the
+  // decoration for a moment (seen: 39, 40): the position is read once the window is up.
+  ASSERT_TRUE(GuiPumpUntil([&] { return window.IsWindowVisible() && window.readyCount > 0; }, 3000));
   int x = 0, y = 0;
+  GuiPumpUntil([&] {
+    window.GetWindowPosition(x, y);
+    return x == 40 && y == 60;
+  }, 2000);
+  GuiPumpEvents(100);
   window.GetWindowPosition(x, y);
   EXPECT_EQ(40, x);
   EXPECT_EQ(60, y);
+  EXPECT_EQ(kLPlacementMoved, window.placementState);
 }
 
 TEST_F(WindowCommandsTest, CommandRule) {
