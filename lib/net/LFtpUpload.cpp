@@ -1,7 +1,8 @@
 // Upload of one file: a resumed upload asks the remote size before anything else and appends
 // only from a known size; STOR or APPE on a binary passive data connection (one more STOR after
 // a 550 or a refused APPE), the file sent in pieces with a NOOP now and then, our close of the
-// data connection ending the file, the owed replies read, then MFMT with the local time.
+// data connection ending the file, the owed replies read, then MFMT with the local time (the
+// features that tell whether MFMT is offered are asked before the transfer).
 #include "net/LFtpTransfer.h"
 
 #include "foundation/LFile.h"
@@ -111,6 +112,11 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& p, const cha
             offset = remoteSize;
         }
     }
+
+    // The features decide MFMT after the upload. Asked now, they are answered at once; right
+    // after a large file a server can take tens of milliseconds over its first command.
+    if (ProcessFtpCheckFeatures(job, p) == 1)
+        return 1;
 
     LSSLSocketTCP data;
     uint16_t code = 0;
