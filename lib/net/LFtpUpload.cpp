@@ -144,7 +144,10 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& p, const cha
 
     LFtpTransferProgress progress(job, remoteName, localSize, offset);
     const size_t piece = o.pieceBytes < kLFtpTransferPieceBytes ? (size_t)kLFtpTransferPieceBytes : o.pieceBytes;
-    char* buffer = static_cast<char*>(malloc(piece));
+    // Page-aligned: the kernel copies from the page cache into it and out of it into the socket
+    // fastest so.
+    void* aligned = nullptr;
+    char* buffer = posix_memalign(&aligned, 4096, piece) == 0 ? static_cast<char*>(aligned) : nullptr;
     bool stopped = false, failed = buffer == nullptr;
     uint64_t sent = offset;
     while (!failed) {
