@@ -140,13 +140,20 @@ int LazyBundleBySubject(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type, const X509_N
         X509_load_cert_crl_file(lookup, bundle->file.c_str(), X509_FILETYPE_PEM);
         ERR_pop_to_mark();
     }
+    // Like OpenSSL's own lookups, the answer borrows the store's object: the caller takes its
+    // reference itself.
     int found = 0;
     if (X509_STORE_lock(store)) {
         X509_OBJECT* o = X509_OBJECT_retrieve_by_subject(X509_STORE_get0_objects(store), type, name);
-        if (o && type == X509_LU_X509)
-            found = X509_OBJECT_set1_X509(ret, X509_OBJECT_get0_X509(o));
-        else if (o)
-            found = X509_OBJECT_set1_X509_CRL(ret, X509_OBJECT_get0_X509_CRL(o));
+        if (o && type == X509_LU_X509) {
+            X509* cert = X509_OBJECT_get0_X509(o);
+            if ((found = X509_OBJECT_set1_X509(ret, cert)))
+                X509_free(cert);
+        } else if (o) {
+            X509_CRL* crl = X509_OBJECT_get0_X509_CRL(o);
+            if ((found = X509_OBJECT_set1_X509_CRL(ret, crl)))
+                X509_CRL_free(crl);
+        }
         X509_STORE_unlock(store);
     }
     return found;
