@@ -29,6 +29,7 @@
 #include "foundation/LCommandLineArgumentStringExpander.cpp"
 #include "foundation/LDatFileNative.cpp"
 #include "foundation/LDateTime.cpp"
+#include "foundation/LDownloadFileWriter.cpp"
 #include "foundation/LFileBrowsePaths.cpp"
 #include "foundation/LFileCopy.cpp"
 #include "foundation/LFileFolderIterator.cpp"

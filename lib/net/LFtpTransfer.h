@@ -5,7 +5,8 @@
 // Keeping the local file safe: a download is written to a new temporary file in the folder of
 // localPath and renamed over localPath only once the server confirmed the whole file; a failed
 // or stopped download removes the temporary file, so an existing local file is never truncated
-// or changed by it. localPath itself is the caller's: build it with LFtpMakeLocalPath from a name
+// or changed by it (LDownloadFileWriter: an existing file is locked while the download runs, and
+// its replacement is synced before the rename). localPath itself is the caller's: build it with LFtpMakeLocalPath from a name
 // that a listing delivered, never by pasting a remote text into a path.
 //
 // Keeping the control connection in step: every reply the server owes after the end, a NOOP, an
