@@ -17,7 +17,7 @@
 
 namespace {
 
-const unsigned kLocalLockMs = 500;
+const unsigned kFtpLocalLockMs = 500;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         LFTPCheckName(name, strlen(name)) != kLFTPNameOk)
         return 2;
     LDownloadFileWriter file;
-    if (!file.Open(localPath, kLocalLockMs)) {
+    if (!file.Open(localPath, kFtpLocalLockMs)) {
         LOGERRORF("%s: %s", localPath, file.ErrorText());
         return 2;
     }

@@ -15,12 +15,12 @@
 
 namespace {
 
-const unsigned kLocalLockMs = 200;
+const unsigned kHttpLocalLockMs = 200;
 
 // The download writer, with its failures as the client's last error.
 class LocalTarget {
 public:
-    bool Open(const char* localPath) { return Check(file_.Open(localPath, kLocalLockMs)); }
+    bool Open(const char* localPath) { return Check(file_.Open(localPath, kHttpLocalLockMs)); }
     bool Write(const char* data, size_t n) { return Check(file_.Write(data, n)); }
     bool Commit() { return Check(file_.Commit()); }
 
