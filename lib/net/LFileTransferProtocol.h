@@ -77,7 +77,7 @@ public:
 
     // "CWD %s\r\n" with a job interface that never stops; true on success.
     bool SetCurrentDirectory(const char* path);
-    // "PWD\r\n": the quoted path of a 2xx reply into buffer (260 bytes); empty on failure.
+    // ProcessFtpGetCurrentDirectory with a job interface that never stops; true on success.
     bool GetCurrentDirectory(char buffer[260]);
     // ProcessFtpCreateDirectory with a job interface that never stops.
     bool CreateDirectory(const char* path);
@@ -165,6 +165,13 @@ bool LFtpSecureDataConnection(LFileTransferProtocol& protocol, LSSLSocketTCP& da
 // kLFtpMaxReplyLineBytes fail), the final reply (60 s). 0 only with a final 200 to 399.
 int ProcessFtpSendAndWaitForDataReply(LProcessInterface& job, LFileTransferProtocol& protocol,
                                       const char* command, LStringListTemplate<char>& lines);
+
+// "PWD\r\n": the quoted path of a 2xx reply into path (260 bytes); "" unless 0. A path that
+// does not fit in 259 characters (no closing quote in the reply text, which may be cut) is 2 with
+// kLFtpPwdUnusableText in the log: it is never cut.
+int ProcessFtpGetCurrentDirectory(LProcessInterface& job, LFileTransferProtocol& protocol, char path[260]);
+#define kLFtpPwdUnusableText \
+    "The server's current folder is longer than 259 characters or its reply is malformed; it was not used."
 
 // MKD: stop first gives 1; null, "" or "/" 0 without sending; success 200 to 399 and 521.
 int ProcessFtpCreateDirectory(LProcessInterface& job, LFileTransferProtocol& protocol,

@@ -168,6 +168,7 @@ int ProcessFtpReadReply(LProcessInterface& job, LFileTransferProtocol& p, LFtpRe
             size_t t = n - 4 < kLFtpReplyTextSize - 1 ? n - 4 : kLFtpReplyTextSize - 1;
             memcpy(reply.text, line + 4, t);
             reply.text[t] = 0;
+            reply.textCut = t < n - 4;
         }
         LOGFTPRESPONSE(line);
         r.openCode = 0;

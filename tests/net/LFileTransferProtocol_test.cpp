@@ -264,5 +264,34 @@ TEST_F(FtpConversation, AReplyThatNeverEndsEndsAtItsLimit) {
   EXPECT_EQ(0, code);
 }
 
-}  // namespace
+// A current folder that does not fit is refused, never cut; the connection stays in step.
+TEST_F(FtpConversation, CurrentFolderThatDoesNotFitIsRefused) {
+  std::string fits = "/" + std::string(258, 'f');
+  struct Case {
+    std::string reply;
+    bool ok;
+    std::string path;
+  } cases[] = {
+      {"257 \"" + fits + "\"\r\n", true, fits},
+      {"257 \"/" + std::string(300, 'l') + "\" is current\r\n", false, ""},    // longer than 259
+      {"257 \"/" + std::string(256, 'q') + "\"\"x\" is current\r\n", true, "/" + std::string(256, 'q') + "\"x"},
+      {"257 \"/" + std::string(257, 'q') + "\"\"x\" is current\r\n", false, ""},  // 260 with the quote
+      {"257 \"/" + std::string(200, 'u') + " is current\r\n", false, ""},      // no closing quote
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.substr(0, 40));
+    FtpScriptPeer peer(Standard({{"PWD", {{Reply(c.reply)}, {Reply("257 \"/home\" is current\r\n")}}}}));
+    LFileTransferProtocol protocol;
+    TestJob job;
+    ASSERT_EQ(0, ProcessFtpLogOnServer(job, protocol, peer.Address().c_str(), "tester", "secret", false, false));
+    char folder[260] = "unchanged";
+    EXPECT_EQ(c.ok, protocol.GetCurrentDirectory(folder));
+    EXPECT_EQ(c.path, folder);
+    EXPECT_EQ(!c.ok, log.Has(kLFtpPwdUnusableText, LLOG_LEVEL_ERROR));
+    EXPECT_TRUE(protocol.GetCurrentDirectory(folder));
+    EXPECT_STREQ("/home", folder);
+    log.Clear();
+  }
+}
 
+}  // namespace
