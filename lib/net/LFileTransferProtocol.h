@@ -11,9 +11,8 @@
 // the command-reply read only:
 //   - 421 (the server closes): the connection is closed after the reply was read;
 //   - 1xx to a command that opens no data connection: its final reply is read at once;
-//   - a stop while a command's reply is awaited: the reply is read through a job interface that
-//     never stops (60 s) and then 1 is returned; when that drained reply was a 1xx, its final
-//     reply is owed and is read before the next command is sent;
+//   - a stop while a command's reply is awaited: 1 at once, and the reply is owed: it is read
+//     (60 s) before the next command is sent;
 //   - a command reply that does not come within its limit, a failed send, or a line that is not
 //     FTP: the connection is closed (a late reply would answer the wrong command).
 // Command lines are checked before anything is sent: CR or LF inside a command (a name with a

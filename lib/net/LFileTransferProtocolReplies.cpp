@@ -12,7 +12,6 @@
 enum {
     kLFtpDrainMs = 60000,      // a reply owed after a stop
     kLFtpExtra500Ms = 1000,    // the second reply some servers send after a 500
-    kLFtpMaxPreliminary = 8,   // 1xx replies before a final one
 };
 
 void LFtpReplyReaderState::Reset()
@@ -197,24 +196,11 @@ int ProcessFtpWaitForReplyTimeout(LProcessInterface& job, LFileTransferProtocol&
     return res;
 }
 
-// After a stop: reads, without stopping, the owed replies and the one the stopped read waited
-// for. A 1xx leaves its final reply owed (read before the next command); a reply that does not come closes the connection
-// (the stream would be out of step).
-static void FtpDrainAfterStop(LFileTransferProtocol& p)
+// After a stop: the reply the stopped read waited for is owed, and is read before the next
+// command (the reader keeps its place in a reply read in part). The stop itself waits for nothing.
+static void FtpOweAfterStop(LFileTransferProtocol& p)
 {
-    LProcessInterfaceVoid never;
-    unsigned count = p.reader.owed + 1;
-    p.reader.owed = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        LFtpReply reply;
-        if (ProcessFtpReadReply(never, p, reply, kLFtpDrainMs) != 0) {
-            p.CloseConnection();
-            return;
-        }
-        // Its final reply may wait for the data connection, which the caller closes first.
-        if (reply.IsPreliminary())
-            ++p.reader.owed;
-    }
+    ++p.reader.owed;
 }
 
 // Reads the owed final replies before a new command. A stop or a missing reply closes the
@@ -272,7 +258,7 @@ int ProcessFtpReadCommandReply(LProcessInterface& job, LFileTransferProtocol& p,
     while (p.reader.owed > 0) {
         int res = ProcessFtpReadReply(job, p, reply, ms);
         if (res == 1) {
-            FtpDrainAfterStop(p);
+            FtpOweAfterStop(p);
             return 1;
         }
         if (res != 0) {
@@ -286,7 +272,7 @@ int ProcessFtpReadCommandReply(LProcessInterface& job, LFileTransferProtocol& p,
             lines->Clear();
         int res = ProcessFtpReadReply(job, p, reply, ms, lines);
         if (res == 1) {
-            FtpDrainAfterStop(p);
+            FtpOweAfterStop(p);
             return 1;
         }
         if (res != 0) {

@@ -126,11 +126,10 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         return 2;
 
     uint64_t size = 0;
-    bool sizeKnown = false;
-    {
-        LProcessInterfaceVoid never;
-        sizeKnown = ProcessFtpGetFileSize(never, p, remoteName, size) == 0;
-    }
+    int sized = ProcessFtpGetFileSize(job, p, remoteName, size);
+    if (sized == 1)
+        return 1;
+    const bool sizeKnown = sized == 0;
 
     LSSLSocketTCP data;
     int res = LFtpOpenBinaryDataConnection(job, p, data);
@@ -154,7 +153,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
     replies.lastNoop = LSocketNow();
     replies.noopIntervalMs = o.noopIntervalMs;
     if (!LFtpSecureDataConnection(p, data)) {
-        replies.ReadOwed(p, kLFtpTransferReplyMs);
+        replies.ReadOwed(job, p, kLFtpTransferReplyMs);
         return 2;
     }
 
@@ -193,8 +192,8 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         return 1;
     }
     data.CloseSocketAndContext();
-    if (!replies.ReadOwed(p, kLFtpTransferReplyMs))
-        return 2;
+    if (int owed = replies.ReadOwed(job, p, kLFtpTransferReplyMs))
+        return owed;
     const LFtpReply& last = replies.finalReply;
     const bool sizeMatches = !sizeKnown || received == size;
     const bool complete = ended && (last.IsSuccess() ? sizeMatches : (last.code == 426 && sizeKnown && sizeMatches));

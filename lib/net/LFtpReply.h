@@ -11,6 +11,7 @@ enum {
     kLFtpMaxReplyLines = 10000,     // lines of one reply, skipped blank lines included
     kLFtpMaxCommandBytes = 1024,    // a command line, CR LF included
     kLFtpReplyTextSize = 260,       // reply text: at most 259 characters and the terminator
+    kLFtpMaxPreliminary = 8,        // 1xx replies in a row before a final one
 };
 
 // Why a reply read failed.

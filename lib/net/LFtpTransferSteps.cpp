@@ -89,21 +89,31 @@ int LFtpTransferReplies::KeepAlive(LProcessInterface& job, LFileTransferProtocol
     return 0;  // no answer yet: it stays owed
 }
 
-bool LFtpTransferReplies::ReadOwed(LFileTransferProtocol& p, unsigned ms)
+int LFtpTransferReplies::ReadOwed(LProcessInterface& job, LFileTransferProtocol& p, unsigned ms)
 {
-    LProcessInterfaceVoid never;
+    unsigned preliminary = 0;
     while (noopsOwed > 0 || !haveFinal) {
         LFtpReply reply;
-        if (!p.IsOpen() || ProcessFtpReadReply(never, p, reply, ms) != 0) {
+        int res = p.IsOpen() ? ProcessFtpReadReply(job, p, reply, ms) : 2;
+        if (res != 0) {
             if (p.IsOpen()) {
-                LOGERROR("The server did not send a reply it owed; the connection was closed.");
+                if (res == 1)
+                    LOGERROR("Stopped while the server still owed replies; the connection was closed.");
+                else
+                    LOGERROR("The server did not send a reply it owed; the connection was closed.");
                 p.CloseConnection();
             }
-            return false;
+            return res;
+        }
+        preliminary = reply.IsPreliminary() ? preliminary + 1 : 0;
+        if (preliminary > kLFtpMaxPreliminary) {
+            LOGERROR("The server sent preliminary replies without end; the connection was closed.");
+            p.CloseConnection();
+            return 2;
         }
         Note(reply);
     }
-    return true;
+    return 0;
 }
 
 // Sends NOOP and reads replies until its 200: replies that came late (an ABOR's 225 or 226)
@@ -139,7 +149,7 @@ void LFtpAbortTransfer(LFileTransferProtocol& p, LSSLSocketTCP& data, LFtpTransf
         p.CloseConnection();
         return;
     }
-    if (!replies.ReadOwed(p, kLFtpTransferAbortReplyMs))
+    if (replies.ReadOwed(never, p, kLFtpTransferAbortReplyMs) != 0)
         return;
     // RFC 959 asks for the transfer's reply and then ABOR's own; some servers send only one.
     // When the second does not come soon, a NOOP shows where the replies stand.

@@ -59,9 +59,10 @@ struct LFtpTransferReplies {
     // When the interval has passed: NOOP sent and its answer awaited for 5 s (it may come later:
     // it is then owed). 1 when the job was stopped, else 0 (a failed send is ignored).
     int KeepAlive(LProcessInterface& job, LFileTransferProtocol& protocol);
-    // Reads the NOOP answers owed and the final reply (each within ms, never stopping). False
-    // when one did not come: the connection is then closed.
-    bool ReadOwed(LFileTransferProtocol& protocol, unsigned ms);
+    // Reads the NOOP answers owed and the final reply (each within ms; more than
+    // kLFtpMaxPreliminary 1xx replies in a row fail). 0 when all came; otherwise the connection
+    // is closed and the result is 1 (stopped) or 2.
+    int ReadOwed(LProcessInterface& job, LFileTransferProtocol& protocol, unsigned ms);
 };
 
 // After a stop: ABOR, the data connection closed, then every reply owed (NOOPs, the transfer's

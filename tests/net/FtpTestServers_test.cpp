@@ -137,7 +137,7 @@ TEST(FtpScriptedPeerTest, PatternsMatchTheWholeLine) {
   } cases[] = {
       {"LIST", "LIST", true},          {"LIST", "LIST -a", false},     {"LIST*", "LIST -a", true},
       {"USER *", "USER bob", true},    {"USER *", "USER", false},      {"*", "", true},
-      {"RETR *.bin", "RETR a.bin", true}, {"RETR *.bin", "RETR a.bin.txt", false}, {"PASV", "PASS x", false},
+      {"RETR *.bin", "RETR a.bin", true}, {"RETR *.bin", "RETR a.bin.txt", false}, {"PASV", "PASS x", false}, {"SITE*", "site dirstyle", true},
   };
   for (const auto& c : cases) EXPECT_EQ(c.matches, FtpScriptMatches(c.pattern, c.line)) << c.pattern << " " << c.line;
 }

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 
@@ -49,7 +50,7 @@ bool FtpScriptMatches(const std::string& pattern, const std::string& line) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       mark = l;
-    } else if (p < pattern.size() && pattern[p] == line[l]) {
+    } else if (p < pattern.size() && toupper((unsigned char)pattern[p]) == toupper((unsigned char)line[l])) {
       ++p;
       ++l;
     } else if (star != std::string::npos) {

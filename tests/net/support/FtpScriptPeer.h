@@ -1,6 +1,6 @@
 // A scripted FTP server for conversation tests, on 127.0.0.1, driven by a table. Each row of the
-// table is a command pattern ('*' matches any run of characters, the rest is literal; the whole
-// line must match) and the actions of its first, second, ... use on a connection (the last one
+// table is a command pattern ('*' matches any run of characters, the rest is literal without
+// regard to letter case, as FTP commands are; the whole line must match) and the actions of its first, second, ... use on a connection (the last one
 // repeats). A line no row matches gets the unmatched actions. Actions send replies, open a
 // passive data listener, accept the client's data connection, send on it, close or reset it,
 // wait for the client to close it, pause, or drop the control connection. The peer serves one
@@ -44,7 +44,7 @@ using FtpConversation = std::vector<FtpScriptRow>;
 
 // A row that answers every use with one text.
 FtpScriptRow Answer(const std::string& pattern, const std::string& reply);
-// The whole line matches pattern ('*' any run of characters).
+// The whole line matches pattern ('*' any run of characters; letter case aside).
 bool FtpScriptMatches(const std::string& pattern, const std::string& line);
 
 class FtpScriptPeer {
