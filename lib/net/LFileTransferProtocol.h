@@ -109,7 +109,8 @@ int ProcessFtpWaitForReplyTimeout(LProcessInterface& job, LFileTransferProtocol&
 // which may go beside a transfer. Not before ABOR:
 // its reply follows those of the command it aborts, so ABOR sent while a transfer is open makes
 // that transfer's final reply owed, and the reply read after ABOR reads the owed ones first.
-// A failed send closes the connection.
+// A failed send, or a stop once sending began, closes the connection (part of the line may be
+// gone); a stop before it gives 1 with the connection kept.
 int ProcessFtpSendCommand(LProcessInterface& job, LFileTransferProtocol& protocol,
                           const char* command, unsigned ms);
 

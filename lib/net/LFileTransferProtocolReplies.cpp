@@ -244,9 +244,13 @@ int ProcessFtpSendCommand(LProcessInterface& job, LFileTransferProtocol& p, cons
         p.reader.transferOpen = false;
         ++p.reader.owed;
     }
+    if (job.IsToStop())
+        return 1;  // nothing sent: the connection stays in step
     LOGFTPCOMMAND(command);
     int res = ProcessSend(job, p.control, command, strlen(command), ms);
-    if (res == 2)
+    // A stop in the middle may leave part of the line sent, or held in the TLS session to be
+    // sent with the next write: the server would read it joined to the next command.
+    if (res != 0)
         p.CloseConnection();
     return res;
 }

@@ -294,4 +294,26 @@ TEST_F(FtpConversation, CurrentFolderThatDoesNotFitIsRefused) {
   }
 }
 
+// A stop while a command is half sent closes the connection: the rest of the line would
+// otherwise be joined to the next command.
+TEST_F(FtpConversation, StopInTheMiddleOfSendingACommandClosesTheConnection) {
+  FtpScriptPeer peer(Standard({{"STAT", {{Pause(3000)}}}}));  // reads nothing for a while
+  LogOn(peer);
+  TestJob stopped(0);
+  EXPECT_EQ(1, ProcessFtpSendCommand(stopped, p, "NOOP\r\n", 5000));
+  EXPECT_TRUE(p.IsOpen()) << "stopped before sending: nothing to close";
+  TestJob first;
+  ASSERT_EQ(0, ProcessFtpSendCommand(first, p, "STAT\r\n", 5000));
+  const std::string command = "NOOP " + std::string(1000, 'n') + "\r\n";
+  TestJob job(300);
+  int res = 0, sent = 0;
+  while (res == 0 && sent < 100000) {
+    res = ProcessFtpSendCommand(job, p, command.c_str(), 60000);
+    sent += res == 0;
+  }
+  ASSERT_EQ(1, res) << "the send never had to wait";
+  EXPECT_FALSE(p.IsOpen());
+}
+
 }  // namespace
+
