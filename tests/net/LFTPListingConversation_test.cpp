@@ -217,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"refused_550", {PeerStall()}, "550 Permission denied.\r\n", "550 Permission denied."},
         FailureCase{"refused_425", {PeerStall()}, "425 Can't open data connection.\r\n", "425 Can't open"},
         FailureCase{"refused_450", {PeerStall()}, "450 Try again later\r\n", "450 Try again later"},
+        FailureCase{"missing_folder_550", {PeerStall()}, "550 Directory not found.\r\n", "550 Directory not found."},
         FailureCase{"final_451_after_lines", {PeerSend(kUnixLines), PeerClose()},
                     "150 Here\r\n451 Local error in processing\r\n", "451 Local error"},
         FailureCase{"final_426_after_lines", {PeerSend(kUnixLines), PeerClose()},
