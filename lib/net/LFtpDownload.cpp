@@ -6,6 +6,7 @@
 
 #include "foundation/LFile.h"
 #include "foundation/LFileLock.h"
+#include "foundation/LLog.h"
 #include "net/LFTPFileFacts.h"
 #include "net/LFTPNameCheck.h"
 #include "net/LFileTransferProtocol.h"
@@ -166,7 +167,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         return 2;
     }
     uint64_t received = 0;
-    bool stopped = false, ended = false;
+    bool stopped = false, ended = false, endedWithoutNotify = false;
     for (;;) {
         if (replies.KeepAlive(job, p) == 1) {
             stopped = true;
@@ -183,6 +184,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         }
         stopped = r == kLFtpRecvStopped;
         ended = r == kLFtpRecvEnd || r == kLFtpRecvEndNoNotify;
+        endedWithoutNotify = r == kLFtpRecvEndNoNotify;
         break;
     }
     free(buffer);
@@ -195,6 +197,12 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
     if (int owed = replies.ReadOwed(job, p, kLFtpTransferReplyMs))
         return owed;
     const LFtpReply& last = replies.finalReply;
+    if (endedWithoutNotify && !sizeKnown) {
+        // Without the TLS end and a size to compare, a cut cannot be told from the end.
+        LOGERROR(kLFtpTlsEndWithoutNotifyText);
+        LFtpCopyErrorText(errorText, kLFtpTlsEndWithoutNotifyText);
+        return 2;
+    }
     const bool sizeMatches = !sizeKnown || received == size;
     const bool complete = ended && (last.IsSuccess() ? sizeMatches : (last.code == 426 && sizeKnown && sizeMatches));
     if (!complete) {
