@@ -198,7 +198,7 @@ LFtpRecvResult LFtpRecvDataPiece(LProcessInterface& job, LSSLSocketTCP& data, vo
             if (n == kLTLSClosedGraceful)
                 return kLFtpRecvEnd;
             if (n == kLTLSClosedAbort)
-                return strstr(data.GetTLSErrorText(), "reset") ? kLFtpRecvFailed : kLFtpRecvEndNoNotify;
+                return data.GetTLSFailure() == kLTLSFailureReset ? kLFtpRecvFailed : kLFtpRecvEndNoNotify;
             if (n != kLTLSWouldBlock)
                 return kLFtpRecvFailed;
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/socket.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -75,6 +76,7 @@ struct TlsEndCase {
   bool sizeKnown;
   bool shortFile;    // the data connection ends before the whole file was sent
   bool closeNotify;  // the server ends TLS before closing
+  bool reset;        // the server resets the data connection instead of closing it
   int result;
   const char* errorText;
 };
@@ -121,6 +123,10 @@ TEST_P(FtpsDownloadEnd, EndsAsTheSizeAndTheTlsEndSay) {
                     [&](TlsTestPeer::Conn& data) {
                       data.Write(c.shortFile ? file.substr(0, 10000) : file);
                       if (c.closeNotify) data.CloseNotify();
+                      if (c.reset) {
+                        linger l = {1, 0};
+                        setsockopt(data.fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+                      }
                       dataDone = true;  // returning closes the socket, without TLS's end unless sent
                     }});
   port = peer.port();
@@ -152,11 +158,40 @@ TEST_P(FtpsDownloadEnd, EndsAsTheSizeAndTheTlsEndSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FtpsDownloadEnd,
-    ::testing::Values(TlsEndCase{"SizeKnownWhole", true, false, false, 0, ""},
-                      TlsEndCase{"SizeKnownShort", true, true, false, 2, ""},
-                      TlsEndCase{"SizeUnknownNoNotify", false, false, false, 2, kLFtpTlsEndWithoutNotifyText},
-                      TlsEndCase{"SizeUnknownNotified", false, false, true, 0, ""}),
+    ::testing::Values(TlsEndCase{"SizeKnownWhole", true, false, false, false, 0, ""},
+                      TlsEndCase{"SizeKnownShort", true, true, false, false, 2, ""},
+                      TlsEndCase{"SizeUnknownNoNotify", false, false, false, false, 2, kLFtpTlsEndWithoutNotifyText},
+                      TlsEndCase{"SizeUnknownNotified", false, false, true, false, 0, ""},
+                      TlsEndCase{"SizeKnownWholeThenReset", true, false, false, true, 2, ""}),
     [](const ::testing::TestParamInfo<TlsEndCase>& info) { return std::string(info.param.name); });
+
+// A server slow to answer the handshake: the control connection is secured in slices, and the
+// time-outs of the slices before it completed leave no failure behind.
+TEST(FtpSecuredControl, SlowHandshakeSucceedsWithoutAFailureLeft) {
+  FtpLogCapture log;
+  LNetSetFtpProxySettings("", "", "", kLFtpProxyNone);
+  const TestCertificates* certs = TestCertificates::Get();
+  ASSERT_NE(nullptr, certs);
+  LTLSSetExtraCAFile(certs->ca.c_str());
+  TlsTestPeer::Options options{certs->good, certs->goodKey};
+  options.handshakeDelayMs = 700;
+  TlsTestPeer peer(options, {[&](TlsTestPeer::Conn& c) {
+                     c.Write("220 Secured, slowly\r\n");
+                     for (std::string line; !(line = c.ReadLine()).empty();) {
+                       if (line.rfind("USER", 0) == 0) c.Write("331 Password please\r\n");
+                       else c.Write("230 Logged on\r\n");
+                     }
+                   }});
+  LFileTransferProtocol p;
+  TestJob job;
+  ASSERT_EQ(0, ProcessFtpLogOnServer(job, p, ("127.0.0.1:" + std::to_string(peer.port())).c_str(), "tester",
+                                     "secret", true, true));
+  EXPECT_TRUE(p.control.IsSecured());
+  EXPECT_EQ(kLTLSFailureNone, p.control.GetTLSFailure());
+  EXPECT_STREQ("", p.control.GetTLSErrorText());
+  p.CloseConnection();
+  LTLSSetExtraCAFile(nullptr);
+}
 
 }  // namespace
 
