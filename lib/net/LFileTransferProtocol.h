@@ -145,8 +145,20 @@ int ProcessFtpPassive(LProcessInterface& job, LFileTransferProtocol& protocol, c
                       uint16_t* port = nullptr);
 
 // On a secured control connection: PBSZ 0 and PROT P (RFC 4217), with the message for a server
-// that refuses protected data (534). Nothing to do (0) on a plain connection.
-int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtocol& protocol);
+// that refuses protected data (534) as the job's error. Nothing to do (0) on a plain connection.
+// Unless 0, the refusing reply's code and text (260 bytes) are stored where given (0 and "" when
+// none came).
+int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtocol& protocol,
+                                     uint16_t* failedCode = nullptr, char* failedText = nullptr);
+
+// The lines of a data connection until the server closes it (plain: end of stream; TLS: close
+// notification), each without its CR LF and empty ones left out, given to add as they come; a
+// last line without a line end too. A line is at most maxLineBytes (at most
+// kLFtpMaxDataLineBytes), each waited for lineMs. 0 at the close, 1 stopped, 2 a read failed,
+// timed out, TLS ended without its close notification, or a line was too long.
+enum { kLFtpMaxDataLineBytes = 8192 };
+int LFtpReadDataLines(LProcessInterface& job, LSSLSocketTCP& data, size_t maxLineBytes, unsigned lineMs,
+                      void (*add)(void* context, const char* line, size_t length), void* context);
 
 // PASV, then data connected (connectMs) to the address the control connection is connected to,
 // on the PASV port (the reply's four address numbers are not used); data's peerName is the

@@ -260,7 +260,7 @@ TEST(LFTPListingConversation, RefusedMLSDFallsBackToLISTAndIsNotTriedAgain)
     EXPECT_TRUE(c.protocol.flags & kLFtpMlsdFailed);
     EXPECT_EQ(0, list._LoadList(job, c.protocol, "*")) << job.error;
     EXPECT_EQ(1, c.Count("MLSD"));
-    EXPECT_EQ((std::vector<std::string>{"FEAT", "TYPE A", "PASV", "TYPE A", "MLSD", "LIST", "TYPE A", "PASV", "LIST"}),
+    EXPECT_EQ((std::vector<std::string>{"FEAT", "TYPE A", "PASV", "MLSD", "LIST", "TYPE A", "PASV", "LIST"}),
               c.Commands());
 }
 
@@ -362,7 +362,7 @@ TEST(LFTPListingConversation, TreeDeleteChecksAnUntypedFolderAgainstLIST)
     ASSERT_TRUE(c.Start());
     RecordingJob job;
     EXPECT_EQ(0, ProcessFtpDeleteDirectoryAndFiles(job, c.protocol, "t")) << job.error;
-    EXPECT_EQ((std::vector<std::string>{"PWD", "CWD t", "FEAT", "TYPE A", "PASV", "TYPE A", "MLSD", "MLST lnk",
+    EXPECT_EQ((std::vector<std::string>{"PWD", "CWD t", "FEAT", "TYPE A", "PASV", "MLSD", "MLST lnk",
                                         "TYPE A", "PASV", "LIST -a", "DELE lnk", "CWD /", "RMD t"}),
               c.Commands());
 }

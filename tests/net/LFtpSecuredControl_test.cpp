@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpLogOn.h"
 #include "net/LFtpTransfer.h"
 #include "support/FtpTestLog.h"
@@ -64,10 +65,17 @@ TEST(FtpSecuredControl, ProtPRefusedShowsItsMessage) {
   uint16_t code = 0;
   EXPECT_EQ(0, ProcessFtpSendAndWaitForReply(job, p, "NOOP\r\n", &code));
   EXPECT_EQ(200, code);
+  job.error.clear();
+  LFileTransferProtocolDirIterator listing;  // the same step before a listing
+  EXPECT_EQ(2, listing._LoadList(job, p, "*"));
+  EXPECT_EQ("This FTP server does not support the required protected mode data transfers for SSL connections.",
+            job.error);
   p.CloseConnection();
   for (int i = 0; i < 200 && !finished; ++i) usleep(10000);
   ASSERT_TRUE(finished);
-  EXPECT_EQ((std::vector<std::string>{"USER tester", "PASS secret", "PBSZ 0", "PROT P", "NOOP"}), received);
+  EXPECT_EQ((std::vector<std::string>{"USER tester", "PASS secret", "PBSZ 0", "PROT P", "NOOP", "FEAT", "PBSZ 0",
+                                      "PROT P"}),
+            received);
   LTLSSetExtraCAFile(nullptr);
 }
 
