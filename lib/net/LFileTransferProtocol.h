@@ -58,8 +58,15 @@ struct LFtpReplyReaderState {
     unsigned lines = 0;      // lines of the reply being read
     unsigned owed = 0;       // final replies owed to commands nobody waits for
     bool transferOpen = false;  // a data command was answered 1xx; its final reply is to come
+    unsigned besideOwed = 0; // answers owed to NOOP and STAT sent beside the open transfer
+    bool lastSentBeside = false;  // the last command sent went beside the open transfer
 
     void Reset();
+    // Files one final reply against what is owed. An answer owed beside the transfer takes a
+    // 200 or a 211 to 213 (what NOOP and STAT answer); then come the owed final replies in
+    // order, then the open transfer's final reply. True when the reply was the answer to a
+    // command sent beside the transfer.
+    bool FileFinalReply(unsigned code);
 };
 
 class LFileTransferProtocol {
@@ -94,7 +101,8 @@ public:
 // reply's lines for FEAT and MLST: the first line, then every inner line as it came, trailing
 // blanks and control characters trimmed and empty lines left out (a one-line reply gives its
 // one line). 0 with reply filled; 1 stopped; 2 failed (reply.failure says why). The final line
-// is logged. A final reply decrements the owed count. 421 closes the connection.
+// is logged. A final reply is filed against what is owed (FileFinalReply). 421 closes the
+// connection.
 int ProcessFtpReadReply(LProcessInterface& job, LFileTransferProtocol& protocol, LFtpReply& reply,
                         unsigned ms, LStringListTemplate<char>* lines = nullptr);
 
@@ -106,7 +114,8 @@ int ProcessFtpWaitForReplyTimeout(LProcessInterface& job, LFileTransferProtocol&
 
 // Checks, logs and sends one command line. Owed replies are read first, and so is the final
 // reply of an open transfer (a data command answered 1xx) unless the command is NOOP or STAT,
-// which may go beside a transfer. Not before ABOR:
+// which may go beside a transfer: their answer is then owed beside it, and the reply read for
+// them passes over the transfer's final reply. Not before ABOR:
 // its reply follows those of the command it aborts, so ABOR sent while a transfer is open makes
 // that transfer's final reply owed, and the reply read after ABOR reads the owed ones first.
 // A failed send, or a stop once sending began, closes the connection (part of the line may be

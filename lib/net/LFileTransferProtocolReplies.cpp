@@ -22,6 +22,29 @@ void LFtpReplyReaderState::Reset()
     lines = 0;
     owed = 0;
     transferOpen = false;
+    besideOwed = 0;
+    lastSentBeside = false;
+}
+
+bool LFtpReplyReaderState::FileFinalReply(unsigned code)
+{
+    if (besideOwed > 0 && (code == 200 || (code >= 211 && code <= 213))) {
+        --besideOwed;
+        return true;
+    }
+    if (owed > 0) {
+        --owed;
+        return false;
+    }
+    if (transferOpen) {
+        transferOpen = false;
+        return false;
+    }
+    if (besideOwed > 0) {  // a NOOP or STAT refused
+        --besideOwed;
+        return true;
+    }
+    return false;
 }
 
 void LFileTransferProtocol::CloseConnection()
@@ -172,12 +195,8 @@ int ProcessFtpReadReply(LProcessInterface& job, LFileTransferProtocol& p, LFtpRe
         LOGFTPRESPONSE(line);
         r.openCode = 0;
         r.lines = 0;
-        if (!reply.IsPreliminary()) {
-            if (r.owed > 0)
-                --r.owed;
-            else
-                r.transferOpen = false;
-        }
+        if (!reply.IsPreliminary())
+            reply.besideTransfer = r.FileFinalReply(code);
         p.lastFailure = kLFtpReplyOK;
         if (code == 421)  // RFC 959: the service is closing the control connection
             p.CloseConnection();
@@ -198,16 +217,18 @@ int ProcessFtpWaitForReplyTimeout(LProcessInterface& job, LFileTransferProtocol&
 
 // After a stop: the reply the stopped read waited for is owed, and is read before the next
 // command (the reader keeps its place in a reply read in part). The stop itself waits for nothing.
+// An answer owed beside the transfer, or an open transfer's final reply, is counted already.
 static void FtpOweAfterStop(LFileTransferProtocol& p)
 {
-    ++p.reader.owed;
+    if (!p.reader.lastSentBeside && !p.reader.transferOpen)
+        ++p.reader.owed;
 }
 
 // Reads the owed final replies before a new command. A stop or a missing reply closes the
 // connection; 0 when in step.
 static int FtpSettleOwedReplies(LProcessInterface& job, LFileTransferProtocol& p)
 {
-    while (p.reader.owed > 0 && p.IsOpen()) {
+    while ((p.reader.owed > 0 || p.reader.besideOwed > 0) && p.IsOpen()) {
         LFtpReply reply;
         int res = ProcessFtpReadReply(job, p, reply, kLFtpDrainMs);
         if (res != 0) {
@@ -230,16 +251,19 @@ int ProcessFtpSendCommand(LProcessInterface& job, LFileTransferProtocol& p, cons
     }
     if (!p.IsOpen())
         return 2;
+    const bool beside = p.reader.transferOpen && (strcmp(verb, "NOOP") == 0 || strcmp(verb, "STAT") == 0);
     if (strcmp(verb, "ABOR") != 0) {
         // Only NOOP and STAT go beside an open transfer; before anything else its final reply
         // is read, so that it cannot answer the new command.
-        if (p.reader.transferOpen && strcmp(verb, "NOOP") != 0 && strcmp(verb, "STAT") != 0) {
+        if (p.reader.transferOpen && !beside) {
             p.reader.transferOpen = false;
             ++p.reader.owed;
         }
-        int res = FtpSettleOwedReplies(job, p);
-        if (res != 0)
-            return res;
+        if (!beside) {
+            int res = FtpSettleOwedReplies(job, p);
+            if (res != 0)
+                return res;
+        }
     } else if (p.reader.transferOpen) {
         p.reader.transferOpen = false;
         ++p.reader.owed;
@@ -248,6 +272,9 @@ int ProcessFtpSendCommand(LProcessInterface& job, LFileTransferProtocol& p, cons
         return 1;  // nothing sent: the connection stays in step
     LOGFTPCOMMAND(command);
     int res = ProcessSend(job, p.control, command, strlen(command), ms);
+    p.reader.lastSentBeside = res == 0 && beside;
+    if (p.reader.lastSentBeside)
+        ++p.reader.besideOwed;
     // A stop in the middle may leave part of the line sent, or held in the TLS session to be
     // sent with the next write: the server would read it joined to the next command.
     if (res != 0)
@@ -284,8 +311,13 @@ int ProcessFtpReadCommandReply(LProcessInterface& job, LFileTransferProtocol& p,
                 p.CloseConnection();  // a late reply would answer the next command
             return res;
         }
-        if (!reply.IsPreliminary())
+        if (!reply.IsPreliminary()) {
+            if (p.reader.lastSentBeside && !reply.besideTransfer) {
+                --preliminary;  // the transfer's final reply came first: ours is still to come
+                continue;
+            }
             return 0;
+        }
         if (dataVerb) {
             p.reader.transferOpen = true;
             return 0;

@@ -10,6 +10,7 @@ void LFtpReply::Clear()
     replyClass = 0;
     text[0] = 0;
     textCut = false;
+    besideTransfer = false;
     lineCount = 0;
     failure = kLFtpReplyOK;
 }

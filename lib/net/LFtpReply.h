@@ -29,6 +29,7 @@ struct LFtpReply {
     unsigned char replyClass = 0;      // code / 100: 1 preliminary, 2 done, 3 more needed, 4, 5 failed
     char text[kLFtpReplyTextSize] = {};  // the final line after its first four characters
     bool textCut = false;              // the final line's text was longer than text holds
+    bool besideTransfer = false;       // the answer to a NOOP or STAT sent beside a transfer
     unsigned lineCount = 0;            // lines the reply had (1 for a one-line reply)
     LFtpReplyFailure failure = kLFtpReplyOK;
 

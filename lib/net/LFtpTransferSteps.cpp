@@ -1,7 +1,8 @@
 // Shared steps of the one-file transfers. Replies that a transfer leaves owed are counted, not
-// guessed: every NOOP sent adds one, the transfer adds its final reply, ABOR adds its own; each
-// is read with a bounded wait, and a missing one closes the connection rather than leaving a
-// late reply to answer the next command.
+// guessed, in the control connection's one account: every NOOP sent beside the transfer adds
+// one, the transfer adds its final reply, ABOR adds its own; each is read with a bounded wait,
+// and a missing one closes the connection rather than leaving a late reply to answer the next
+// command.
 #include "net/LFtpTransferSteps.h"
 
 #include "foundation/LLog.h"
@@ -54,12 +55,8 @@ void LFtpTransferProgress::Update(uint64_t done)
 
 void LFtpTransferReplies::Note(const LFtpReply& reply)
 {
-    if (reply.IsPreliminary())
+    if (reply.IsPreliminary() || reply.besideTransfer)
         return;
-    if (reply.code == 200 && noopsOwed > 0) {
-        --noopsOwed;
-        return;
-    }
     if (!haveFinal) {
         haveFinal = true;
         finalReply = reply;
@@ -79,7 +76,6 @@ int LFtpTransferReplies::KeepAlive(LProcessInterface& job, LFileTransferProtocol
         return 1;
     if (res != 0)
         return 0;  // a failed send is ignored here; the final reply decides
-    ++noopsOwed;
     LFtpReply reply;
     res = ProcessFtpReadReply(job, p, reply, kLFtpTransferNoopReplyMs);
     if (res == 1)
@@ -92,7 +88,7 @@ int LFtpTransferReplies::KeepAlive(LProcessInterface& job, LFileTransferProtocol
 int LFtpTransferReplies::ReadOwed(LProcessInterface& job, LFileTransferProtocol& p, unsigned ms)
 {
     unsigned preliminary = 0;
-    while (noopsOwed > 0 || !haveFinal) {
+    while (p.reader.besideOwed > 0 || !haveFinal) {
         LFtpReply reply;
         int res = p.IsOpen() ? ProcessFtpReadReply(job, p, reply, ms) : 2;
         if (res != 0) {

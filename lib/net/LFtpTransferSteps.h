@@ -44,17 +44,16 @@ private:
     uint64_t next_;
 };
 
-// The replies of a running transfer: NOOPs sent whose answer has not come yet, and the transfer's
-// own final reply once it came.
+// The replies of a running transfer: the transfer's own final reply once it came. The NOOP
+// answers still owed are the control connection's account (LFtpReplyReaderState::besideOwed).
 struct LFtpTransferReplies {
-    unsigned noopsOwed = 0;
     bool haveFinal = false;
     LFtpReply finalReply;
     unsigned long long lastNoop = 0;  // monotonic ms
     unsigned noopIntervalMs = 0;
 
-    // Files a reply read during or after the transfer: a 200 while NOOP answers are owed is one
-    // of them, anything else is the transfer's final reply (the first one only).
+    // Files a reply read during or after the transfer: anything but an answer beside the
+    // transfer is its final reply (the first one only).
     void Note(const LFtpReply& reply);
     // When the interval has passed: NOOP sent and its answer awaited for 5 s (it may come later:
     // it is then owed). 1 when the job was stopped, else 0 (a failed send is ignored).

@@ -315,5 +315,22 @@ TEST_F(FtpConversation, StopInTheMiddleOfSendingACommandClosesTheConnection) {
   EXPECT_FALSE(p.IsOpen());
 }
 
+// A NOOP sent beside an open transfer owes its own answer: the transfer's final reply that comes
+// first is not taken for it, and the next command gets its own reply.
+TEST_F(FtpConversation, NoopBesideAnOpenTransferGetsItsOwnAnswer) {
+  FtpScriptPeer peer(Standard({
+      {"RETR small.txt",
+       {{Reply("150 Opening data connection\r\n"), AcceptData(), SendData("small\r\n"), CloseData(), Pause(300),
+         Reply("226 Transfer complete\r\n")}}},
+  }));
+  LogOn(peer);
+  TestJob job;
+  LSSLSocketTCP data;
+  ASSERT_EQ(0, ProcessFtpOpenPassiveDataConnection(job, p, data, false));
+  ASSERT_EQ(0, ProcessFtpSendAndWaitForReply(job, p, "RETR small.txt\r\n"));
+  data.CloseSocketAndContext();
+  ExpectInStep(peer, {"PASV", "RETR small.txt"});  // NOOP while the 226 is still to come
+}
+
 }  // namespace
 
