@@ -305,9 +305,15 @@ TEST_F(FtpConversation, StopInTheMiddleOfSendingACommandClosesTheConnection) {
   TestJob first;
   ASSERT_EQ(0, ProcessFtpSendCommand(first, p, "STAT\r\n", 5000));
   const std::string command = "NOOP " + std::string(1000, 'n') + "\r\n";
-  TestJob job(300);
+  // Stops only once a send had to wait: the first two checks of each command come before it.
+  class StopOnceWaiting : public LProcessInterfaceVoid {
+   public:
+    int checks = 0;
+    bool IsToStop() override { return ++checks > 2; }
+  } job;
   int res = 0, sent = 0;
   while (res == 0 && sent < 100000) {
+    job.checks = 0;
     res = ProcessFtpSendCommand(job, p, command.c_str(), 60000);
     sent += res == 0;
   }

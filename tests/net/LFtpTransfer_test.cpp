@@ -420,9 +420,29 @@ FtpConversation TransferTable(FtpConversation rows, size_t size) {
 struct EndlessCase {
   const char* name;
   FtpConversation rows;
-  long stopAfterMs;
+  long stopAfterMs;     // -1: never stopped
+  bool afterWholeFile;  // stopAfterMs counts from when the whole file had come
   int result;
   const char* logged;
+};
+
+// Stops stopAfterMs after its start, or after the progress reached the whole file.
+class LateStopJob : public LProcessInterfaceVoid {
+ public:
+  LateStopJob(long stopAfterMs, bool afterWholeFile)
+      : stopAfterMs_(stopAfterMs), afterWholeFile_(afterWholeFile), start_(TestNowMs()) {}
+  void SetProgress(double fraction) override {
+    if (fraction >= 1.0 && !whole_) whole_ = TestNowMs();
+  }
+  bool IsToStop() override {
+    long long from = afterWholeFile_ ? whole_ : start_;
+    return stopAfterMs_ >= 0 && from != 0 && TestNowMs() - from >= stopAfterMs_;
+  }
+
+ private:
+  long stopAfterMs_;
+  bool afterWholeFile_;
+  long long start_, whole_ = 0;
 };
 
 // A server that never ends a transfer, or never answers, cannot hold a download: preliminary
@@ -440,10 +460,10 @@ TEST_F(FaultPeerTransfer, ServerThatNeverEndsCannotHoldADownload) {
   silent.push_back(Pause(30000));
   silent.push_back(Reply("226 Late\r\n"));
   EndlessCase cases[] = {
-      {"1xx without end", {{"RETR file.bin", {working}}}, -1, 2, "preliminary replies without end"},
-      {"1xx without end, stopped", {{"RETR file.bin", {working}}}, 300, 1, "Stopped while the server"},
-      {"final reply late, stopped", {{"RETR file.bin", {silent}}}, 300, 1, "Stopped while the server"},
-      {"size answered late, stopped", {{"SIZE *", {{Pause(1500), Reply("213 1\r\n")}}}}, 300, 1, ""},
+      {"1xx without end", {{"RETR file.bin", {working}}}, -1, false, 2, "preliminary replies without end"},
+      {"1xx without end, stopped", {{"RETR file.bin", {working}}}, 200, true, 1, "Stopped while the server"},
+      {"final reply late, stopped", {{"RETR file.bin", {silent}}}, 200, true, 1, "Stopped while the server"},
+      {"size answered late, stopped", {{"SIZE *", {{Pause(1500), Reply("213 1\r\n")}}}}, 300, false, 1, ""},
   };
   for (const EndlessCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,7 +471,7 @@ TEST_F(FaultPeerTransfer, ServerThatNeverEndsCannotHoldADownload) {
     LProcessInterfaceVoid never;
     ASSERT_EQ(0, ProcessFtpLogOnServer(never, p, peer.Address().c_str(), "u", "p", false, false));
     WriteFile(target(), "the old file");
-    TestJob job(c.stopAfterMs);
+    LateStopJob job(c.stopAfterMs, c.afterWholeFile);
     long long start = TestNowMs();
     EXPECT_EQ(c.result, ProcessFtpDownload(job, p, "file.bin", target().c_str(), nullptr));
     EXPECT_LT(TestNowMs() - start, 5000);
