@@ -290,7 +290,7 @@ int Status(LTLSSession* s, int r)
         return kLTLSIOError;
     }
     if (s->ioErrno == ECONNRESET || s->ioErrno == EPIPE) {
-        SetError(s, kLTLSFailureClosed, inHandshake ? "The server reset the connection during the TLS handshake%s"
+        SetError(s, kLTLSFailureReset, inHandshake ? "The server reset the connection during the TLS handshake%s"
                                                     : "The server reset the TLS connection%s", "");
         ERR_clear_error();
         return kLTLSClosedAbort;

@@ -55,11 +55,10 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
     }
 
     uint64_t size = 0;
-    bool sizeKnown = false;
-    {
-        LProcessInterfaceVoid never;
-        sizeKnown = ProcessFtpGetFileSize(never, p, remoteName, size) == 0;
-    }
+    int sized = ProcessFtpGetFileSize(job, p, remoteName, size);
+    if (sized == 1)
+        return 1;
+    const bool sizeKnown = sized == 0;
 
     LSSLSocketTCP data;
     int res = LFtpOpenBinaryDataConnection(job, p, data);
@@ -83,7 +82,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
     replies.lastNoop = LSocketNow();
     replies.noopIntervalMs = o.noopIntervalMs;
     if (!LFtpSecureDataConnection(p, data)) {
-        replies.ReadOwed(p, kLFtpTransferReplyMs);
+        replies.ReadOwed(job, p, kLFtpTransferReplyMs);
         return 2;
     }
 
@@ -96,7 +95,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         return 2;
     }
     uint64_t received = 0;
-    bool stopped = false, ended = false;
+    bool stopped = false, ended = false, endedWithoutNotify = false;
     for (;;) {
         if (replies.KeepAlive(job, p) == 1) {
             stopped = true;
@@ -113,6 +112,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         }
         stopped = r == kLFtpRecvStopped;
         ended = r == kLFtpRecvEnd || r == kLFtpRecvEndNoNotify;
+        endedWithoutNotify = r == kLFtpRecvEndNoNotify;
         break;
     }
     free(buffer);
@@ -122,9 +122,15 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         return 1;
     }
     data.CloseSocketAndContext();
-    if (!replies.ReadOwed(p, kLFtpTransferReplyMs))
-        return 2;
+    if (int owed = replies.ReadOwed(job, p, kLFtpTransferReplyMs))
+        return owed;
     const LFtpReply& last = replies.finalReply;
+    if (endedWithoutNotify && !sizeKnown) {
+        // Without the TLS end and a size to compare, a cut cannot be told from the end.
+        LOGERROR(kLFtpTlsEndWithoutNotifyText);
+        LFtpCopyErrorText(errorText, kLFtpTlsEndWithoutNotifyText);
+        return 2;
+    }
     const bool sizeMatches = !sizeKnown || received == size;
     const bool complete = ended && (last.IsSuccess() ? sizeMatches : (last.code == 426 && sizeKnown && sizeMatches));
     if (!complete) {

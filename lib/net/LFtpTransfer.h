@@ -16,12 +16,17 @@
 //
 // A transfer is complete only when the data connection ended by the server's (download) or our
 // (upload) orderly close and the final reply was 200 to 399; a download of a known size must also
-// have received exactly that many bytes. A 426 counts as complete only when the sizes agree.
+// have received exactly that many bytes. A 426 counts as complete only when the sizes agree. A
+// TLS data connection that the server closed without ending TLS completes a download only when
+// the size is known and agrees; otherwise it fails with kLFtpTlsEndWithoutNotifyText.
 #pragma once
 
 #include "foundation/LProcessInterface.h"
 
 #include <cstddef>
+
+#define kLFtpTlsEndWithoutNotifyText \
+    "the server closed the data connection without ending TLS; the file may be incomplete"
 
 class LFileTransferProtocol;
 

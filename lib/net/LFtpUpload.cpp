@@ -138,7 +138,7 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& p, const cha
     }
     job.SetProgress(localSize ? (double)offset / (double)localSize : 0.0);
     if (!LFtpSecureDataConnection(p, data)) {
-        replies.ReadOwed(p, kLFtpTransferReplyMs);
+        replies.ReadOwed(job, p, kLFtpTransferReplyMs);
         return 2;
     }
 
@@ -190,8 +190,8 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& p, const cha
         data.CloseSocketAndContext();
     else
         LFtpCloseUploadData(data);  // the end of the file for the server
-    if (!replies.ReadOwed(p, kLFtpTransferReplyMs))
-        return 2;
+    if (int owed = replies.ReadOwed(job, p, kLFtpTransferReplyMs))
+        return owed;
     const LFtpReply& last = replies.finalReply;
     bool complete = !failed && last.IsSuccess();
     if (!failed && last.code == 426) {
