@@ -86,6 +86,7 @@
 #include "gui/LMacWindow.mm"
 #include "gui/LMacWindowControls.mm"
 #include "gui/LMacWindowGeometry.mm"
+#include "gui/LMacWindowPaintControls.mm"
 #include "gui/LMacWindowPower.mm"
 #include "gui/LMonitorInfo.mm"
 #include "gui/LNotifyMessageDispatcher.mm"
