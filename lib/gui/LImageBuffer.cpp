@@ -14,9 +14,9 @@ namespace {
 const int kBits[kPixelFormatCount] = {32, 24, 16, 16, 16, 32, 24, 4, 8};
 const int kStep[kPixelFormatCount] = {4, 3, 2, 2, 2, 4, 3, 1, 1};
 
-bool ValidFormat(int f) { return f >= 0 && f < kPixelFormatCount; }
+bool PixelFormatIsValid(int f) { return f >= 0 && f < kPixelFormatCount; }
 
-uint16_t Word(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
+uint16_t PixelWord(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 void PutWord(uint8_t* p, uint16_t w) {
   p[0] = (uint8_t)(w & 0xFF);
   p[1] = (uint8_t)(w >> 8);
@@ -25,7 +25,7 @@ void PutWord(uint8_t* p, uint16_t w) {
 uint8_t Expand5(unsigned v) { return (uint8_t)((v * 255 + 15) / 31); }
 uint8_t Expand6(unsigned v) { return (uint8_t)((v * 255 + 31) / 63); }
 
-LPixelColour Make(uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
+LPixelColour MakePixel(uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
   LPixelColour c;
   c.b = b;
   c.g = g;
@@ -34,24 +34,24 @@ LPixelColour Make(uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
   return c;
 }
 
-LPixelColour Read0(const uint8_t* p) { return Make(p[0], p[1], p[2], p[3]); }
-LPixelColour Read1(const uint8_t* p) { return Make(p[0], p[1], p[2], 255); }
+LPixelColour Read0(const uint8_t* p) { return MakePixel(p[0], p[1], p[2], p[3]); }
+LPixelColour Read1(const uint8_t* p) { return MakePixel(p[0], p[1], p[2], 255); }
 LPixelColour Read2(const uint8_t* p) {
-  uint16_t w = Word(p);
-  return Make(Expand5(w & 0x1F), Expand6((w >> 5) & 0x3F), Expand5((w >> 11) & 0x1F), 255);
+  uint16_t w = PixelWord(p);
+  return MakePixel(Expand5(w & 0x1F), Expand6((w >> 5) & 0x3F), Expand5((w >> 11) & 0x1F), 255);
 }
 LPixelColour Read3(const uint8_t* p) {
-  uint16_t w = Word(p);
-  return Make(Expand5(w & 0x1F), Expand5((w >> 5) & 0x1F), Expand5((w >> 10) & 0x1F), (w & 0x8000) ? 255 : 0);
+  uint16_t w = PixelWord(p);
+  return MakePixel(Expand5(w & 0x1F), Expand5((w >> 5) & 0x1F), Expand5((w >> 10) & 0x1F), (w & 0x8000) ? 255 : 0);
 }
 LPixelColour Read4(const uint8_t* p) {
   LPixelColour c = Read3(p);
   c.a = 255;
   return c;
 }
-LPixelColour Read5(const uint8_t* p) { return Make(p[2], p[1], p[0], p[3]); }
-LPixelColour Read6(const uint8_t* p) { return Make(p[2], p[1], p[0], 255); }
-LPixelColour Read8(const uint8_t* p) { return Make(p[0], 0, 0, 0); }
+LPixelColour Read5(const uint8_t* p) { return MakePixel(p[2], p[1], p[0], p[3]); }
+LPixelColour Read6(const uint8_t* p) { return MakePixel(p[2], p[1], p[0], 255); }
+LPixelColour Read8(const uint8_t* p) { return MakePixel(p[0], 0, 0, 0); }
 LPixelColour ReadInvalid(const uint8_t*) { return kLPixelColourInvalid; }
 
 void Write0(uint8_t* p, const LPixelColour& c) {
@@ -107,14 +107,14 @@ int FillRows(LImageBuffer& buf, LProcessInterface* job, const LPixelColour& colo
 
 }  // namespace
 
-int LPixelFormatBits(int format) { return ValidFormat(format) ? kBits[format] : 0; }
-int LPixelFormatStep(int format) { return ValidFormat(format) ? kStep[format] : 0; }
+int LPixelFormatBits(int format) { return PixelFormatIsValid(format) ? kBits[format] : 0; }
+int LPixelFormatStep(int format) { return PixelFormatIsValid(format) ? kStep[format] : 0; }
 
-LPixelReader LPixelReaderFor(int format) { return ValidFormat(format) ? kReaders[format] : ReadInvalid; }
-LPixelWriter LPixelWriterFor(int format) { return ValidFormat(format) ? kWriters[format] : WriteInvalid; }
+LPixelReader LPixelReaderFor(int format) { return PixelFormatIsValid(format) ? kReaders[format] : ReadInvalid; }
+LPixelWriter LPixelWriterFor(int format) { return PixelFormatIsValid(format) ? kWriters[format] : WriteInvalid; }
 
 int LImageFormat::GetMinWidthBytes() const {
-  if (!ValidFormat(format) || width < 0) return 0;
+  if (!PixelFormatIsValid(format) || width < 0) return 0;
   // Bits are rounded up to whole bytes, so an odd-width 4-bit row keeps its last pixel.
   long long bytes = (((long long)width * kBits[format] + 7) / 8 + 3) / 4 * 4;
   return bytes > INT_MAX ? 0 : (int)bytes;
@@ -150,7 +150,7 @@ void LImageBuffer::AllocateNewStore(const LImageFormat& f, LImageBufferStore* s,
 
 bool LImageBuffer::EnsureDataValid() const {
   if (store && store->data) return true;
-  if (!ValidFormat(format.format) || format.width <= 0 || format.height <= 0) return false;
+  if (!PixelFormatIsValid(format.format) || format.width <= 0 || format.height <= 0) return false;
   if (store && store->kind != LImageBufferStore::kKindPlaceholder) return false;
   bool transparent = store != nullptr;
   int minStride = format.GetMinWidthBytes();
@@ -181,7 +181,7 @@ void LImageBuffer::ClearBlackTransparent() {
 }
 
 int LImageBuffer::Clear(LProcessInterface& job, const LPixelColour& colour) {
-  if (!store || !store->data || !ValidFormat(format.format) || format.width <= 0 || format.height <= 0) return 2;
+  if (!store || !store->data || !PixelFormatIsValid(format.format) || format.width <= 0 || format.height <= 0) return 2;
   bool hasAlpha = format.format == kPixelFormatB8G8R8A8 || format.format == kPixelFormatB5G5R5A1 ||
                   format.format == kPixelFormatR8G8B8A8;
   bool black = colour.b == 0 && colour.g == 0 && colour.r == 0;
