@@ -74,6 +74,7 @@
 #include "foundation/LXMLElement.cpp"
 #include "foundation/LXMLReader.cpp"
 #include "foundation/LXMLWriter.cpp"
+#include "gui/LBaseMoveBar.mm"
 #include "gui/LCocoaWindow.mm"
 #include "gui/LControlPlacement.cpp"
 #include "gui/LEventQueue.mm"
