@@ -100,6 +100,7 @@
 #include "gui/LPaintComposite.mm"
 #include "gui/LPaintContext.mm"
 #include "gui/LPaintControl.mm"
+#include "gui/LPaintImage.mm"
 #include "gui/LPaintSurface.cpp"
 #include "gui/LPaintTextLayout.cpp"
 #include "gui/LPixelConvert.cpp"
