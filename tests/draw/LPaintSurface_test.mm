@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "gui/LPaintControl.h"
 #include "gui/LPaintSurface.h"
@@ -298,6 +299,29 @@ TEST(LPaintSurfaceTest, MeasuredSizeMatchesTheDrawnInk) {
   EXPECT_NEAR(5, l, 2);
   EXPECT_GE(t, 5);
   EXPECT_LE(b, 5 + h);
+}
+
+TEST(LPaintSurfaceTest, TextOnAnotherThreadDoesNotDisturbTheMainThreadsText) {
+  auto measure = [](const char* text) {
+    LPaintContext ctx;
+    float w, h;
+    LPaintSurface::MeasureText(ctx, w, h, text, LBoundingBox2T<float>(), LDrawTextFormat());
+    return std::make_pair(w, h);
+  };
+  const auto mainOne = measure("The main thread's line"), otherOne = measure("Another thread, other words");
+  bool otherStable = true;
+  std::thread other([&] {
+    Surface s(300, 40);
+    for (int i = 0; i < 200; ++i) {
+      LPaintSurface::_DrawText(s.ctx, "Another thread, other words", 0, 0, 300, 40, 0, 0, 0, 0, true);
+      otherStable = otherStable && measure("Another thread, other words") == otherOne;
+    }
+  });
+  bool mainStable = true;
+  for (int i = 0; i < 200; ++i) mainStable = mainStable && measure("The main thread's line") == mainOne;
+  other.join();
+  EXPECT_TRUE(mainStable);
+  EXPECT_TRUE(otherStable);
 }
 
 // ---- Scale operations ----
