@@ -3,13 +3,13 @@
 #include "gui/LMacWindow.h"
 #include "gui/LPaintContext.h"
 
-namespace {
-const double kSystemFontSize = 13;  // the platform's system font size, in points
-}
-
 LPlatformFont LPaintContextDefaultFont() {
+  static const double systemSize = [] {
+    double s = [NSFont systemFontSize];  // read once: every pass builds a context
+    return s > 0 ? s : 12.0;
+  }();
   LPlatformFont f;
-  f.pixelSize = kSystemFontSize;
+  f.pixelSize = systemSize;
   return f;
 }
 

@@ -277,9 +277,11 @@ TEST(LPaintSurfaceTest, TrimmingOneClipsAndThreeEndsInAnEllipsis) {
   LPaintSurface::_DrawText(s.ctx, text, 10, 5, 100, 30, 0, 0, 0, 3, true);
   int t, b, l, r;
   s.Ink(t, b, l, r);
+  float ew, eh;
+  LPaintSurface::MeasureText(s.ctx, ew, eh, "\u2026", LBoundingBox2T<float>(), LDrawTextFormat());
   int runs = 0;
   bool in = false;
-  for (int x = r - 12; x <= r; ++x) {
+  for (int x = r - (int)ew + 2; x <= r; ++x) {
     bool ink = A(s.At(x, b)) > 40 || A(s.At(x, b - 1)) > 40;
     if (ink && !in) ++runs;
     in = ink;

@@ -167,6 +167,8 @@ TEST_F(PaintControlTest, AfterDestroyNoPaintMouseOrScaleCallReachesTheControl) {
 }
 
 TEST_F(PaintControlTest, PangoAndThePlatformAgreeOnALineHeightWithinAPixel) {
+  EXPECT_DOUBLE_EQ([NSFont systemFontSize], LPaintContextDefaultFont().pixelSize);
+  EXPECT_STREQ([[[NSFont systemFontOfSize:0] familyName] UTF8String], LPlatformTextSystemFamily());
   for (double size : {10.0, 13.0, 20.0}) {
     NSFont* f = [NSFont systemFontOfSize:size];
     double platform = [f defaultLineHeightForFont];
