@@ -1,8 +1,8 @@
 // One paint pass of a view into a surface kept by its painter, and the composite of the dirty
-// part into the view. Begin sizes the surface to the view's bounds in pixels, clears the dirty
-// pixels, and gives the surface the view's transform (flip and backing scale) clipped to the
-// dirty rectangle; End restores the surface's state and draws the dirty pixels into the view
-// (the current graphics context) as an un-premultiplied RGBA bitmap. Objective-C++ only.
+// part into the view. Begin makes the surface cover the dirty pixels, clears them, and gives
+// the surface the view's transform (flip, backing scale, the dirty part's offset) clipped to
+// the dirty rectangle; End restores the surface's state and draws the dirty pixels into the
+// view (the current graphics context) as an un-premultiplied RGBA bitmap. Objective-C++ only.
 #pragma once
 
 #import <AppKit/AppKit.h>
@@ -15,7 +15,7 @@ struct LPaintCompositePass {
   void End(LCGContextRef surface, NSView* view);
 
   NSRect dirty = NSZeroRect;  // in points, inside the bounds
-  int px = 0, py = 0, pw = 0, ph = 0;  // the dirty pixels, rows from the top
+  int px = 0, py = 0, pw = 0, ph = 0;  // the dirty pixels of the view, rows from the top
   double scale = 1;
 };
 

@@ -7,34 +7,36 @@ bool LPaintCompositePass::Begin(LCGContextRef* surface, NSView* view, NSRect rec
   NSRect bounds = [view bounds];
   dirty = NSIntersectionRect(rect, bounds);
   if (NSIsEmptyRect(dirty)) return false;
-  int W = (int)ceil(bounds.size.width * scale), H = (int)ceil(bounds.size.height * scale);
-  if (W <= 0 || H <= 0) return false;
-  if (*surface == nullptr || LCGBitmapContextGetWidth(*surface) != W || LCGBitmapContextGetHeight(*surface) != H) {
-    LCGContextRelease(*surface);
-    *surface = LCGBitmapContextCreate(W, H);
-    if (*surface == nullptr) return false;
-  }
+  int H = (int)ceil(bounds.size.height * scale);
   bool flipped = [view isFlipped];
   int x0 = (int)floor((dirty.origin.x - bounds.origin.x) * scale);
   int x1 = (int)ceil((NSMaxX(dirty) - bounds.origin.x) * scale);
   double top = flipped ? dirty.origin.y - bounds.origin.y : NSMaxY(bounds) - NSMaxY(dirty);
   int y0 = (int)floor(top * scale), y1 = (int)ceil((top + dirty.size.height) * scale);
-  x0 = x0 < 0 ? 0 : x0;
-  y0 = y0 < 0 ? 0 : y0;
-  x1 = x1 > W ? W : x1;
-  y1 = y1 > H ? H : y1;
   if (x1 <= x0 || y1 <= y0) return false;
   px = x0;
   py = y0;
   pw = x1 - x0;
   ph = y1 - y0;
+  // The surface covers the dirty pixels only (a large scrolled view never needs a surface of its
+  // own size); it is kept while it is large enough.
+  int sw = *surface ? LCGBitmapContextGetWidth(*surface) : 0, sh = *surface ? LCGBitmapContextGetHeight(*surface) : 0;
+  if (sw < pw || sh < ph) {
+    LCGContextRelease(*surface);
+    sw = pw > sw ? pw : sw;
+    sh = ph > sh ? ph : sh;
+    *surface = LCGBitmapContextCreate(sw, sh);
+    if (*surface == nullptr) return false;
+  }
   LCGContextRef cg = *surface;
-  LCGBitmapContextClearRows(cg, px, py, pw, ph);
+  LCGBitmapContextClearRows(cg, 0, 0, pw, ph);
   LCGContextSaveGState(cg);
+  // View pixel (x, row from top) lands on surface pixel (x - px, row - py).
   if (flipped) {
-    LCGContextTranslateCTM(cg, 0, H);
+    LCGContextTranslateCTM(cg, -px, sh + py);
     LCGContextScaleCTM(cg, scale, -scale);
   } else {
+    LCGContextTranslateCTM(cg, -px, sh - H + py);
     LCGContextScaleCTM(cg, scale, scale);
   }
   LCGContextTranslateCTM(cg, -bounds.origin.x, -bounds.origin.y);
@@ -83,7 +85,7 @@ NSBitmapImageRep* LPaintCopyPixels(LCGContextRef surface, int px, int py, int pw
 
 void LPaintCompositePass::End(LCGContextRef surface, NSView* view) {
   LCGContextRestoreGState(surface);
-  NSBitmapImageRep* rep = LPaintCopyPixels(surface, px, py, pw, ph);
+  NSBitmapImageRep* rep = LPaintCopyPixels(surface, 0, 0, pw, ph);
   if (rep == nil) return;
   NSRect bounds = [view bounds];
   double x = bounds.origin.x + px / scale, w = pw / scale, h = ph / scale;
