@@ -77,6 +77,23 @@ TEST(LPaintSurfaceTest, DrawLineFillsOneRowAndTheExactFormHalfOfTwo) {
   }
 }
 
+TEST(LPaintSurfaceTest, FrameAndEllipse) {
+  Surface s(12, 12);
+  // A frame through pixel centres: one-pixel edges, opaque, inside untouched.
+  LPaintSurface::DrawFrameAA(s.ctx, LGuiRGB(255, 0, 0), 2.5f, 2.5f, 6, 6, 1);
+  EXPECT_EQ(0xFFFF0000u, s.At(2, 2));
+  EXPECT_EQ(0xFFFF0000u, s.At(8, 5));
+  EXPECT_EQ(0xFFFF0000u, s.At(5, 8));
+  EXPECT_EQ(0u, s.At(5, 5));
+  EXPECT_EQ(0u, s.At(1, 5));
+  Surface e(20, 20);
+  LPaintSurface::FillEllipse(e.ctx, 0, 0, 20, 10, LGuiSolidBrush(LGuiRGBA(0, 0, 255, 255)));
+  EXPECT_EQ(0xFF0000FFu, e.At(10, 5));
+  EXPECT_EQ(0xFF0000FFu, e.At(1, 5));
+  EXPECT_EQ(0u, e.At(1, 1));  // outside the curve
+  EXPECT_EQ(0u, e.At(10, 12));
+}
+
 TEST(LPaintSurfaceTest, FillRectGradientLeavesEverythingOutsideItsRectangle) {
   Surface s(40, 30);
   LGuiSolidBrush green(LGuiRGBA(0, 255, 0, 255));
