@@ -29,6 +29,10 @@ class CommandLinkTest : protected CocoaAppFirst, public ::testing::Test {
  protected:
   void SetUp() override {
     pool = [[NSAutoreleasePool alloc] init];
+    // The pointer starts away from where the links will be, so entering one is a real move.
+    // Without --sync: a synchronous move to where the pointer already is waits for ever.
+    const char* away[] = {"xdotool", "mousemove", "2", "2", nullptr};
+    ASSERT_TRUE(CocoaTestRun(away));
     ASSERT_TRUE(w.Create(600, 400));
     w.bInitialised = true;
     w.Show();

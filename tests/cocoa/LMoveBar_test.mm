@@ -24,6 +24,9 @@ class MoveBarTest : protected CocoaAppFirst, public ::testing::Test {
  protected:
   void SetUp() override {
     pool = [[NSAutoreleasePool alloc] init];
+    // Without --sync: a synchronous move to where the pointer already is waits for ever.
+    const char* away[] = {"xdotool", "mousemove", "2", "2", nullptr};
+    ASSERT_TRUE(CocoaTestRun(away));
     ASSERT_TRUE(w.Create(400, 300));
     w.bInitialised = true;
     w.Show();
