@@ -9,6 +9,7 @@
 #import "LPlatformBackingScale.h"
 #import "cocoa/LCocoaMouseCaptureImpl.h"
 #import "cocoa/LCocoaPaintControlImpl.h"
+#import "gui/LPaintComposite.h"
 #include "gui/LPaintControl.h"
 #include "gui/LPaintSurface.h"
 #include "gui/LPaintTextLayout.h"
@@ -164,6 +165,34 @@ TEST_F(PaintControlTest, AfterDestroyNoPaintMouseOrScaleCallReachesTheControl) {
   PostScale([v window], 1.0, 2.0);
   EXPECT_TRUE(pc.scales.empty());
   pc.DestroyPaintControl();  // twice is harmless
+}
+
+// A scale-2 pass through the composite: the dirty points (10, 10, 20, 5) of a 50 x 30 point
+// view are the pixels (20, 20, 40, 10), drawn one to one into a surface of just that size.
+TEST_F(PaintControlTest, AtScaleTwoTheCompositeCoversExactlyTheDirtyPixels) {
+  for (bool flipped : {true, false}) {
+    NSView* v = flipped ? [[LCocoaPaintControlImpl alloc] initWithRect:NSMakeRect(0, 0, 50, 30) cid:1 llibWindow:&window]
+                        : [[NSView alloc] initWithFrame:NSMakeRect(0, 0, 50, 30)];
+    LCGContextRef surface = nullptr;
+    LPaintCompositePass pass;
+    ASSERT_TRUE(pass.Begin(&surface, v, NSMakeRect(10, 10, 20, 5), 2.0));
+    EXPECT_EQ(20, pass.px);
+    EXPECT_EQ(flipped ? 20 : 30, pass.py);  // rows from the top
+    EXPECT_EQ(40, pass.pw);
+    EXPECT_EQ(10, pass.ph);
+    FillControl fc;
+    fc.bDimWhenDisabled = false;
+    fc.width = 100;
+    fc.height = 60;
+    fc.colour = LGuiRGBA(0, 0, 0, 255);
+    fc.PaintPass(surface, pass.dirty, 2.0);
+    LCGContextRestoreGState(surface);
+    for (int y = 0; y < LCGBitmapContextGetHeight(surface); ++y)
+      for (int x = 0; x < LCGBitmapContextGetWidth(surface); ++x)
+        ASSERT_EQ(x < 40 && y < 10 ? 0xFF000000u : 0u, LCGBitmapContextGetPixel(surface, x, y)) << x << "," << y;
+    LCGContextRelease(surface);
+    [v release];
+  }
 }
 
 TEST_F(PaintControlTest, PangoAndThePlatformAgreeOnALineHeightWithinAPixel) {
