@@ -1,4 +1,4 @@
-// A small 2-D graphics layer with the conventions of the platform's Core Graphics, over cairo
+// A small 2-D graphics layer with the conventions of the platform's own 2-D graphics, over cairo
 // image surfaces, so that everything the library draws can be drawn and read back headless.
 //
 // Device space has its origin at the bottom left and y growing upwards; a context's data rows
