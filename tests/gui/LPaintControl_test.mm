@@ -9,6 +9,7 @@
 #import "LPlatformBackingScale.h"
 #import "cocoa/LCocoaMouseCaptureImpl.h"
 #import "cocoa/LCocoaPaintControlImpl.h"
+#import "cocoa/LCustomCocoaScrollView.h"
 #import "gui/LPaintComposite.h"
 #include "gui/LPaintControl.h"
 #include "gui/LPaintSurface.h"
@@ -97,6 +98,33 @@ TEST_F(PaintControlTest, ADisabledControlReadsBackAtHalfOpacity) {
   [v setNeedsDisplay:YES];
   NSColor* full = ReadBack(v, 50, 20);
   EXPECT_NEAR(0, [full redComponent] * 255, 2);
+}
+
+TEST_F(PaintControlTest, WithAScrollBarTheViewIsAScrollViewAroundThePaintView) {
+  LPaintControlFlags flags;
+  flags.bVertScrollBar = true;
+  flags.bMouseTransparent = true;
+  NSView* v = window.AddPaintControl(52, 10, 10, 120, 80, flags);
+  ASSERT_TRUE([v isKindOfClass:[LCustomCocoaScrollView class]]);
+  EXPECT_EQ(v, window.GetControlHandle(52));
+  LCustomCocoaScrollView* sv = (LCustomCocoaScrollView*)v;
+  EXPECT_FALSE([sv hasHorizontalScroller]);  // the vertical one hides itself while the content fits
+  EXPECT_FALSE([[sv contentView] copiesOnScroll]);
+  LCocoaPaintControlImpl* doc = (LCocoaPaintControlImpl*)[sv documentView];
+  ASSERT_TRUE([doc isKindOfClass:[LCocoaPaintControlImpl class]]);
+  EXPECT_EQ(-1, [doc tag]);
+  EXPECT_TRUE([doc ignoresMouseEvents]);
+  // A scrolled control binds to the document view; a mouse-transparent one gets no handler.
+  pc.bScrolled = true;
+  pc.Init(window, 52);
+  EXPECT_EQ(v, pc.view);
+  EXPECT_EQ(doc, pc.GetPaintView());
+  EXPECT_EQ(&pc, [doc paintControl]);
+  EXPECT_EQ(nullptr, [doc mouseHandler]);
+  // Not scrolled, the same view is of the wrong class.
+  FillControl plain;
+  plain.Init(window, 52);
+  EXPECT_EQ(nil, plain.view);
 }
 
 TEST_F(PaintControlTest, AWrongViewClassLeavesTheControlUnbound) {
