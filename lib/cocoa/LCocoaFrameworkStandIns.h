@@ -157,36 +157,8 @@ class LDragSource {
 };
 #endif
 
-#if __has_include("gui/LPaintControl.h")
 #include "gui/LPaintControl.h"
-#else
-class LPaintControl {
- public:
-  virtual ~LPaintControl() {}
-  virtual bool EvKeyDown(LKey) { return false; }
-  virtual bool EvKeyRepeat(LKey) { return false; }
-  virtual bool EvKeyUp(LKey) { return false; }
-  virtual bool EvChar(char) { return false; }
-  virtual void PaintControlCommand(int, int) {}
-  virtual void EvSize() {}
-  virtual void EvShow(bool) {}
-  // The paint entry: the dirty rectangle in points, drawing into the current context.
-  virtual void EvPaint(NSGraphicsContext*, NSRect) {}
-  int width = 0;   // pixels
-  int height = 0;  // pixels
-};
-#endif
-
-#if __has_include("gui/LPaintBackground.h")
 #include "gui/LPaintBackground.h"
-#else
-class LPaintBackground {
- public:
-  virtual void EvPaint(NSGraphicsContext*, NSRect) {}
-  virtual void UpdateSizeAndPaint() {}
-  bool bSizeChangePending = false;
-};
-#endif
 
 #if __has_include("gui/LScrollView.h")
 #include "gui/LScrollView.h"

@@ -336,6 +336,18 @@ const uint32_t kFileDragFormat = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ';
   if (pMouseHandler != nullptr) [self createTrackingArea];
 }
 
+// The tracking rectangle lies in window coordinates: a moved view needs a new one. GNUstep's
+// setFrame: does not go through the two setters.
+- (void)setFrameOrigin:(NSPoint)origin {
+  [super setFrameOrigin:origin];
+  if (pMouseHandler != nullptr) [self createTrackingArea];
+}
+
+- (void)setFrame:(NSRect)frame {
+  [super setFrame:frame];
+  if (pMouseHandler != nullptr) [self createTrackingArea];
+}
+
 // ---- Keys ----
 
 - (void)keyDown:(NSEvent*)event {

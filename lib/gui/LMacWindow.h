@@ -137,6 +137,12 @@ class LMacWindow : public LCocoaWindow {
   void _GetControlAbsoluteScreenPositionPixels(NSView* view, int& x, int& y) const;
 
   void MoveControlPixels(int id, int x, int y, int w, int h);
+
+  // ---- Painted controls (LMacWindowPaintControls.mm) ----
+  // A paint view for control cid at (x, y, w, h) points: plain, or with a scroll bar asked for
+  // inside a scroll view whose document view is the paint view (id -1). Added to the content
+  // view; the new view (the scroll view when there is one) is returned.
+  NSView* AddPaintControl(int cid, int x, int y, int w, int h, const struct LPaintControlFlags& flags);
   void MoveControlPixels(NSView* view, int x, int y, int w, int h);
   void SetControlWidthPixels(int id, int w);
   void MoveWindowPixels(int x, int y, int w, int h, bool constrain);
