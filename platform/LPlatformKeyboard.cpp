@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <string.h>
-#include <wctype.h>
 
 // One X key code per slot: its symbols without and with Shift in the current group.
 struct LPlatformKeyLayout {
@@ -230,7 +229,38 @@ uint16_t LPlatformKeyLayoutChar(const LPlatformKeyLayout* layout, unsigned virtu
   if (sym == NoSymbol) sym = layout->sym[kc][0];
   uint16_t c = LPlatformKeySymToUTF16(sym);
   // Caps Lock gives capitals whatever Shift does.
-  if (capsLock && c >= 0x20 && iswlower((wint_t)c)) c = (uint16_t)towupper((wint_t)c);
+  if (capsLock) c = LPlatformCharUpper(c);
+  return c;
+}
+
+uint16_t LPlatformCharUpper(uint16_t c) {
+  if (c >= 'a' && c <= 'z') return (uint16_t)(c - 32);
+  if (c < 0xE0) return c;
+  if (c <= 0xFE) return c == 0xF7 ? c : (uint16_t)(c - 32);
+  if (c == 0xFF) return 0x178;
+  if (c >= 0x100 && c <= 0x17F && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+    bool oddLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if (oddLower ? (c & 1) == 0 : (c & 1) == 1) return (uint16_t)(c - 1);
+    return c;
+  }
+  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return (uint16_t)(c - 32);
+  if (c >= 0x430 && c <= 0x44F) return (uint16_t)(c - 32);
+  if (c >= 0x450 && c <= 0x45F) return (uint16_t)(c - 80);
+  return c;
+}
+
+uint16_t LPlatformCharLower(uint16_t c) {
+  if (c >= 'A' && c <= 'Z') return (uint16_t)(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return (uint16_t)(c + 32);
+  if (c == 0x178) return 0xFF;
+  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+    bool oddLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if (oddLower ? (c & 1) == 1 : (c & 1) == 0) return (uint16_t)(c + 1);
+    return c;
+  }
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return (uint16_t)(c + 32);
+  if (c >= 0x410 && c <= 0x42F) return (uint16_t)(c + 32);
+  if (c >= 0x400 && c <= 0x40F) return (uint16_t)(c + 80);
   return c;
 }
 

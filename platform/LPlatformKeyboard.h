@@ -56,6 +56,11 @@ int LPlatformPositionKeyCode(const char name[4]);
 // The UTF-16 unit of a key symbol; 0 when it has none.
 uint16_t LPlatformKeySymToUTF16(unsigned long keySym);
 
+// Case of the letters that keyboard layouts type (Latin-1, Latin Extended-A, Greek, Cyrillic),
+// whatever the C locale; other characters are returned unchanged.
+uint16_t LPlatformCharUpper(uint16_t c);
+uint16_t LPlatformCharLower(uint16_t c);
+
 // Change notification (see above). One callback; null removes it.
 void LPlatformKeyLayoutObserveChanges(void (*callback)());
 void LPlatformKeyLayoutPollChanges();

@@ -3,7 +3,6 @@
 #include "gui/LKey.h"
 
 #include <string.h>
-#include <wctype.h>
 
 #include "LPlatformKeyboard.h"
 
@@ -43,8 +42,8 @@ const KeyText kKeyTexts[] = {
     {0x7D, "\xE2\x86\x93", "Down"}, {0x7E, "\xE2\x86\x91", "Up"},
 };
 
-uint16_t Upper(uint16_t c) { return (uint16_t)towupper((wint_t)c); }
-uint16_t Lower(uint16_t c) { return (uint16_t)towlower((wint_t)c); }
+uint16_t Upper(uint16_t c) { return LPlatformCharUpper(c); }
+uint16_t Lower(uint16_t c) { return LPlatformCharLower(c); }
 
 bool IsUpperLetter(uint16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 192 && c <= 222 && c != 215); }
 

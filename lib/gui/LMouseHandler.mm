@@ -196,9 +196,13 @@ const LMouseClickRegions::Region* LMouseClickRegions::RegionAt(int x, int y) con
 
 void LMouseClickRegions::ReadCurrentPosition(int& x, int& y) {
   if (pCommandWindow == nullptr || !pCommandWindow->bTopLevel) return;
+  // Only a mouse event has a position.
   NSEvent* e = [NSApp currentEvent];
+  NSEventType t = e != nil ? [e type] : NSApplicationDefined;
+  bool mouse = t == NSLeftMouseDown || t == NSLeftMouseUp || t == NSRightMouseDown || t == NSRightMouseUp ||
+               t == NSMouseMoved || t == NSLeftMouseDragged || t == NSRightMouseDragged;
   int cx, cy;
-  if (e != nil && MousePositionGet(e, cx, cy)) {
+  if (mouse && MousePositionGet(e, cx, cy)) {
     x = cx;
     y = cy;
   }
@@ -214,10 +218,11 @@ void LMouseClickRegions::EvMouseMove(int x, int y) {
   if (!LCocoaWindowExists(pCommandWindow)) return;
   ReadCurrentPosition(x, y);
   bool wasHand = bHandCursor;
-  bool inside = false;
+  // Overlapping regions: the newest under the pointer is the one hovered, as for clicks.
+  const Region* hit = RegionAt(x, y);
   for (Region* r = pRegions; r != nullptr; r = r->next) {
-    if (x >= r->x && x < r->x + r->width && y >= r->y && y < r->y + r->height) {
-      inside = true;
+    bool contains = x >= r->x && x < r->x + r->width && y >= r->y && y < r->y + r->height;
+    if (r == hit) {
       [NSCursor unhide];
       [[NSCursor pointingHandCursor] set];
       bHandCursor = true;
@@ -225,11 +230,11 @@ void LMouseClickRegions::EvMouseMove(int x, int y) {
         if (r->hoverCommand != 0) pCommandWindow->PostCommand(r->hoverCommand);
         iHoverId = r->controlId;
       }
-    } else if (r->controlId == iHoverId) {
+    } else if (!contains && r->controlId == iHoverId) {
       LMouseClickRegionsHideTip(*this);
     }
   }
-  if (wasHand && !inside) {
+  if (wasHand && hit == nullptr) {
     [NSCursor unhide];
     [[NSCursor arrowCursor] set];
     bHandCursor = false;
