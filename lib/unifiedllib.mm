@@ -131,3 +131,4 @@
 #include "net/LMACAddress.cpp"
 #include "net/LSSLSocketTCP.cpp"
 #include "net/LSocketTCP.cpp"
+#include "services/LPrepareForMenuItem.cpp"
