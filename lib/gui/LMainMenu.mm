@@ -1,0 +1,72 @@
+#import <AppKit/AppKit.h>
+
+#include "gui/LMainMenu.h"
+
+#import "cocoa/LAssociatedData.h"
+#import "cocoa/LCocoaMenuImpl.h"
+
+namespace {
+NSMenu* Main() { return LMainMenu::theMainMenu.pMenu; }
+}  // namespace
+
+void LMainMenu::SetMainMenu(NSMenu* menu, LWindow* window) {
+  theMainMenu.Assign(menu);
+  theMainMenu.pWindow = window;
+  [LAssociatedData setData:(uintptr_t)window forObject:menu withKey:&kAssociatedParentLWindowKey];
+  [NSApp setMainMenu:menu];
+}
+
+void LMainMenu::DisableMenus() {
+  if (Main() == nil) return;
+  if (++uRefCount == 1) [LCocoaMenuImpl enableItems:Main() isEnabled:NO];
+}
+
+void LMainMenu::EnableMenus() {
+  if (Main() == nil || uRefCount == 0) return;
+  if (--uRefCount == 0) [LCocoaMenuImpl enableItems:Main() isEnabled:YES];
+}
+
+void LMainMenu::SetMenuTitle(int id, const char* text) {
+  [LCocoaMenuImpl setItemTitle:Main() command:id title:text];
+}
+
+void LMainMenu::SetMenuShortcut(int id, const LKeyToCommandMap* keys, size_t keyCount) {
+  for (size_t i = 0; keys != nullptr && i < keyCount; i++)
+    if (keys[i].command == id) {
+      [LCocoaMenuImpl setItemShortcut:Main() command:id shortcut:keys[i].key];
+      return;
+    }
+}
+
+void LMainMenu::EnableMenuItem(int id, bool enable) {
+  [LCocoaMenuImpl enableItem:Main() command:id isEnabled:enable ? YES : NO];
+}
+
+void LMainMenu::EnableMenuItemList(const int* ids, bool enable) {
+  for (; ids != nullptr && *ids != 0; ids++) EnableMenuItem(*ids, enable);
+}
+
+void LMainMenu::EnableMenuItemRange(int first, int last, bool enable) {
+  for (long long id = first; id <= last; id++) EnableMenuItem((int)id, enable);
+}
+
+void LMainMenu::CheckMenuItem(int first, int last, int checked) {
+  for (long long id = first; id <= last; id++) [LCocoaMenuImpl checkItem:Main() command:(int)id isEnabled:NO];
+  [LCocoaMenuImpl checkItem:Main() command:checked isEnabled:YES];
+}
+
+void LMainMenu::CheckMenuRadioItem(int first, int last, int checked) { CheckMenuItem(first, last, checked); }
+
+void LMainMenu::CheckMenuItem(int id, bool check) {
+  [LCocoaMenuImpl checkItem:Main() command:id isEnabled:check ? YES : NO];
+}
+
+void LMainMenu::SetMenuItemToolTipText(int id, const char* text) {
+  [LCocoaMenuImpl setItemToolTip:Main() command:id tooltipText:text];
+}
+
+void LMainMenu::InsertMenuItem(int id, int beforeId, const char* text) {
+  [LCocoaMenuImpl insertItem:Main() command:id beforeCommand:beforeId title:text];
+}
+
+void LMainMenu::InsertMenuSeparator(int beforeId, int) { [LCocoaMenuImpl insertSeparator:Main() beforeCommand:beforeId]; }
