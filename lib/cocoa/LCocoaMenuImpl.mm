@@ -352,6 +352,16 @@ NSString* KeyEquivalentText(id cell, SEL) {
     if (f.ch == c) return LKey::Pressed(modifiers | ((uint32_t)f.code << 24), false);
   // An upper-case letter stands for Shift and the letter.
   if (LPlatformCharUpper(c) == c && LPlatformCharLower(c) != c) modifiers |= LKey::kShift;
+  // A character typed with Shift ('?') is its key's character with Shift, as keys are stored.
+  const LPlatformKeyLayout* layout = LKey::GetUCKeyboardLayout();
+  int code = LPlatformKeyLayoutCodeForChar(layout, c);
+  if (code >= 0) {
+    uint16_t plain = LPlatformKeyLayoutChar(layout, (unsigned)code, false, false);
+    if (plain != 0 && plain != c && LPlatformKeyLayoutChar(layout, (unsigned)code, true, false) == c) {
+      modifiers |= LKey::kShift;
+      c = plain;
+    }
+  }
   return LKey::Pressed(modifiers | LPlatformCharUpper(c), false);
 }
 
