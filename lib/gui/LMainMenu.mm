@@ -13,7 +13,15 @@ void LMainMenu::SetMainMenu(NSMenu* menu, LWindow* window) {
   theMainMenu.Assign(menu);
   theMainMenu.pWindow = window;
   [LAssociatedData setData:(uintptr_t)window forObject:menu withKey:&kAssociatedParentLWindowKey];
+  // GNUstep's in-window menu bar reorganises a new main menu (an application menu first, the
+  // plain items moved into it): the bar keeps the items it was given, in their order.
+  NSArray* items = [[[menu itemArray] copy] autorelease];
   [NSApp setMainMenu:menu];
+  if (![[menu itemArray] isEqualToArray:items]) {
+    for (NSMenuItem* item in items) [[item menu] removeItem:item];
+    while ([menu numberOfItems] > 0) [menu removeItemAtIndex:0];
+    for (NSMenuItem* item in items) [menu addItem:item];
+  }
 }
 
 void LMainMenu::DisableMenus() {
