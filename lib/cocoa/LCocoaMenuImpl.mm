@@ -445,9 +445,11 @@ NSString* KeyEquivalentText(id cell, SEL) {
     gPopupPaintControl->PaintControlCommand(command, 0);
     return;
   }
+  // The window of the item's menu; a submenu made before its menu was bound (or copied into
+  // it) takes its window from the menus above it.
   LWindow* window = gPopupWindow;
-  if (window == nullptr)
-    window = (LWindow*)(uintptr_t)[LAssociatedData getDataForObject:[item menu] withKey:&kAssociatedParentLWindowKey];
+  for (NSMenu* m = [item menu]; window == nullptr && m != nil; m = [m supermenu])
+    window = (LWindow*)(uintptr_t)[LAssociatedData getDataForObject:m withKey:&kAssociatedParentLWindowKey];
   if (window == nullptr || !LCocoaIsWindowLive(window)) return;
   NSView* content = window->GetContentView();
   if (LMacWindow::IsEditControlFocus()) [content loseEditControlFocus];

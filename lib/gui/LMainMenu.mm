@@ -2,6 +2,10 @@
 
 #include "gui/LMainMenu.h"
 
+#include "gui/LWindow.h"
+
+#import <GNUstepGUI/GSTheme.h>
+
 #import "cocoa/LAssociatedData.h"
 #import "cocoa/LCocoaMenuImpl.h"
 
@@ -22,6 +26,8 @@ void LMainMenu::SetMainMenu(NSMenu* menu, LWindow* window) {
     while ([menu numberOfItems] > 0) [menu removeItemAtIndex:0];
     for (NSMenuItem* item in items) [menu addItem:item];
   }
+  // The menu bar sits in the main window only; panels and dialogs have none.
+  if (window != nullptr && window->cocoaWindow != nil) [[GSTheme theme] setMenu:menu forWindow:window->cocoaWindow];
 }
 
 void LMainMenu::DisableMenus() {
