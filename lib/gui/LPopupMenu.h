@@ -18,6 +18,9 @@ class LPopupMenu : public LCocoaMenu {
   void ShowPopupMenu(LWindow& window, NSView* view, LMenuPoint point, bool pointInScreen);
 };
 
+// Points between the pointer and the corner of a context menu opened there.
+constexpr double kLPopupMenuPointerGap = 3;
+
 // Where a context menu of size (w, h) opens for point p (screen points, y up, the menu hanging
 // down from p) on a screen of frame s: 10 points inside the screen.
 LMenuPoint LPopupMenuClampPoint(LMenuPoint p, double w, double h, LRectReal s);

@@ -3,6 +3,7 @@
 #include "gui/LPopupMenu.h"
 
 #import "LPlatformAppKitStandIns.h"
+#include "LPlatformMainQueue.h"
 #import "cocoa/LCocoaMenuImpl.h"
 #include "gui/LWindow.h"
 
@@ -34,8 +35,9 @@ void LPopupMenu::ShowPopupMenu(LWindow& window, NSView* view, LMenuPoint point, 
     p = [v convertPoint:p toView:nil];
     p = [target convertRectToScreen:NSMakeRect(p.x, p.y, 1, 1)].origin;
   }
+  // The menu opens just off the pointer, so the press that opens it is not over its first item.
   NSSize size = [pMenu lpSize];
-  LMenuPoint q = LPopupMenuClampPoint({p.x, p.y}, size.width, size.height,
+  LMenuPoint q = LPopupMenuClampPoint({p.x + kLPopupMenuPointerGap, p.y - kLPopupMenuPointerGap}, size.width, size.height,
                                       LRectReal{frame.origin.x, frame.origin.y, frame.size.width, frame.size.height});
   NSPoint inWindow = [target convertRectFromScreen:NSMakeRect(q.x, q.y, 1, 1)].origin;
   NSEvent* event = [NSEvent mouseEventWithType:NSRightMouseDown
@@ -51,6 +53,15 @@ void LPopupMenu::ShowPopupMenu(LWindow& window, NSView* view, LMenuPoint point, 
   if ([target level] != NSPopUpMenuWindowLevel) [target makeKeyAndOrderFront:nil];
   // The caller's objects must outlive the menu's own event loop; so must the menu.
   NSMenu* menu = [pMenu retain];
+  // The platform's menu opens at the pointer itself: once its tracking runs (the main queue
+  // is drained in the tracking mode), it is moved to the place worked out here.
+  NSPoint topLeft = NSMakePoint(q.x, q.y);
+  [menu retain];
+  LPlatformMainQueueAsync(^{
+    NSWindow* shown = [[menu menuRepresentation] window];
+    if (shown != nil) [shown setFrameTopLeftPoint:topLeft];
+    [menu release];
+  });
   [NSMenu popUpContextMenu:menu withEvent:event forView:v];
   [menu release];
   [LCocoaMenuImpl setCurrentPopupMenuWindow:nullptr];
