@@ -81,7 +81,7 @@ static NSEvent* LPlatformRepeatOf(NSEvent* down) {
                            keyCode:[down keyCode]];
 }
 
-- (NSEvent*)nextEventMatchingMask:(NSEventMask)mask
+- (NSEvent*)nextEventMatchingMask:(NSUInteger)mask
                         untilDate:(NSDate*)expiration
                            inMode:(NSString*)mode
                           dequeue:(BOOL)dequeue {

@@ -28,6 +28,7 @@ void OrderWindow(NSWindow* self, SEL cmd, NSWindowOrderingMode place, NSInteger 
     }
   }
   ((void (*)(NSWindow*, SEL, NSWindowOrderingMode, NSInteger))gOriginalOrderWindow)(self, cmd, place, other);
+  // Painted before it was marked: paint it again.
   if (popup) [self display];
 }
 

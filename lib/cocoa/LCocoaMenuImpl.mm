@@ -394,7 +394,10 @@ NSString* KeyEquivalentText(id cell, SEL) {
 
 + (void)showItem:(NSMenu*)menu command:(int)command isVisible:(BOOL)flag {
   Walk(menu, command, ^bool(NSMenuItem* item) {
-    if ([item respondsToSelector:@selector(setHidden:)]) [item setHidden:!flag];
+    // Not in every platform's NSMenuItem interface: called by selector when present.
+    SEL setHidden = sel_registerName("setHidden:");
+    if ([item respondsToSelector:setHidden])
+      ((void (*)(id, SEL, BOOL))[item methodForSelector:setHidden])(item, setHidden, flag ? NO : YES);
     return true;
   });
 }
