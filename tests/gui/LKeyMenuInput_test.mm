@@ -182,6 +182,13 @@ TEST_F(KeyMenuInputTest, KeysFollowALayoutChange) {
   Type("z");
   EXPECT_EQ((uint32_t)'Z', w.downs.back().value);
   EXPECT_EQ(0x06, LastVirtualCode());
+  // The US layout comes back even when a check below stops the test.
+  struct RestoreUS {
+    ~RestoreUS() {
+      const char* us[] = {"setxkbmap", "us", nullptr};
+      GuiRun(us);
+    }
+  } restore;
   const char* de[] = {"setxkbmap", "de", nullptr};
   ASSERT_EQ(0, GuiRun(de));
   GuiPumpEvents(200);
