@@ -40,13 +40,3 @@ void LCocoaWindowUpdateScrollEmbeddedWindow(LMacWindow* window) {
   if (window->bHasHorzScroller) window->EvScrollX(0);
   if (LCocoaWindowExists(window) && window->bHasVertScroller) window->EvScrollY(0);
 }
-
-#if !__has_include("gui/LMouseHandler.h")
-void LMouseHandler::MouseHandlerDestroy() {
-  if (eventMonitor != nil) eventMonitor = nil;
-  if ([view isKindOfClass:[LCocoaViewBase class]] && [(LCocoaViewBase*)view mouseHandler] == this)
-    [(LCocoaViewBase*)view setMouseHandler:NULL];
-  view = nullptr;
-  pWindow = nullptr;
-}
-#endif
