@@ -52,7 +52,8 @@ class ServicesTestJob : public LProcessInterface {
  public:
   LSignalObject stopSignal;
   std::string error;
-  std::vector<std::string> status;
+  std::vector<std::string> status;        // read by the job's thread only
+  std::atomic<size_t> statusCount{0};     // for other threads
 
   void RequestStop() { stopSignal.Signal(); }
   bool IsToStop() override { return stopSignal.IsSignalled(); }
@@ -72,7 +73,10 @@ class ServicesTestJob : public LProcessInterface {
     return n > 0 ? 0 : 2;
   }
   void SetError(const char* text) override { error = text; }
-  void SetStatus(const char* text, int line) override { status.push_back(std::to_string(line) + " " + text); }
+  void SetStatus(const char* text, int line) override { 
+    status.push_back(std::to_string(line) + " " + text);
+    ++statusCount;
+  }
 };
 
 inline bool ServicesWriteFile(const std::string& path, const std::string& text) {
