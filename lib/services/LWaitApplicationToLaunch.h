@@ -1,6 +1,6 @@
-// An observer that raises a signal when a given application has launched. The launcher of this
-// platform announces its own launches (once the program was executed); the toolkit's workspace
-// announces only launches made through it.
+// An observer that raises a signal when a given application has launched. The toolkit's
+// workspace announces only launches made through it; this platform's launcher
+// (LLaunchApplicationWithCocoa) announces its own once the program was executed.
 #pragma once
 
 #ifdef __OBJC__
@@ -8,18 +8,14 @@
 
 #include "foundation/LSignalObject.h"
 
-// Posted by LWaitApplicationToLaunchAnnounce; userInfo @"NSApplicationBundleURL" is the URL.
-extern NSString* const LWaitApplicationDidLaunchNotification;
-
 @interface LWaitApplicationToLaunch : NSObject {
  @public
   NSURL* appBundlePath;
   LSignalObjectRef soLaunched;  // the caller's; never closed here
+  char path[4096];              // appBundlePath's file-system path, compared on the launcher's thread
 }
 - (id)initWithApplication:(NSURL*)application signalObject:(LSignalObjectRef)signal;
+// userInfo @"NSApplicationBundleURL": the launched bundle's URL.
 - (void)handleLaunch:(NSNotification*)notification;
 @end
 #endif
-
-// Announces that the bundle at bundlePath has launched (the program was executed).
-void LWaitApplicationToLaunchAnnounce(const char* bundlePath);

@@ -1,25 +1,38 @@
-// The launch announcement goes through the default notification centre.
+// The observer listens to the platform's launch announcements; the comparison is of paths
+// without a trailing '/', the file-system form of comparing the bundle URLs.
 #include "services/LWaitApplicationToLaunch.h"
 
 #include <string.h>
 
-NSString* const LWaitApplicationDidLaunchNotification = @"LWaitApplicationDidLaunchNotification";
+#include "LPlatformLaunchAnnounce.h"
+
+static bool LWaitSamePath(const char* a, const char* b) {
+  size_t na = strlen(a), nb = strlen(b);
+  while (na > 1 && a[na - 1] == '/') --na;
+  while (nb > 1 && b[nb - 1] == '/') --nb;
+  return na == nb && strncmp(a, b, na) == 0;
+}
+
+static void LWaitApplicationLaunched(void* context, const char* bundlePath) {
+  LWaitApplicationToLaunch* self = (LWaitApplicationToLaunch*)context;
+  if (self->path[0] && LWaitSamePath(self->path, bundlePath)) self->soLaunched.Signal();
+}
 
 @implementation LWaitApplicationToLaunch
 - (id)initWithApplication:(NSURL*)application signalObject:(LSignalObjectRef)signal {
   if ((self = [super init])) {
     appBundlePath = [application retain];
     soLaunched = signal;
-    [[NSNotificationCenter defaultCenter] addObserver:self
-                                             selector:@selector(handleLaunch:)
-                                                 name:LWaitApplicationDidLaunchNotification
-                                               object:nil];
+    path[0] = 0;
+    const char* text = [application isFileURL] ? [[application path] fileSystemRepresentation] : nullptr;
+    if (text && strlen(text) < sizeof path) strcpy(path, text);
+    LPlatformLaunchObserverAdd(&LWaitApplicationLaunched, self);
   }
   return self;
 }
 
 - (void)dealloc {
-  [[NSNotificationCenter defaultCenter] removeObserver:self];
+  LPlatformLaunchObserverRemove(&LWaitApplicationLaunched, self);
   [appBundlePath release];
   [super dealloc];
 }
@@ -30,18 +43,3 @@ NSString* const LWaitApplicationDidLaunchNotification = @"LWaitApplicationDidLau
     soLaunched.Signal();
 }
 @end
-
-void LWaitApplicationToLaunchAnnounce(const char* bundlePath) {
-  if (!bundlePath || !*bundlePath) return;
-  NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
-  NSString* path = [[NSFileManager defaultManager] stringWithFileSystemRepresentation:bundlePath
-                                                                                length:strlen(bundlePath)];
-  if (path) {
-    NSURL* url = [NSURL fileURLWithPath:path isDirectory:YES];
-    NSDictionary* info = [NSDictionary dictionaryWithObject:url forKey:@"NSApplicationBundleURL"];
-    [[NSNotificationCenter defaultCenter] postNotificationName:LWaitApplicationDidLaunchNotification
-                                                        object:nil
-                                                      userInfo:info];
-  }
-  [pool release];
-}
