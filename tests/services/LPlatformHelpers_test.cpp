@@ -18,7 +18,7 @@ TEST(LUnixExecutableGetAbsolutePathTest, AbsoluteNamesStayAndOthersGoThroughWhic
   EXPECT_EQ(nullptr, strchr(out, '\n'));
   const std::string longName = "/" + std::string(300, 'a');
   LUnixExecutableGetAbsolutePath(out, longName.c_str());
-  EXPECT_EQ(259u, strlen(out));
+  EXPECT_STREQ("", out);  // never cut to another path
 }
 
 TEST(LCFURLResolveAppBundlePathTest, WrapperBundleFollowsItsLinkToTheApplication) {
