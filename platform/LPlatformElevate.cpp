@@ -4,6 +4,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -78,14 +80,27 @@ int LPlatformElevatedRun(const char* program, const char* const* args, bool wait
     close(output[0]);
     return 2;
   }
+  // A closed standard output must not end this process: SIGPIPE is held back while copying and
+  // the one our writes raised is taken off again.
+  sigset_t pipeSignal, previous;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
   char piece[260];
+  bool copying = true;
   for (;;) {
     const ssize_t n = read(output[0], piece, sizeof piece);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    LPlatformWriteAll(1, piece, (size_t)n);
+    if (copying) copying = LPlatformWriteAll(1, piece, (size_t)n);
   }
   close(output[0]);
+  if (!copying) {
+    const struct timespec now = {0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) > 0) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   int code = -1;
   if (!LPlatformCollectWaited(child, code) || code < 0) return 2;
   if (code == 126) return 1;

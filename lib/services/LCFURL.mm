@@ -8,7 +8,6 @@
 
 #include <mutex>
 
-#include "foundation/LLaunchApplication.h"
 
 void LCFURLResolveAppBundlePath(const char* mainBundlePath, char* out) {
   out[0] = 0;
@@ -85,9 +84,10 @@ void LCFURL::CreateFromApplicationBundle() {
 }
 
 void LCFURL::CreateFromApplicationBundleExeFile() {
-  char bundle[1024], program[1024];
-  if (GetAppBundlePath(bundle, sizeof bundle) && LLaunchApplicationGetProgram(bundle, program, sizeof program))
-    CreateFromPath(program, false);
+  NSBundle* bundle = (NSBundle*)GetAppBundle();
+  const char* path = bundle ? [[bundle executablePath] fileSystemRepresentation] : nullptr;
+  if (path && *path)
+    CreateFromPath(path, false);
   else
     Set(nullptr);
 }

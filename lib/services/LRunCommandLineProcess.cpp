@@ -14,23 +14,24 @@ bool RunCommandLineProcessWithInput(const char* const* argv, const char* input, 
   if (!argv || !argv[0] || argv[0][0] != '/') return false;
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) return false;
-  const int out = discardOutput ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
-  LPlatformWaitedChild child;
-  const bool started = LPlatformSpawnWaited(child, argv, in[0], out);
-  close(in[0]);
-  if (out >= 0) close(out);
-  if (started && input) {
-    // Short inputs only: the pipe holds far more than a line.
-    size_t left = strlen(input);
-    while (left > 0) {
-      const ssize_t n = write(in[1], input, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
+  // The input goes into the pipe before the program starts, so that a program that never reads
+  // it cannot raise SIGPIPE here; short inputs only (a line).
+  bool ok = true;
+  for (size_t left = input ? strlen(input) : 0; ok && left > 0;) {
+    const ssize_t n = write(in[1], input, left);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) {
       input += n;
       left -= (size_t)n;
     }
   }
   close(in[1]);
+  const int out = discardOutput ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+  LPlatformWaitedChild child;
+  const bool started = ok && LPlatformSpawnWaited(child, argv, in[0], out);
+  close(in[0]);
+  if (out >= 0) close(out);
   if (!started) return false;
   int code = -1;
   return LPlatformCollectWaited(child, code) && code == 0;

@@ -66,3 +66,52 @@ TEST_F(LAuthorizationTest, MissingElevatorFails) {
   EXPECT_EQ(2, LRunCommandWithPrivilege(job, "/bin/true", true));
   EXPECT_EQ("/bin/true could not be run as administrator.", job.error);
 }
+
+namespace {
+// Runs body with this process's standard output going to a pipe; gives what arrived. With
+// closeReader the pipe's read end is closed first, so writes to the output fail.
+template <class Body>
+std::string WithStandardOutputPiped(bool closeReader, Body body) {
+  fflush(stdout);
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const int saved = dup(1);
+  dup2(fds[1], 1);
+  close(fds[1]);
+  if (closeReader) close(fds[0]);
+  body();
+  dup2(saved, 1);
+  close(saved);
+  std::string text;
+  if (!closeReader) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, (size_t)n);
+    close(fds[0]);
+  }
+  return text;
+}
+}  // namespace
+
+TEST_F(LAuthorizationTest, WaitedRunCopiesTheProgramsOutputAndSurvivesAClosedOutput) {
+  // An elevator that runs the program as it is.
+  const std::string passThrough = home.path + "/run-as-is";
+  ASSERT_TRUE(ServicesWriteFile(passThrough, "#!/bin/sh\nexec \"$@\"\n"));
+  ASSERT_EQ(0, chmod(passThrough.c_str(), 0755));
+  LPlatformElevatorSetPath(passThrough.c_str());
+  const std::string big(3000, 'z');
+  int result = -1, status = -1;
+  const std::string text = WithStandardOutputPiped(false, [&] {
+    const char* args[] = {"-c", "printf '%s' \"$0\"; exit 4", big.c_str(), nullptr};
+    result = LPlatformElevatedRun("/bin/sh", args, true, status);
+  });
+  EXPECT_EQ(0, result);
+  EXPECT_EQ(4, status);
+  EXPECT_EQ(big, text);
+
+  WithStandardOutputPiped(true, [&] {
+    const char* args[] = {"hello", nullptr};
+    result = LPlatformElevatedRun("/bin/echo", args, true, status);
+  });
+  EXPECT_EQ(0, result);  // and this process is still here
+}

@@ -66,6 +66,12 @@ TEST(LCFURLTest, FileURLsMarkFoldersAndStayEmptyWithoutAPath) {
   url.CreateFromApplicationBundle();
   ASSERT_FALSE(url.IsEmpty());
   EXPECT_TRUE(url.IsFolderURL());
+  url.CreateFromApplicationBundleExeFile();
+  ASSERT_TRUE(url.GetPath(path, sizeof path));
+  char self[260] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  EXPECT_STREQ(self, path);
+  EXPECT_FALSE(url.IsFolderURL());
 }
 
 TEST(LEmailGetDefaultSettingsAppleMailTest, NoInternetSettingsGiveEmptyAnswers) {
