@@ -12,13 +12,15 @@ static std::mutex gLPlatformDiskImageToolMutex;
 static std::string gLPlatformDiskImageTool = RAVELIN_DISK_IMAGE_TOOL;
 static thread_local std::string gLPlatformDiskImageToolCopy;
 
-const char* LPlatformDiskImageToolPath() {
-  std::lock_guard<std::mutex> lock(gLPlatformDiskImageToolMutex);
-  gLPlatformDiskImageToolCopy = gLPlatformDiskImageTool;
-  return gLPlatformDiskImageToolCopy.c_str();
+const char* LPlatformDiskImageToolPath()
+{
+    std::lock_guard<std::mutex> lock(gLPlatformDiskImageToolMutex);
+    gLPlatformDiskImageToolCopy = gLPlatformDiskImageTool;
+    return gLPlatformDiskImageToolCopy.c_str();
 }
 
-void LPlatformDiskImageToolSetPath(const char* path) {
-  std::lock_guard<std::mutex> lock(gLPlatformDiskImageToolMutex);
-  gLPlatformDiskImageTool = path && *path ? path : RAVELIN_DISK_IMAGE_TOOL;
+void LPlatformDiskImageToolSetPath(const char* path)
+{
+    std::lock_guard<std::mutex> lock(gLPlatformDiskImageToolMutex);
+    gLPlatformDiskImageTool = path && *path ? path : RAVELIN_DISK_IMAGE_TOOL;
 }

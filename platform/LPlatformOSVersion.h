@@ -3,9 +3,9 @@
 #pragma once
 
 enum : unsigned char {
-  kLPlatformOSVersionMajor = 11,
-  kLPlatformOSVersionMinor = 0,
-  kLPlatformOSVersionPatch = 0,
+    kLPlatformOSVersionMajor = 11,
+    kLPlatformOSVersionMinor = 0,
+    kLPlatformOSVersionPatch = 0,
 };
 
 // The system version service: selector 'sys1' (major), 'sys2' (minor), 'sys3' (patch). True

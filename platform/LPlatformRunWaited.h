@@ -10,8 +10,8 @@
 #include <sys/types.h>
 
 struct LPlatformWaitedChild {
-  pid_t pid = -1;     // the waiter
-  int statusFd = -1;  // read end of the status pipe
+    pid_t pid = -1;     // the waiter
+    int statusFd = -1;  // read end of the status pipe
 };
 
 // Starts argv[0] (an absolute path) with argv. stdinFd / stdoutFd become the program's standard

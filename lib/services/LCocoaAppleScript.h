@@ -5,7 +5,7 @@
 #import <Foundation/Foundation.h>
 
 @interface LCocoaAppleScript : NSObject
-- (id)initWithSource:(NSString*)source;                            // nil
+- (id)initWithSource:(NSString*)source;                               // nil
 - (id)initWithContentsOfURL:(NSURL*)url error:(NSDictionary**)error;  // nil, error set
 - (BOOL)run:(NSDictionary**)error withFunction:(NSString*)name withParameters:(NSArray*)parameters;
 - (id)runWithEventDescriptorReturn:(NSDictionary**)error withFunction:(NSString*)name;

@@ -4,10 +4,10 @@
 #include <stdint.h>
 
 struct LCountryLocaleInfo {
-  const char* country;     // ISO 3166 code; null in the end row
-  int32_t minUTCOffset;    // smallest difference UTC - local time, minutes (positive west)
-  int32_t maxUTCOffset;    // largest difference
-  const char* languages;   // ISO 639 codes, comma-separated
+    const char* country;    // ISO 3166 code; null in the end row
+    int32_t minUTCOffset;   // smallest difference UTC - local time, minutes (positive west)
+    int32_t maxUTCOffset;   // largest difference
+    const char* languages;  // ISO 639 codes, comma-separated
 };
 
 // 51 rows and an end row.

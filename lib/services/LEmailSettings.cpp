@@ -3,12 +3,13 @@
 
 #include "foundation/LInternetConfig.h"
 
-bool LEmailGetDefaultSettingsAppleMail(char* smtpHost, char* mailAccount) {
-  smtpHost[0] = 0;
-  mailAccount[0] = 0;
-  LInternetConfig config;
-  if (!config.Open()) return false;
-  // No session store holds "SMTPHost" or "MailAccount" here.
-  config.Close();
-  return smtpHost[0] != 0 && mailAccount[0] != 0;
+bool LEmailGetDefaultSettingsAppleMail(char* smtpHost, char* mailAccount)
+{
+    smtpHost[0] = 0;
+    mailAccount[0] = 0;
+    LInternetConfig config;
+    if (!config.Open()) return false;
+    // No session store holds "SMTPHost" or "MailAccount" here.
+    config.Close();
+    return smtpHost[0] != 0 && mailAccount[0] != 0;
 }

@@ -3,8 +3,9 @@
 
 #include "LPlatformRunWaited.h"
 
-bool LInstallProcessRunNonElevated(const char* path, const char* argument) {
-  if (!path || path[0] != '/') return false;
-  const char* argv[] = {path, argument, nullptr};
-  return LPlatformSpawnDetached(argv, -1, -1);
+bool LInstallProcessRunNonElevated(const char* path, const char* argument)
+{
+    if (!path || path[0] != '/') return false;
+    const char* argv[] = {path, argument, nullptr};
+    return LPlatformSpawnDetached(argv, -1, -1);
 }

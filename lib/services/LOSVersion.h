@@ -11,9 +11,9 @@
 
 // Replaceable parts of the reader (tests).
 struct LOSVersionSource {
-  bool (*gestalt)(unsigned selector, int& value) = &LPlatformGestalt;
-  const char* versionFile = "";  // the system's version file; "" means none
-  const char* copyProgram = "/bin/cp";
+    bool (*gestalt)(unsigned selector, int& value) = &LPlatformGestalt;
+    const char* versionFile = "";  // the system's version file; "" means none
+    const char* copyProgram = "/bin/cp";
 };
 
 // Sets the source and empties the cache: the next LGetOSVersion reads again.

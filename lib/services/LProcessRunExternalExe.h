@@ -6,9 +6,9 @@
 // The job record: a command text (a program path, optionally in double quotes, then a blank and
 // its argument text) and whether to wait until the program has ended.
 struct LProcessRunExternalExeData {
-  const char* szCommand = "";
-  bool bWait = false;
-  unsigned uTimeoutMs = 7200000;  // the longest wait for a program that is not an application
+    const char* szCommand = "";
+    bool bWait = false;
+    unsigned uTimeoutMs = 7200000;  // the longest wait for a program that is not an application
 };
 
 // Splits command: a leading double quote runs the program to the next double quote, otherwise

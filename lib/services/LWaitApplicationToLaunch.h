@@ -9,10 +9,10 @@
 #include "foundation/LSignalObject.h"
 
 @interface LWaitApplicationToLaunch : NSObject {
- @public
-  NSURL* appBundlePath;
-  LSignalObjectRef soLaunched;  // the caller's; never closed here
-  char path[4096];              // appBundlePath's file-system path, compared on the launcher's thread
+@public
+    NSURL* appBundlePath;
+    LSignalObjectRef soLaunched;  // the caller's; never closed here
+    char path[4096];              // appBundlePath's file-system path, compared on the launcher's thread
 }
 - (id)initWithApplication:(NSURL*)application signalObject:(LSignalObjectRef)signal;
 // userInfo @"NSApplicationBundleURL": the launched bundle's URL.

@@ -6,23 +6,23 @@
 #include <vector>
 
 class RecordingFake {
- public:
-  struct Call {
-    std::vector<std::string> argv;  // argv[0] is the fake's path
-  };
+public:
+    struct Call {
+        std::vector<std::string> argv;  // argv[0] is the fake's path
+    };
 
-  // folder: an existing folder of the test; the fake is linked there as name.
-  RecordingFake(const std::string& folder, const std::string& name);
-  const std::string& Path() const { return path_; }
-  // The exit code of the calls from now on.
-  void SetExitCode(int code);
-  // The calls so far, in order.
-  std::vector<Call> Calls() const;
-  // Everything the calls read from their standard input.
-  std::string Input() const;
-  // Waits up to ms for at least count calls (for tools started without waiting).
-  bool WaitForCalls(size_t count, int ms) const;
+    // folder: an existing folder of the test; the fake is linked there as name.
+    RecordingFake(const std::string& folder, const std::string& name);
+    const std::string& Path() const { return path_; }
+    // The exit code of the calls from now on.
+    void SetExitCode(int code);
+    // The calls so far, in order.
+    std::vector<Call> Calls() const;
+    // Everything the calls read from their standard input.
+    std::string Input() const;
+    // Waits up to ms for at least count calls (for tools started without waiting).
+    bool WaitForCalls(size_t count, int ms) const;
 
- private:
-  std::string path_;
+private:
+    std::string path_;
 };
