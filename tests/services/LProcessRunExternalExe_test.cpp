@@ -126,7 +126,8 @@ TEST(LProcessRunExternalExeTest, TimeLimitGivesFailureAndStopGivesOne)
 {
     ServicesTestJob job;
     LProcessRunExternalExeData data;
-    data.szCommand = "/bin/sleep 5";
+    // The program lets go of the test's output at once, so that nothing waits for it after the test.
+    data.szCommand = "/bin/sh -c \"exec >/dev/null 2>&1; sleep 5\"";
     data.bWait = true;
     data.uTimeoutMs = 100;
     EXPECT_EQ(2, Process(job, data));
@@ -160,35 +161,55 @@ TEST(LProcessRunExternalExeTest, DetachedRunsLeaveNoZombie)
     EXPECT_FALSE(LInstallProcessRunNonElevated("tool", nullptr));
 }
 
-TEST(LProcessRunExternalExeTest, ApplicationWaitedForEndsWhenItQuitsOrTheUserCancels)
+namespace {
+// Runs the job on command and, once the job waits for the application (after its two status
+// lines and the launch wait), does act with the application's process id.
+template <class Act>
+LProcessResult RunAndActWhileWaiting(ServicesTestJob& job, const std::string& bundle, const std::string& command,
+                                     Act act)
+{
+    LProcessRunExternalExeData data;
+    data.szCommand = command.c_str();
+    data.bWait = true;
+    std::thread actor([&] {
+        for (int i = 0; i < 3000 && (job.statusCount < 3 || job.waitsEntered < 2); ++i)
+            usleep(10000);
+        LProcessSerialNumber serial;
+        ServicesTestJob look;
+        act(LGetProcessSerialNumber(look, serial, bundle.c_str()) ? serial.pid : 0);
+    });
+    const LProcessResult result = Process(job, data);
+    actor.join();
+    return result;
+}
+}  // namespace
+
+TEST(LProcessRunExternalExeTest, ApplicationWaitedForEndsWithZeroWhenItQuits)
 {
     ServicesTestHome home;
-    const std::string quick = MakeSleepBundle(home.path, "Quick");
+    const std::string bundle = MakeSleepBundle(home.path, "Quits");
     ServicesTestJob job;
-    LProcessRunExternalExeData data;
-    const std::string quickCommand = quick + " 1";
-    data.szCommand = quickCommand.c_str();
-    data.bWait = true;
-    EXPECT_EQ(0, Process(job, data)) << job.error;
-    const std::vector<std::string> status = {"0 Launching Quick", "0 Waiting for Quick.app",
-                                             "1 Ravelin FTP will resume when Quick.app has exited."};
+    pid_t app = 0;
+    EXPECT_EQ(0, RunAndActWhileWaiting(job, bundle, bundle + " 30", [&](pid_t pid) {
+                  app = pid;
+                  if (pid > 0) kill(pid, SIGTERM);
+              })) << job.error;
+    EXPECT_GT(app, 0);
+    const std::vector<std::string> status = {"0 Launching Quits", "0 Waiting for Quits.app",
+                                             "1 Ravelin FTP will resume when Quits.app has exited."};
     EXPECT_EQ(status, job.status);
+    EXPECT_TRUE(NoZombieWithin(10000));
+}
 
-    const std::string slow = MakeSleepBundle(home.path, "Slow");
-    const std::string slowCommand = slow + " 30";
-    data.szCommand = slowCommand.c_str();
-    ServicesTestJob cancelled;
-    std::thread cancel([&] {
-        // Cancel once the job waits for the running application.
-        for (int i = 0; i < 1000 && cancelled.statusCount < 3; ++i)
-            usleep(10000);
-        cancelled.RequestStop();
-    });
-    EXPECT_EQ(1, Process(cancelled, data));
-    cancel.join();
+TEST(LProcessRunExternalExeTest, ApplicationWaitedForEndsWithOneAtCancelAndKeepsRunning)
+{
+    ServicesTestHome home;
+    const std::string bundle = MakeSleepBundle(home.path, "Stays");
+    ServicesTestJob job;
+    EXPECT_EQ(1, RunAndActWhileWaiting(job, bundle, bundle + " 30", [&](pid_t) { job.RequestStop(); }));
     LProcessSerialNumber serial;
     ServicesTestJob look;
-    ASSERT_TRUE(LGetProcessSerialNumber(look, serial, slow.c_str()));
+    ASSERT_TRUE(LGetProcessSerialNumber(look, serial, bundle.c_str()));
     EXPECT_EQ(0, kill(serial.pid, 0));
     kill(serial.pid, SIGKILL);
     EXPECT_TRUE(NoZombieWithin(10000));
