@@ -120,6 +120,17 @@ TEST(LProcessRunExternalExeTest, WaitedProgramsGiveTheirOutcome)
     data.szCommand = command.c_str();
     EXPECT_EQ(2, Process(job, data));
     EXPECT_EQ(missing + " doesn't exist", job.error);
+    // Unquoted, a path with a blank is cut at the blank, even where the whole path exists.
+    mkdir((home.path + "/My Tools").c_str(), 0700);
+    ASSERT_TRUE(ServicesWriteFile(home.path + "/My Tools/run", "#!/bin/sh\nexit 0\n"));
+    chmod((home.path + "/My Tools/run").c_str(), 0755);
+    const std::string unquoted = home.path + "/My Tools/run -a";
+    data.szCommand = unquoted.c_str();
+    EXPECT_EQ(2, Process(job, data));
+    EXPECT_EQ(home.path + "/My doesn't exist", job.error);
+    const std::string quoted = "\"" + home.path + "/My Tools/run\" -a";
+    data.szCommand = quoted.c_str();
+    EXPECT_EQ(0, Process(job, data));
 }
 
 TEST(LProcessRunExternalExeTest, TimeLimitGivesFailureAndStopGivesOne)
@@ -213,6 +224,17 @@ TEST(LProcessRunExternalExeTest, ApplicationWaitedForEndsWithOneAtCancelAndKeeps
     EXPECT_EQ(0, kill(serial.pid, 0));
     kill(serial.pid, SIGKILL);
     EXPECT_TRUE(NoZombieWithin(10000));
+}
+
+TEST(LExpandDotAppToPointToExecutableTest, FirstProgramOfTheBundleOrNothing)
+{
+    ServicesTestHome home;
+    const std::string bundle = MakeSleepBundle(home.path, "Tool");
+    char out[260];
+    LExpandDotAppToPointToExecutable(out, bundle.c_str());
+    EXPECT_EQ(bundle + "/Contents/MacOS/Tool", out);
+    LExpandDotAppToPointToExecutable(out, (home.path + "/None.app").c_str());
+    EXPECT_STREQ("", out);
 }
 
 TEST(LProcessRunExternalExeTest, ApplicationWithoutIdentifierFails)
