@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "LPlatformBundle.h"
+#include "LPlatformLaunchAnnounce.h"
 #include "foundation/LCommandLineArgumentStringExpander.h"
 #include "foundation/LProcessSpawn.h"
 #include "foundation/LSignalObject.h"
@@ -139,6 +140,7 @@ LProcessResult LLaunchApplicationWithCocoa(LProcessInterface& job, const char* b
   pthread_create(&collector, &attr, &CollectLaunched, (void*)(intptr_t)pid);
   pthread_attr_destroy(&attr);
   // The program has been executed: that is its launch here.
+  LPlatformLaunchAnnounce(bundlePath);
   launched.Signal();
   if (own) return 0;
   const int waited = job.ProcessWaitSignal(launched, launchWaitMs);
