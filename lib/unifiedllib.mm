@@ -129,3 +129,4 @@
 #include "net/LMACAddress.cpp"
 #include "net/LSSLSocketTCP.cpp"
 #include "net/LSocketTCP.cpp"
+#include "services/LApplication.cpp"
