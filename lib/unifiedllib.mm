@@ -130,3 +130,8 @@
 #include "net/LSSLSocketTCP.cpp"
 #include "net/LSocketTCP.cpp"
 #include "services/LApplication.cpp"
+#include "services/LExecutablePath.cpp"
+#include "services/LLaunchAtLogin.mm"
+#include "services/LLaunchctl.cpp"
+#include "services/LLaunchd.mm"
+#include "services/LScheduler.mm"
