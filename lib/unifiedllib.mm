@@ -131,6 +131,7 @@
 #include "net/LSocketTCP.cpp"
 #include "services/LApplication.cpp"
 #include "services/LExecutablePath.cpp"
+#include "services/LHangDetector.cpp"
 #include "services/LLaunchAtLogin.mm"
 #include "services/LLaunchctl.cpp"
 #include "services/LLaunchd.mm"

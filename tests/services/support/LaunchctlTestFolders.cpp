@@ -29,6 +29,8 @@ void LaunchctlTestFolders::SetUp() {
   MakeFolders(config);
   MakeFolders(data);
   systemctlLog = root + "/systemctl.log";
+  Keep("XDG_CACHE_HOME", savedCache, hadCache);
+  setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
   Keep("RAVELIN_SYSTEMCTL", savedSystemctl, hadSystemctl);
   Keep("RAVELIN_TEST_SYSTEMCTL_LOG", savedLog, hadLog);
   setenv("RAVELIN_SYSTEMCTL", RAVELIN_SOURCE_DIR "/tests/services/support/recording-systemctl", 1);
@@ -37,6 +39,7 @@ void LaunchctlTestFolders::SetUp() {
 }
 
 void LaunchctlTestFolders::TearDown() {
+  Put("XDG_CACHE_HOME", savedCache, hadCache);
   Put("RAVELIN_SYSTEMCTL", savedSystemctl, hadSystemctl);
   Put("RAVELIN_TEST_SYSTEMCTL_LOG", savedLog, hadLog);
   unsetenv("RAVELIN_TEST_SYSTEMCTL_EXIT");

@@ -1,4 +1,4 @@
-// Test fixture for the launchd agents: private HOME and XDG folders, the LaunchAgents folder, the
+// Test fixture for the services: private HOME and XDG folders (the cache folder too), the LaunchAgents folder, the
 // recording systemctl, and a runner for the launchctl stand-in program.
 #pragma once
 
@@ -29,6 +29,6 @@ class LaunchctlTestFolders : public LSettingsTestFolders {
   std::string Registry(const std::string& label) const { return data + "/RavelinFTP/launchctl/" + label; }
 
  private:
-  std::string savedSystemctl, savedLog;
-  bool hadSystemctl = false, hadLog = false;
+  std::string savedSystemctl, savedLog, savedCache;
+  bool hadSystemctl = false, hadLog = false, hadCache = false;
 };
