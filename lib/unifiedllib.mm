@@ -130,6 +130,7 @@
 #include "net/LSSLSocketTCP.cpp"
 #include "net/LSocketTCP.cpp"
 #include "services/LApplication.cpp"
+#include "services/LCrashReportFinder.cpp"
 #include "services/LExecutablePath.cpp"
 #include "services/LHangDetector.cpp"
 #include "services/LLaunchAtLogin.mm"
