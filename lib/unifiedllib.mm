@@ -136,4 +136,5 @@
 #include "services/LLaunchAtLogin.mm"
 #include "services/LLaunchctl.cpp"
 #include "services/LLaunchd.mm"
+#include "services/LMachineData.cpp"
 #include "services/LScheduler.mm"
