@@ -130,6 +130,7 @@
 #include "net/LSSLSocketTCP.cpp"
 #include "net/LSocketTCP.cpp"
 #include "services/LApplication.cpp"
+#include "services/LBugReport.cpp"
 #include "services/LCrashReportFinder.cpp"
 #include "services/LExecutablePath.cpp"
 #include "services/LHangDetector.cpp"
@@ -138,3 +139,4 @@
 #include "services/LLaunchd.mm"
 #include "services/LMachineData.cpp"
 #include "services/LScheduler.mm"
+#include "services/LServicesEndpoints.cpp"
