@@ -132,6 +132,7 @@
 #include "services/LApplication.cpp"
 #include "services/LBugReport.cpp"
 #include "services/LCrashReportFinder.cpp"
+#include "services/LDebugThreadTable.cpp"
 #include "services/LExecutablePath.cpp"
 #include "services/LHangDetector.cpp"
 #include "services/LLaunchAtLogin.mm"

@@ -87,3 +87,11 @@ void LDebugHangDetectorBugReport(bool crashed, NSView* view) {
   pfnLBugReportOpenWebPage(LDebugBugReportURL(dump[0] ? dump : nullptr).c_str());
   if (dump[0]) LDebugUploadCrashReport(report, dump);
 }
+
+bool (*pfnLAskReportBugAfterCrash)() = nullptr;
+
+void LDebugCrashHandlerBugReport() {
+  char report[260];
+  bool fresh = LDebugCrashHandlerFindFreshReport(report);
+  if (pfnLAskReportBugAfterCrash && pfnLAskReportBugAfterCrash()) LDebugHangDetectorBugReport(fresh, nullptr);
+}

@@ -10,6 +10,7 @@
 #include "foundation/LSettings.h"
 #include "net/LHTTPClient.h"
 #include "services/LBugReport.h"
+#include "services/LCrashReportFinder.h"
 #include "services/LExecutablePath.h"
 #include "services/LMachineData.h"
 #include "services/LServicesEndpoints.h"
@@ -134,6 +135,24 @@ TEST_F(LBugReportTest, ReportBugAfterACrashOpensThePageAndUploads) {
   EXPECT_TRUE(Exists(report));
   ASSERT_EQ(0, ProcessHTTPSGet(job, server->Https("/last/none").c_str(), answer, sizeof answer, 10000));
   EXPECT_NE(std::string::npos, std::string(answer).find(" 404 "));
+}
+
+bool AnswerReportBug() { return true; }
+
+TEST_F(LBugReportTest, CrashHandlerProcessAsksThenReports) {
+  LCrashHandlerWait::uPolls = 1;
+  WriteReport();
+  SetUploadURL(server->Https("/record/crashhandler"));
+  LDebugCrashHandlerBugReport();  // nothing to ask with: nothing opened or sent
+  EXPECT_TRUE(gOpened.empty());
+  EXPECT_TRUE(Exists(report));
+  pfnLAskReportBugAfterCrash = AnswerReportBug;
+  LDebugCrashHandlerBugReport();
+  pfnLAskReportBugAfterCrash = nullptr;
+  LCrashHandlerWait::uPolls = 12;
+  ASSERT_EQ(1u, gOpened.size());
+  EXPECT_NE(std::string::npos, gOpened[0].find("&data=dump%3D"));
+  EXPECT_FALSE(Exists(report));
 }
 
 }  // namespace
