@@ -133,6 +133,7 @@
 #include "services/LBugReport.cpp"
 #include "services/LCrashReportFinder.cpp"
 #include "services/LDebugThreadTable.cpp"
+#include "services/LExceptionHandlerInstaller.cpp"
 #include "services/LExecutablePath.cpp"
 #include "services/LHangDetector.cpp"
 #include "services/LLaunchAtLogin.mm"
@@ -141,3 +142,4 @@
 #include "services/LMachineData.cpp"
 #include "services/LScheduler.mm"
 #include "services/LServicesEndpoints.cpp"
+#include "services/LServicesStartUp.cpp"
