@@ -8,18 +8,18 @@
 
 // One calendar dictionary; -1 means the key is absent (any value matches).
 struct LLaunchctlCalendarEntry {
-  int month = -1;    // 1 to 12
-  int day = -1;      // 1 to 31
-  int weekday = -1;  // 0 Sunday to 6 Saturday (7 is Sunday too)
-  int hour = -1;     // 0 to 23
-  int minute = -1;   // 0 to 59
+    int month = -1;    // 1 to 12
+    int day = -1;      // 1 to 31
+    int weekday = -1;  // 0 Sunday to 6 Saturday (7 is Sunday too)
+    int hour = -1;     // 0 to 23
+    int minute = -1;   // 0 to 59
 };
 
 struct LLaunchctlJob {
-  std::string label;
-  std::vector<std::string> programArguments;  // the first is the absolute program path
-  bool runAtLoad = false;
-  std::vector<LLaunchctlCalendarEntry> calendar;  // empty: no StartCalendarInterval
+    std::string label;
+    std::vector<std::string> programArguments;  // the first is the absolute program path
+    bool runAtLoad = false;
+    std::vector<LLaunchctlCalendarEntry> calendar;  // empty: no StartCalendarInterval
 };
 
 // Labels name files: letters, digits, '.', '-' and '_' only, not starting with '.'.

@@ -2,7 +2,7 @@
 #pragma once
 
 class LApplication {
- public:
-  // The process was started by a scheduled agent ("-scheduled_launch" first, or "-surveysched").
-  static bool bIsLaunchedFromScheduler;
+public:
+    // The process was started by a scheduled agent ("-scheduled_launch" first, or "-surveysched").
+    static bool bIsLaunchedFromScheduler;
 };

@@ -16,8 +16,8 @@ bool LMacGetLatestCrashReportFor(const char* executablePath, char* outPath, time
 // The crash-handler process's wait for this crash's report: up to uPolls looks, uPollMs apart,
 // for a report made at most 10 s before the start. Injectable for tests.
 struct LCrashHandlerWait {
-  static unsigned uPolls;   // 12
-  static unsigned uPollMs;  // 5000
+    static unsigned uPolls;   // 12
+    static unsigned uPollMs;  // 5000
 };
 
 // Waits for a fresh report (outPath "" when none came). True when one was found.

@@ -3,9 +3,9 @@
 #pragma once
 
 struct LDebugThreadSlot {
-  int threadId;  // -1 free, -2 being filled
-  unsigned char used;
-  char name[8];
+    int threadId;  // -1 free, -2 being filled
+    unsigned char used;
+    char name[8];
 };
 
 // Registers the calling thread under name (at most 4 characters) or, without one, its id modulo

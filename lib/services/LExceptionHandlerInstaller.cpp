@@ -2,6 +2,7 @@
 
 #include "LPlatformCrashCapture.h"
 
-bool LExceptionHandlerInstaller::LMachExceptionHandlerInstall() {
-  return LPlatformCrashCaptureInstall("RavelinFTP", "com.tarvosoftware.ravelinftp", "5.00");
+bool LExceptionHandlerInstaller::LMachExceptionHandlerInstall()
+{
+    return LPlatformCrashCaptureInstall("RavelinFTP", "com.tarvosoftware.ravelinftp", "5.00");
 }

@@ -3,10 +3,10 @@
 #pragma once
 
 class LExceptionHandlerInstaller {
- public:
-  LExceptionHandlerInstaller() { bInstalled = LMachExceptionHandlerInstall(); }
-  bool bInstalled = false;
-  // Installs the capture with this program's name, identifier and version; false when nothing
-  // was installed.
-  static bool LMachExceptionHandlerInstall();
+public:
+    LExceptionHandlerInstaller() { bInstalled = LMachExceptionHandlerInstall(); }
+    bool bInstalled = false;
+    // Installs the capture with this program's name, identifier and version; false when nothing
+    // was installed.
+    static bool LMachExceptionHandlerInstall();
 };

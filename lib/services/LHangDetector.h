@@ -18,32 +18,37 @@ typedef struct objc_object NSView;
 #endif
 
 class LHangDetector {
- public:
-  char szMarkerPath[260] = "";
-  int fdMarker = -1;
+public:
+    char szMarkerPath[260] = "";
+    int fdMarker = -1;
 
-  // Asks the user about a leftover marker (the two top-most alerts and the bug report). Null
-  // until the alerts exist; the leftover is then handled without asking.
-  static void (*pfnAskAboutAbnormalTermination)(NSView* view);
+    // Asks the user about a leftover marker (the two top-most alerts and the bug report). Null
+    // until the alerts exist; the leftover is then handled without asking.
+    static void (*pfnAskAboutAbnormalTermination)(NSView* view);
 
-  LHangDetector() = default;
-  ~LHangDetector();  // Destroy()
+    LHangDetector() = default;
+    ~LHangDetector();  // Destroy()
 
-  // Watches this run, or handles a leftover marker (then this run stays unwatched), or, when
-  // another run holds the marker, does nothing.
-  void InitAndTest(NSView* view);
-  // Closes the marker and deletes it while it is still the file this run locked.
-  void Destroy();
+    // Watches this run, or handles a leftover marker (then this run stays unwatched), or, when
+    // another run holds the marker, does nothing.
+    void InitAndTest(NSView* view);
+    // Closes the marker and deletes it while it is still the file this run locked.
+    void Destroy();
 
-  // What the last InitAndTest found.
-  enum Outcome { kNotRun, kWatching, kOtherRunning, kLeftoverAsked, kLeftoverNotAsked, kUnwatched };
-  Outcome eLastOutcome = kNotRun;
+    // What the last InitAndTest found.
+    enum Outcome { kNotRun,
+                   kWatching,
+                   kOtherRunning,
+                   kLeftoverAsked,
+                   kLeftoverNotAsked,
+                   kUnwatched };
+    Outcome eLastOutcome = kNotRun;
 
-  // The time test: a leftover record is asked about when the current millisecond value lies
-  // within 2,000 ms of the stored one advanced by the elapsed seconds (32-bit arithmetic).
-  static bool RecordAsks(uint64_t storedSeconds, uint64_t storedMs, uint64_t nowSeconds, uint32_t nowMs);
-  // The marker's path for this user (260 bytes). False when it does not fit.
-  static bool GetMarkerPath(char* out);
+    // The time test: a leftover record is asked about when the current millisecond value lies
+    // within 2,000 ms of the stored one advanced by the elapsed seconds (32-bit arithmetic).
+    static bool RecordAsks(uint64_t storedSeconds, uint64_t storedMs, uint64_t nowSeconds, uint32_t nowMs);
+    // The marker's path for this user (260 bytes). False when it does not fit.
+    static bool GetMarkerPath(char* out);
 };
 
 // The process's hang detector.

@@ -8,9 +8,9 @@
 
 // Where the facts are read; tests point them at fixtures.
 struct LMachineDataSources {
-  static const char* szSysfsRoot;  // "/sys"
-  static const char* szPciIds;     // "/usr/share/misc/pci.ids"
-  static const char* szCpuInfo;    // "/proc/cpuinfo"
+    static const char* szSysfsRoot;  // "/sys"
+    static const char* szPciIds;     // "/usr/share/misc/pci.ids"
+    static const char* szCpuInfo;    // "/proc/cpuinfo"
 };
 
 // The display adapters: PCI devices of class 0x03 under <sysfs>/bus/pci/devices, in address

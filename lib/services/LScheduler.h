@@ -6,19 +6,19 @@
 #include <time.h>
 
 class LScheduler {
- public:
-  unsigned char bDaily = 0;
-  unsigned char bWeekly = 0;
-  uint32_t uWeekdayMask = 0;  // bit 0 Sunday to bit 6 Saturday
+public:
+    unsigned char bDaily = 0;
+    unsigned char bWeekly = 0;
+    uint32_t uWeekdayMask = 0;  // bit 0 Sunday to bit 6 Saturday
 
-  // Writes the agent for the local time of when (a time with seconds counts from the next whole
-  // minute) and loads it. programPath must be absolute; null or relative: this executable.
-  // extraArgument may be null or empty. Always true.
-  bool Add(const char* name, const char* programPath, const char* extraArgument, time_t when);
-  // Unloads the agent when launchctl knows it, then deletes its file.
-  bool Delete(const char* name);
+    // Writes the agent for the local time of when (a time with seconds counts from the next whole
+    // minute) and loads it. programPath must be absolute; null or relative: this executable.
+    // extraArgument may be null or empty. Always true.
+    bool Add(const char* name, const char* programPath, const char* extraArgument, time_t when);
+    // Unloads the agent when launchctl knows it, then deletes its file.
+    bool Delete(const char* name);
 
-  // The agent's label and file path (260 bytes each). False when they do not fit.
-  static bool GetLabel(const char* name, char* out);
-  static bool GetPath(const char* name, char* out);
+    // The agent's label and file path (260 bytes each). False when they do not fit.
+    static bool GetLabel(const char* name, char* out);
+    static bool GetPath(const char* name, char* out);
 };

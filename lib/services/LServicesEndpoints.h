@@ -3,8 +3,8 @@
 #pragma once
 
 struct LServicesEndpoints {
-  // Host (and optional ":port") of the maker's second web host; pages open over https.
-  static char szSecondWebHost[260];
-  // The crash-upload address; only an https address is used.
-  static char szCrashUploadURL[260];
+    // Host (and optional ":port") of the maker's second web host; pages open over https.
+    static char szSecondWebHost[260];
+    // The crash-upload address; only an https address is used.
+    static char szCrashUploadURL[260];
 };
