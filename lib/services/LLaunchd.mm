@@ -21,6 +21,7 @@
 #include "LPlatformMainQueue.h"
 #include "LPlatformUserFolders.h"
 #include "foundation/LFile.h"
+#include "foundation/LFileLock.h"
 #include "foundation/LProcessSpawn.h"
 #include "services/LApplication.h"
 #include "services/LExecutablePath.h"
@@ -205,10 +206,9 @@ bool LLaunchd::RunDeferredOperationsFile(const char* path)
     if (fd < 0) return false;
     struct stat st;
     bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid();
-    bool usable = ours && (st.st_mode & 077) == 0 && st.st_size < 65536;
+    bool usable = ours && (st.st_mode & 077) == 0 && st.st_size < 65536 && flocktimed(fd, LOCK_SH, 1000) == 0;
     std::string text;
     if (usable) {
-        flock(fd, LOCK_SH);
         char buffer[4096];
         ssize_t n;
         while ((n = read(fd, buffer, sizeof buffer)) != 0) {

@@ -311,15 +311,20 @@ TEST_F(LLaunchdTest, ScheduledProcessDefersToASecondInstance)
 
 TEST_F(LLaunchdTest, ReplayRefusesFilesItCannotTrust)
 {
+    // A loaded job: a replay that ran any line of a refused file would reach systemctl.
+    LScheduler daily;
+    daily.bDaily = 1;
+    ASSERT_TRUE(daily.Add("X", nullptr, nullptr, Today(6, 0, 0)));
     std::string plist = agents + "/com.tarvosoftware.ravelinftp.schedule.X.plist";
-    WriteFile(plist, "x");
+    ASSERT_EQ(0, RunLaunchctl({"list", "com.tarvosoftware.ravelinftp.schedule.X"}));
+    unlink(systemctlLog.c_str());
     struct Case {
         const char* what;
         std::string text;
         unsigned mode;
     } cases[] = {
-        {"0666 file", "load " + plist + "\n", 0666},
-        {"group-readable", "load " + plist + "\n", 0640},
+        {"0666 file", "unload " + plist + "\n", 0666},
+        {"group-readable", "unload " + plist + "\n", 0640},
         {"foreign path", "unload " + plist + "\nload " + root + "/com.tarvosoftware.ravelinftp.plist\n", 0600},
         {"other program's agent", "load " + agents + "/com.other.plist\n", 0600},
         {"path through ..", "load " + agents + "/../LaunchAgents/com.tarvosoftware.ravelinftp.x.plist\n", 0600},
@@ -342,6 +347,7 @@ TEST_F(LLaunchdTest, ReplayRefusesFilesItCannotTrust)
     EXPECT_TRUE(Exists(target));
     EXPECT_FALSE(LLaunchd::RunDeferredOperationsFile((root + "/missing").c_str()));
     EXPECT_EQ("", SystemctlCalls());
+    EXPECT_EQ(0, RunLaunchctl({"list", "com.tarvosoftware.ravelinftp.schedule.X"}));
 }
 
 }  // namespace
