@@ -141,5 +141,6 @@
 #include "services/LLaunchd.mm"
 #include "services/LMachineData.cpp"
 #include "services/LScheduler.mm"
+#include "services/LServicesAlerts.cpp"
 #include "services/LServicesEndpoints.cpp"
 #include "services/LServicesStartUp.cpp"

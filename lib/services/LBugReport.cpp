@@ -14,6 +14,7 @@
 #include "services/LCrashReportFinder.h"
 #include "services/LMachineData.h"
 #include "services/LServicesEndpoints.h"
+#include "services/LServicesAlerts.h"
 
 namespace {
 
@@ -94,11 +95,10 @@ void LDebugHangDetectorBugReport(bool crashed, NSView* view)
     if (dump[0]) LDebugUploadCrashReport(report, dump);
 }
 
-bool (*pfnLAskReportBugAfterCrash)() = nullptr;
-
 void LDebugCrashHandlerBugReport()
 {
     char report[260];
     bool fresh = LDebugCrashHandlerFindFreshReport(report);
-    if (pfnLAskReportBugAfterCrash && pfnLAskReportBugAfterCrash()) LDebugHangDetectorBugReport(fresh, nullptr);
+    if (LServicesAskTopMost(nullptr, kLAbnormalTerminationReportText, kLAbnormalTerminationTitle, "Report Bug", "No"))
+        LDebugHangDetectorBugReport(fresh, nullptr);
 }

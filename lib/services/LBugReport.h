@@ -29,10 +29,6 @@ bool LDebugUploadCrashReport(const char* reportPath, const char* dumpName);
 // uploads the report.
 void LDebugHangDetectorBugReport(bool crashed, NSView* view);
 
-// Asks "Report Bug" or "No" after a crash (the top-most alert); true for "Report Bug". Null
-// until the alerts exist: nothing is then asked and nothing sent.
-extern bool (*pfnLAskReportBugAfterCrash)();
-
-// The "-crashhandler" process: waits for this crash's report, asks, and on "Report Bug" runs
+// The "-crashhandler" process: waits for this crash's report, asks ("Report Bug" or "No"), and on "Report Bug" runs
 // the bug report (crashed only when a fresh report was found).
 void LDebugCrashHandlerBugReport();

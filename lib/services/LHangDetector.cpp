@@ -14,9 +14,10 @@
 #include <initializer_list>
 
 #include "foundation/LFile.h"
+#include "services/LBugReport.h"
+#include "services/LServicesAlerts.h"
 
 LHangDetector gLHangDetector;
-void (*LHangDetector::pfnAskAboutAbnormalTermination)(NSView* view) = nullptr;
 
 namespace {
 
@@ -119,7 +120,12 @@ void LHangDetector::InitAndTest(NSView* view)
     close(fd);
     bool ask = whole && RecordAsks(stored[0], stored[1], seconds, ms);
     eLastOutcome = ask ? kLeftoverAsked : kLeftoverNotAsked;
-    if (ask && pfnAskAboutAbnormalTermination) pfnAskAboutAbnormalTermination(view);
+    if (ask && LServicesAskTopMost(view, kLAbnormalTerminationAskText, kLAbnormalTerminationTitle, "It Crashed",
+                                   "Something Else")) {
+        usleep(guLHangDetectorSecondAlertDelayMs * 1000u);
+        if (LServicesAskTopMost(view, kLAbnormalTerminationReportText, kLAbnormalTerminationTitle, "Report Bug", "No"))
+            LDebugHangDetectorBugReport(true, view);
+    }
 }
 
 void LHangDetector::Destroy()

@@ -1,6 +1,7 @@
 // The hang detector: every watched run keeps a marker file open under an exclusive lock and
 // deletes it when it ends normally. A marker that is not locked at the next start was left by a
-// run that was killed, hung or crashed, and the user is asked about it.
+// run that was killed, hung or crashed, and the user is asked about it (two top-most alerts:
+// "It Crashed", then "Report Bug" opens the bug report).
 //
 // The marker "_ravelinftp_rl_<user>" (the uid's name) lies in the per-user temporary folder and
 // holds a 16-byte record: 64-bit seconds since 1970 and a 64-bit millisecond clock value
@@ -21,10 +22,6 @@ class LHangDetector {
 public:
     char szMarkerPath[260] = "";
     int fdMarker = -1;
-
-    // Asks the user about a leftover marker (the two top-most alerts and the bug report). Null
-    // until the alerts exist; the leftover is then handled without asking.
-    static void (*pfnAskAboutAbnormalTermination)(NSView* view);
 
     LHangDetector() = default;
     ~LHangDetector();  // Destroy()

@@ -13,6 +13,7 @@
 #include "services/LCrashReportFinder.h"
 #include "services/LExecutablePath.h"
 #include "services/LMachineData.h"
+#include "services/LServicesAlerts.h"
 #include "services/LServicesEndpoints.h"
 #include "services/support/LaunchctlTestFolders.h"
 
@@ -144,7 +145,12 @@ TEST_F(LBugReportTest, ReportBugAfterACrashOpensThePageAndUploads)
     EXPECT_NE(std::string::npos, std::string(answer).find(" 404 "));
 }
 
-bool AnswerReportBug() { return true; }
+std::string gAskedText;
+bool AnswerReportBug(NSView*, const char* text, const char*, const char* first, const char*)
+{
+    gAskedText = std::string(text) + "|" + first;
+    return true;
+}
 
 TEST_F(LBugReportTest, CrashHandlerProcessAsksThenReports)
 {
@@ -154,9 +160,11 @@ TEST_F(LBugReportTest, CrashHandlerProcessAsksThenReports)
     LDebugCrashHandlerBugReport();  // nothing to ask with: nothing opened or sent
     EXPECT_TRUE(gOpened.empty());
     EXPECT_TRUE(Exists(report));
-    pfnLAskReportBugAfterCrash = AnswerReportBug;
+    pfnLAlertDisplayTopMostDialog = AnswerReportBug;
     LDebugCrashHandlerBugReport();
-    pfnLAskReportBugAfterCrash = nullptr;
+    pfnLAlertDisplayTopMostDialog = nullptr;
+    EXPECT_EQ(0u, gAskedText.find("Oops! Ravelin FTP had an abnormal termination."));
+    EXPECT_NE(std::string::npos, gAskedText.find("|Report Bug"));
     LCrashHandlerWait::uPolls = 12;
     ASSERT_EQ(1u, gOpened.size());
     EXPECT_NE(std::string::npos, gOpened[0].find("&data=dump%3D"));

@@ -5,13 +5,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <deque>
+#include <vector>
+
+#include "services/LBugReport.h"
 #include "services/LHangDetector.h"
+#include "services/LServicesAlerts.h"
 #include "services/support/LaunchctlTestFolders.h"
 
 namespace {
 
+// A scripted answerer for the top-most alerts: records what it was shown, answers from a list
+// (the second button when the list is empty).
+struct Shown {
+    std::string text, title, first, second;
+};
+std::vector<Shown> gShown;
+std::deque<bool> gAnswers;
+std::vector<std::string> gOpened;
 int gAsked = 0;
-void CountAsk(NSView*) { gAsked++; }
+
+bool Answer(NSView*, const char* text, const char* title, const char* first, const char* second)
+{
+    gShown.push_back({text, title, first, second});
+    gAsked++;
+    if (gAnswers.empty()) return false;
+    bool first_ = gAnswers.front();
+    gAnswers.pop_front();
+    return first_;
+}
+void RecordPage(const char* address) { gOpened.push_back(address); }
 
 class LHangDetectorTest : public LaunchctlTestFolders {
 protected:
@@ -23,11 +46,15 @@ protected:
         ASSERT_TRUE(LHangDetector::GetMarkerPath(path));
         marker = path;
         gAsked = 0;
-        LHangDetector::pfnAskAboutAbnormalTermination = CountAsk;
+        gShown.clear();
+        gAnswers.clear();
+        gOpened.clear();
+        pfnLAlertDisplayTopMostDialog = Answer;
+        pfnLBugReportOpenWebPage = RecordPage;
     }
     void TearDown() override
     {
-        LHangDetector::pfnAskAboutAbnormalTermination = nullptr;
+        pfnLAlertDisplayTopMostDialog = nullptr;
         LaunchctlTestFolders::TearDown();
     }
     // Runs InitAndTest in a child process; its outcome, and the child ends without cleaning up
@@ -116,6 +143,42 @@ TEST(LHangDetectorRecord, TimeTest)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.asks, LHangDetector::RecordAsks(c.storedS, c.storedMs, c.nowS, c.nowMs)) << c.nowMs;
+}
+
+TEST_F(LHangDetectorTest, AnswersToTheTwoQuestions)
+{
+    guLHangDetectorSecondAlertDelayMs = 0;
+    struct Case {
+        std::deque<bool> answers;
+        size_t alerts;
+        bool page;
+    } cases[] = {
+        {{false}, 1, false},       // "Something Else"
+        {{true, false}, 2, false}, // "It Crashed", then "No"
+        {{true, true}, 2, true},   // "It Crashed", then "Report Bug"
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(LHangDetector::kWatching, InChild(true));
+        gShown.clear();
+        gOpened.clear();
+        gAnswers = c.answers;
+        LHangDetector detector;
+        detector.InitAndTest(nullptr);
+        ASSERT_EQ(c.alerts, gShown.size());
+        EXPECT_EQ("Abnormal Termination Detected", gShown[0].title);
+        EXPECT_EQ(0u, gShown[0].text.find("Did Ravelin FTP hang or crash when last run?\r\n\r\nClick 'It Crashed'"));
+        EXPECT_EQ("It Crashed", gShown[0].first);
+        EXPECT_EQ("Something Else", gShown[0].second);
+        if (c.alerts == 2) {
+            EXPECT_EQ(0u, gShown[1].text.find("Oops! Ravelin FTP had an abnormal termination."));
+            EXPECT_EQ("Report Bug", gShown[1].first);
+            EXPECT_EQ("No", gShown[1].second);
+        }
+        // No report was found: the page opens without a dump.
+        ASSERT_EQ(c.page ? 1u : 0u, gOpened.size());
+        if (c.page) EXPECT_EQ(std::string::npos, gOpened[0].find("dump"));
+    }
+    guLHangDetectorSecondAlertDelayMs = 600;
 }
 
 }  // namespace
