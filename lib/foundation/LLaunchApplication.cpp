@@ -1,6 +1,7 @@
 // Launch: resolve the bundle's program, spawn it with its argument vector, and signal the launch
 // when the program has been executed; the job waits for that signal with a time limit.
 #include "foundation/LLaunchApplication.h"
+#include "LPlatformCrashCapture.h"
 
 #include <dirent.h>
 #include <limits.h>
@@ -99,6 +100,7 @@ static bool IsOwnProgram(const char* bundlePath, const char* program) {
 }
 
 static void* CollectLaunched(void* arg) {
+  LPlatformCrashCaptureThreadStart();
   const pid_t pid = (pid_t)(intptr_t)arg;
   int status = 0;
   LProcessWaitChild(pid, status);
