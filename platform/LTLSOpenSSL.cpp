@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -115,6 +116,90 @@ const char* Env(const char* name)
     return v ? v : "";
 }
 
+// The certificate bundle, read only when a chain needs an issuer that is not in memory yet: most
+// starts never parse it (about 50 ms of processor time for the system's), and the trust is the
+// same as reading it at once.
+struct LazyBundle {
+    std::mutex mutex;
+    bool loaded = false;
+    std::string file;
+};
+
+int LazyBundleBySubject(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type, const X509_NAME* name, X509_OBJECT* ret)
+{
+    LazyBundle* bundle = static_cast<LazyBundle*>(X509_LOOKUP_get_method_data(lookup));
+    X509_STORE* store = X509_LOOKUP_get_store(lookup);
+    if (!bundle || !store || (type != X509_LU_X509 && type != X509_LU_CRL))
+        return 0;
+    {
+        std::lock_guard<std::mutex> lock(bundle->mutex);
+        if (bundle->loaded)
+            return 0;  // everything it holds is in the store already
+        bundle->loaded = true;
+        ERR_set_mark();  // a missing bundle only means less trust, never a handshake error
+        X509_load_cert_crl_file(lookup, bundle->file.c_str(), X509_FILETYPE_PEM);
+        ERR_pop_to_mark();
+    }
+    // Like OpenSSL's own lookups, the answer borrows the store's object: the caller takes its
+    // reference itself.
+    int found = 0;
+    if (X509_STORE_lock(store)) {
+        X509_OBJECT* o = X509_OBJECT_retrieve_by_subject(X509_STORE_get0_objects(store), type, name);
+        if (o && type == X509_LU_X509) {
+            X509* cert = X509_OBJECT_get0_X509(o);
+            if ((found = X509_OBJECT_set1_X509(ret, cert)))
+                X509_free(cert);
+        } else if (o) {
+            X509_CRL* crl = X509_OBJECT_get0_X509_CRL(o);
+            if ((found = X509_OBJECT_set1_X509_CRL(ret, crl)))
+                X509_CRL_free(crl);
+        }
+        X509_STORE_unlock(store);
+    }
+    return found;
+}
+
+void LazyBundleFree(X509_LOOKUP* lookup)
+{
+    delete static_cast<LazyBundle*>(X509_LOOKUP_get_method_data(lookup));
+}
+
+X509_LOOKUP_METHOD* LazyBundleMethod()
+{
+    static X509_LOOKUP_METHOD* method = [] {
+        X509_LOOKUP_METHOD* m = X509_LOOKUP_meth_new("ravelin lazy bundle");
+        if (m) {
+            X509_LOOKUP_meth_set_get_by_subject(m, LazyBundleBySubject);
+            X509_LOOKUP_meth_set_free(m, LazyBundleFree);
+        }
+        return m;
+    }();
+    return method;
+}
+
+// The system's trust, as OpenSSL's defaults name it: the bundle file (SSL_CERT_FILE or the
+// default one), read lazily, then the hashed certificate folder (SSL_CERT_DIR or the default).
+bool LoadSystemTrust(SSL_CTX* ctx)
+{
+    X509_STORE* store = SSL_CTX_get_cert_store(ctx);
+    X509_LOOKUP_METHOD* method = LazyBundleMethod();
+    X509_LOOKUP* lookup = method ? X509_STORE_add_lookup(store, method) : nullptr;
+    if (!lookup)
+        return false;
+    LazyBundle* bundle = new (std::nothrow) LazyBundle;
+    if (!bundle)
+        return false;
+    const char* file = getenv(X509_get_default_cert_file_env());
+    bundle->file = file && *file ? file : X509_get_default_cert_file();
+    X509_LOOKUP_set_method_data(lookup, bundle);
+    X509_LOOKUP* hashed = X509_STORE_add_lookup(store, X509_LOOKUP_hash_dir());
+    if (!hashed)
+        return false;
+    X509_LOOKUP_add_dir(hashed, nullptr, X509_FILETYPE_DEFAULT);
+    ERR_clear_error();  // a missing folder only means less trust
+    return true;
+}
+
 // The shared client context; made again when the trust settings changed. Caller holds gMutex.
 SSL_CTX* Context()
 {
@@ -132,7 +217,7 @@ SSL_CTX* Context()
         return nullptr;
     }
     SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
-    if (SSL_CTX_set_default_verify_paths(ctx) != 1) {
+    if (!LoadSystemTrust(ctx)) {
         SSL_CTX_free(ctx);
         return nullptr;
     }
@@ -205,7 +290,7 @@ int Status(LTLSSession* s, int r)
         return kLTLSIOError;
     }
     if (s->ioErrno == ECONNRESET || s->ioErrno == EPIPE) {
-        SetError(s, kLTLSFailureClosed, inHandshake ? "The server reset the connection during the TLS handshake%s"
+        SetError(s, kLTLSFailureReset, inHandshake ? "The server reset the connection during the TLS handshake%s"
                                                     : "The server reset the TLS connection%s", "");
         ERR_clear_error();
         return kLTLSClosedAbort;

@@ -35,7 +35,9 @@ enum LTLSFailure {
     kLTLSFailureCertificateName,       // the certificate does not name the peer
     kLTLSFailureCertificateOther,      // any other verification failure
     kLTLSFailureHandshake,             // protocol failure (alert, no common version, not TLS)
-    kLTLSFailureClosed,                // the peer closed or reset the connection
+    kLTLSFailureClosed,                // the peer closed the connection (or it broke)
+    kLTLSFailureReset,                 // the peer reset the connection
+    kLTLSFailureTimedOut,              // the handshake did not complete within its limit
 };
 
 struct LTLSSession;       // one client session; owned by whoever created it

@@ -2,6 +2,7 @@
 // framework refers to these classes from its own library, which the linker reads after this
 // one; a reference from here (reached from LAssociatedData) makes sure they are already in.
 #import "cocoa/LAssociatedData.h"
+#import "cocoa/LCocoaCommandLinkButton.h"
 #import "cocoa/LCocoaEventKeys.h"
 #import "cocoa/LCocoaMouseCaptureImpl.h"
 #import "cocoa/LCocoaWindowWait.h"
@@ -52,6 +53,7 @@ extern "C" void LCocoaBackEndLinkAll(void) {
   (void)[LCocoaViewBase class];
   (void)[LCocoaMouseCaptureImpl class];
   (void)[LCocoaPaintControlImpl class];
+  (void)[LCocoaCommandLinkButton class];
   (void)[LCustomCocoaScrollView class];
   (void)[LScrollerCornerView class];
   (void)[LMacWindowManager class];

@@ -134,10 +134,12 @@ class LFile {
   // CopyFile relative to two open folders (AT_FDCWD allowed); names are single components or, with
   // AT_FDCWD, paths.
   static bool _CopyFileAt(int srcFolderFd, const char* srcName, int dstFolderFd, const char* dstName);
-  // Creates a new, empty, uniquely named file ".ltmp-XXXXXXXXXXXX" in the open folder with
-  // O_EXCL and the given mode (limited by the file-creation mask). Returns the write descriptor and
-  // its name in nameOut (at least 32 bytes), or -1.
-  static int _CreateTempFileAt(int folderFd, char* nameOut, size_t nameSize, unsigned mode);
+  // Creates a new, empty, uniquely named file prefix + 12 hex digits (".ltmp-XXXXXXXXXXXX" by
+  // default; a prefix of at most 19 characters) in the open folder with O_EXCL and the given mode
+  // (limited by the file-creation mask). Returns the write descriptor and its name in nameOut (at
+  // least 32 bytes), or -1.
+  static int _CreateTempFileAt(int folderFd, char* nameOut, size_t nameSize, unsigned mode,
+                               const char* prefix = ".ltmp-");
   // Writes all size bytes to fd (resuming after EINTR and short writes); false on any error.
   static bool _WriteAll(int fd, const char* data, size_t size);
   // Splits a file-system path at its last '/' only ('\\' is an ordinary character of a name here):

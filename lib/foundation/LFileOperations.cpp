@@ -75,8 +75,8 @@ bool LFile::_WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-int LFile::_CreateTempFileAt(int folderFd, char* nameOut, size_t nameSize, unsigned mode) {
-  if (!nameOut || nameSize < 32) return -1;
+int LFile::_CreateTempFileAt(int folderFd, char* nameOut, size_t nameSize, unsigned mode, const char* prefix) {
+  if (!nameOut || nameSize < 32 || !prefix || strlen(prefix) > 19) return -1;
   for (int attempt = 0; attempt < 100; attempt++) {
     unsigned char bytes[6];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != (ssize_t)sizeof bytes) {
@@ -86,8 +86,8 @@ int LFile::_CreateTempFileAt(int folderFd, char* nameOut, size_t nameSize, unsig
                                ((unsigned long long)attempt << 40) ^ (unsigned long long)ts.tv_sec;
       for (size_t i = 0; i < sizeof bytes; i++) bytes[i] = (unsigned char)(mix >> (8 * i));
     }
-    snprintf(nameOut, nameSize, ".ltmp-%02x%02x%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
-             bytes[5]);
+    snprintf(nameOut, nameSize, "%s%02x%02x%02x%02x%02x%02x", prefix, bytes[0], bytes[1], bytes[2], bytes[3],
+             bytes[4], bytes[5]);
     int fd = openat(folderFd, nameOut, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, (mode_t)mode);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;

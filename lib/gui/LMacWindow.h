@@ -16,6 +16,7 @@
 
 class LWindow;
 struct LKeyToCommandMap;
+class LPopupMenu;
 class LEmbeddedWindowData;
 class LGuiFont;
 struct LGuiColorRef;
@@ -118,6 +119,9 @@ class LMacWindow : public LCocoaWindow {
   // The window object bound to view (kAssociatedLWindowKey); null when none.
   static LWindow* GetWindowFromView(NSView* view);
 
+  // Shows menu at the mouse (with alignRight ending at it) and returns when it closes.
+  void DisplayPopupMenu(LPopupMenu& menu, bool alignRight);
+
   void SetCaption(const char* text);
   void RedrawWindow();
   void EvWindowDidBecomeKey();
@@ -164,6 +168,12 @@ class LMacWindow : public LCocoaWindow {
   void _GetControlAbsoluteScreenPositionPixels(NSView* view, int& x, int& y) const;
 
   void MoveControlPixels(int id, int x, int y, int w, int h);
+
+  // ---- Painted controls (LMacWindowPaintControls.mm) ----
+  // A paint view for control cid at (x, y, w, h) points: plain, or with a scroll bar asked for
+  // inside a scroll view whose document view is the paint view (id -1). Added to the content
+  // view; the new view (the scroll view when there is one) is returned.
+  NSView* AddPaintControl(int cid, int x, int y, int w, int h, const struct LPaintControlFlags& flags);
   void MoveControlPixels(NSView* view, int x, int y, int w, int h);
   void SetControlWidthPixels(int id, int w);
   void MoveWindowPixels(int x, int y, int w, int h, bool constrain);

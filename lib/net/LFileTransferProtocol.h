@@ -11,9 +11,8 @@
 // the command-reply read only:
 //   - 421 (the server closes): the connection is closed after the reply was read;
 //   - 1xx to a command that opens no data connection: its final reply is read at once;
-//   - a stop while a command's reply is awaited: the reply is read through a job interface that
-//     never stops (60 s) and then 1 is returned; when that drained reply was a 1xx, its final
-//     reply is owed and is read before the next command is sent;
+//   - a stop while a command's reply is awaited: 1 at once, and the reply is owed: it is read
+//     (60 s) before the next command is sent;
 //   - a command reply that does not come within its limit, a failed send, or a line that is not
 //     FTP: the connection is closed (a late reply would answer the wrong command).
 // Command lines are checked before anything is sent: CR or LF inside a command (a name with a
@@ -59,8 +58,15 @@ struct LFtpReplyReaderState {
     unsigned lines = 0;      // lines of the reply being read
     unsigned owed = 0;       // final replies owed to commands nobody waits for
     bool transferOpen = false;  // a data command was answered 1xx; its final reply is to come
+    unsigned besideOwed = 0; // answers owed to NOOP and STAT sent beside the open transfer
+    bool lastSentBeside = false;  // the last command sent went beside the open transfer
 
     void Reset();
+    // Files one final reply against what is owed. An answer owed beside the transfer takes a
+    // 200 or a 211 to 213 (what NOOP and STAT answer); then come the owed final replies in
+    // order, then the open transfer's final reply. True when the reply was the answer to a
+    // command sent beside the transfer.
+    bool FileFinalReply(unsigned code);
 };
 
 class LFileTransferProtocol {
@@ -77,7 +83,7 @@ public:
 
     // "CWD %s\r\n" with a job interface that never stops; true on success.
     bool SetCurrentDirectory(const char* path);
-    // "PWD\r\n": the quoted path of a 2xx reply into buffer (260 bytes); empty on failure.
+    // ProcessFtpGetCurrentDirectory with a job interface that never stops; true on success.
     bool GetCurrentDirectory(char buffer[260]);
     // ProcessFtpCreateDirectory with a job interface that never stops.
     bool CreateDirectory(const char* path);
@@ -95,7 +101,8 @@ public:
 // reply's lines for FEAT and MLST: the first line, then every inner line as it came, trailing
 // blanks and control characters trimmed and empty lines left out (a one-line reply gives its
 // one line). 0 with reply filled; 1 stopped; 2 failed (reply.failure says why). The final line
-// is logged. A final reply decrements the owed count. 421 closes the connection.
+// is logged. A final reply is filed against what is owed (FileFinalReply). 421 closes the
+// connection.
 int ProcessFtpReadReply(LProcessInterface& job, LFileTransferProtocol& protocol, LFtpReply& reply,
                         unsigned ms, LStringListTemplate<char>* lines = nullptr);
 
@@ -107,10 +114,12 @@ int ProcessFtpWaitForReplyTimeout(LProcessInterface& job, LFileTransferProtocol&
 
 // Checks, logs and sends one command line. Owed replies are read first, and so is the final
 // reply of an open transfer (a data command answered 1xx) unless the command is NOOP or STAT,
-// which may go beside a transfer. Not before ABOR:
+// which may go beside a transfer: their answer is then owed beside it, and the reply read for
+// them passes over the transfer's final reply. Not before ABOR:
 // its reply follows those of the command it aborts, so ABOR sent while a transfer is open makes
 // that transfer's final reply owed, and the reply read after ABOR reads the owed ones first.
-// A failed send closes the connection.
+// A failed send, or a stop once sending began, closes the connection (part of the line may be
+// gone); a stop before it gives 1 with the connection kept.
 int ProcessFtpSendCommand(LProcessInterface& job, LFileTransferProtocol& protocol,
                           const char* command, unsigned ms);
 
@@ -145,8 +154,20 @@ int ProcessFtpPassive(LProcessInterface& job, LFileTransferProtocol& protocol, c
                       uint16_t* port = nullptr);
 
 // On a secured control connection: PBSZ 0 and PROT P (RFC 4217), with the message for a server
-// that refuses protected data (534). Nothing to do (0) on a plain connection.
-int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtocol& protocol);
+// that refuses protected data (534) as the job's error. Nothing to do (0) on a plain connection.
+// Unless 0, the refusing reply's code and text (260 bytes) are stored where given (0 and "" when
+// none came).
+int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtocol& protocol,
+                                     uint16_t* failedCode = nullptr, char* failedText = nullptr);
+
+// The lines of a data connection until the server closes it (plain: end of stream; TLS: close
+// notification), each without its CR LF and empty ones left out, given to add as they come; a
+// last line without a line end too. A line is at most maxLineBytes (at most
+// kLFtpMaxDataLineBytes), each waited for lineMs. 0 at the close, 1 stopped, 2 a read failed,
+// timed out, TLS ended without its close notification, or a line was too long.
+enum { kLFtpMaxDataLineBytes = 8192 };
+int LFtpReadDataLines(LProcessInterface& job, LSSLSocketTCP& data, size_t maxLineBytes, unsigned lineMs,
+                      void (*add)(void* context, const char* line, size_t length), void* context);
 
 // PASV, then data connected (connectMs) to the address the control connection is connected to,
 // on the PASV port (the reply's four address numbers are not used); data's peerName is the
@@ -165,6 +186,13 @@ bool LFtpSecureDataConnection(LFileTransferProtocol& protocol, LSSLSocketTCP& da
 // kLFtpMaxReplyLineBytes fail), the final reply (60 s). 0 only with a final 200 to 399.
 int ProcessFtpSendAndWaitForDataReply(LProcessInterface& job, LFileTransferProtocol& protocol,
                                       const char* command, LStringListTemplate<char>& lines);
+
+// "PWD\r\n": the quoted path of a 2xx reply into path (260 bytes); "" unless 0. A path that
+// does not fit in 259 characters (no closing quote in the reply text, which may be cut) is 2 with
+// kLFtpPwdUnusableText in the log: it is never cut.
+int ProcessFtpGetCurrentDirectory(LProcessInterface& job, LFileTransferProtocol& protocol, char path[260]);
+#define kLFtpPwdUnusableText \
+    "The server's current folder is longer than 259 characters or its reply is malformed; it was not used."
 
 // MKD: stop first gives 1; null, "" or "/" 0 without sending; success 200 to 399 and 521.
 int ProcessFtpCreateDirectory(LProcessInterface& job, LFileTransferProtocol& protocol,

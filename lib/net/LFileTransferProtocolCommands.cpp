@@ -78,22 +78,31 @@ bool LFileTransferProtocol::SetCurrentDirectory(const char* path)
     return ProcessFtpSendAndWaitForReply(never, *this, command) == 0;
 }
 
+int ProcessFtpGetCurrentDirectory(LProcessInterface& job, LFileTransferProtocol& p, char path[260])
+{
+    path[0] = 0;
+    int res = ProcessFtpSendCommand(job, p, "PWD\r\n", 20000);
+    if (res != 0)
+        return res;
+    LFtpReply reply;
+    LStringListTemplate<char> lines;  // a one-line reply's whole line: reply.text may be cut
+    res = ProcessFtpReadCommandReply(job, p, reply, 60000, false, &lines);
+    if (res != 0)
+        return res;
+    if (reply.code < 200 || reply.code > 299)
+        return 2;
+    bool whole = reply.lineCount == 1 && lines.GetCount() == 1 && strlen(lines[0]) > 4;
+    if (!(whole ? LFtpParsePwdReply(lines[0] + 4, path) : LFtpParsePwdReply(reply.text, path, reply.textCut))) {
+        LOGERROR(kLFtpPwdUnusableText);
+        return 2;
+    }
+    return 0;
+}
+
 bool LFileTransferProtocol::GetCurrentDirectory(char buffer[260])
 {
-    buffer[0] = 0;
     LProcessInterfaceVoid never;
-    if (ProcessFtpSendCommand(never, *this, "PWD\r\n", 20000) != 0)
-        return false;
-    LFtpReply reply;
-    if (ProcessFtpReadCommandReply(never, *this, reply, 60000, false) != 0)
-        return false;
-    if (reply.code < 200 || reply.code > 299)
-        return false;
-    if (!LFtpParsePwdReply(reply.text, buffer)) {
-        LOGERROR("The server's current folder is longer than 259 characters.");
-        return false;
-    }
-    return true;
+    return ProcessFtpGetCurrentDirectory(never, *this, buffer) == 0;
 }
 
 int ProcessFtpCreateDirectory(LProcessInterface& job, LFileTransferProtocol& p, const char* path)

@@ -76,37 +76,48 @@ static void FtpAddDataLine(LStringListTemplate<char>& lines, const char* text, s
     }
 }
 
-// Reads the lines of the data connection until the server closes it. 0 at its close, 1 stopped,
-// 2 a read failed or a line was too long.
-static int FtpReadDataLines(LProcessInterface& job, LSSLSocketTCP& data, LStringListTemplate<char>& lines)
+int LFtpReadDataLines(LProcessInterface& job, LSSLSocketTCP& data, size_t maxLineBytes, unsigned lineMs,
+                      void (*add)(void* context, const char* line, size_t length), void* context)
 {
-    char buffer[kLFtpMaxReplyLineBytes];
+    char buffer[kLFtpMaxDataLineBytes];
+    if (maxLineBytes > sizeof buffer)
+        maxLineBytes = sizeof buffer;
     size_t length = 0;
     for (;;) {
         if (job.IsToStop())
             return 1;
-        if (length >= sizeof buffer) {
-            LOGERROR("The server sent a listing line that is too long.");
+        if (length >= maxLineBytes) {
+            LOGERROR("The server sent a listing line that is too long; the listing was not used.");
             return 2;
         }
         size_t got = 0;
         bool closed = false;
-        int res = LSocketRecvToCharacter(job, data, buffer + length, sizeof buffer - length, got, "\n",
-                                         20000, closed);
+        int res = LSocketRecvToCharacter(job, data, buffer + length, maxLineBytes - length, got, "\n", lineMs,
+                                         closed);
         if (res == 1)
             return 1;
         if (res != 0) {
             if (!closed)
                 return 2;
-            FtpAddDataLine(lines, buffer, length);  // a last line without a line end
+            if (length > 0)  // a last line without a line end
+                add(context, buffer, length);
             return 0;
         }
         length += got;
         if (length > 0 && buffer[length - 1] == '\n') {
-            FtpAddDataLine(lines, buffer, length);
+            size_t n = length - 1;
+            if (n > 0 && buffer[n - 1] == '\r')
+                --n;
+            if (n > 0)
+                add(context, buffer, n);
             length = 0;
         }
     }
+}
+
+static void FtpAddDataLineTo(void* lines, const char* text, size_t n)
+{
+    FtpAddDataLine(*static_cast<LStringListTemplate<char>*>(lines), text, n);
 }
 
 // Closes data, reads the command's final reply; result as for the data command.
@@ -156,20 +167,29 @@ int ProcessFtpSendAndWaitForDataReply(LProcessInterface& job, LFileTransferProto
     }
     if (!LFtpSecureDataConnection(p, data))
         return FtpFinishDataCommand(job, p, data, 2);
-    res = FtpReadDataLines(job, data, lines);
+    res = LFtpReadDataLines(job, data, kLFtpMaxReplyLineBytes, 20000, FtpAddDataLineTo, &lines);
     return FtpFinishDataCommand(job, p, data, res);
 }
 
-int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtocol& p)
+int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtocol& p, uint16_t* failedCode,
+                                     char* failedText)
 {
+    uint16_t code = 0;
+    char text[260] = "";
+    if (failedCode)
+        *failedCode = 0;
+    if (failedText)
+        failedText[0] = 0;
     if (!p.control.IsSecured())
         return 0;
-    int res = ProcessFtpSendAndWaitForReply(job, p, "PBSZ 0\r\n");
-    if (res != 0)
-        return res;
-    uint16_t code = 0;
-    res = ProcessFtpSendAndWaitForReply(job, p, "PROT P\r\n", &code);
-    if (res != 0 && code == 534)
+    int res = ProcessFtpSendAndWaitForReply(job, p, "PBSZ 0\r\n", &code, text);
+    if (res == 0)
+        res = ProcessFtpSendAndWaitForReply(job, p, "PROT P\r\n", &code, text);
+    if (res != 0 && failedCode)
+        *failedCode = code;
+    if (res != 0 && failedText)
+        strcpy(failedText, text);
+    if (res == 2 && code == 534)
         job.SetError("This FTP server does not support the required protected mode data "
                      "transfers for SSL connections.");
     return res;

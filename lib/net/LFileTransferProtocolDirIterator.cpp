@@ -225,8 +225,9 @@ bool LFTPIsEmptyFolderReply(unsigned code, const char* text)
 {
     if (code != 450 && code != 550)
         return false;
-    // What servers say when a folder simply has nothing in it.
-    static const char* const kEmptyTexts[] = {"no files", "not found", "empty", "cannot find the file"};
+    // What servers say when a folder simply has nothing in it; "not found" and the like may name
+    // a missing folder, which is a failure.
+    static const char* const kEmptyTexts[] = {"no files", "is empty", "folder empty", "directory empty"};
     if (!text)
         return false;
     char lower[260];

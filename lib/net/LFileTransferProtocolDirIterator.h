@@ -106,6 +106,6 @@ private:
     Item* tail;
 };
 
-// Whether a listing refused with this reply is an empty folder (450/550 "No files found" and the
-// like) rather than a failure.
+// Whether a listing refused with this reply is an empty folder (450/550 whose text says the
+// folder has no files: "No files found", "Directory is empty") rather than a failure.
 bool LFTPIsEmptyFolderReply(unsigned code, const char* text);

@@ -19,43 +19,17 @@ enum {
     kFinalReplyMs = 60000,
 };
 
-// Reads the data connection line by line into the iterator. 0 the server closed it after the
-// last line, 1 stopped, 2 a read failed, timed out or a line was too long.
-int DirIteratorReadLines(LProcessInterface& job, LSSLSocketTCP& data, LFileTransferProtocolDirIterator& list,
-                     LFTPListingReader& reader, bool mlsd, const char* lowerWildcard)
+struct DirIteratorLineSink {
+    LFileTransferProtocolDirIterator* list;
+    LFTPListingReader* reader;
+    bool mlsd;
+    const char* lowerWildcard;
+};
+
+void DirIteratorAddLine(void* context, const char* line, size_t length)
 {
-    char buffer[kListLineBytes + 1];
-    size_t length = 0;
-    for (;;) {
-        if (job.IsToStop())
-            return 1;
-        if (length >= kListLineBytes) {
-            LOGERROR("The server sent a listing line that is too long; the listing was not used.");
-            return 2;
-        }
-        size_t got = 0;
-        bool closed = false;
-        int res = LSocketRecvToCharacter(job, data, buffer + length, kListLineBytes - length, got, "\n",
-                                         kListLineMs, closed);
-        if (res == 1)
-            return 1;
-        if (res != 0) {
-            if (!closed)
-                return 2;
-            if (length > 0)  // a last line without a line end
-                list.AddListingLine(reader, mlsd, lowerWildcard, buffer, length);
-            return 0;
-        }
-        length += got;
-        if (length > 0 && buffer[length - 1] == '\n') {
-            size_t n = length - 1;
-            if (n > 0 && buffer[n - 1] == '\r')
-                --n;
-            if (n > 0)
-                list.AddListingLine(reader, mlsd, lowerWildcard, buffer, n);
-            length = 0;
-        }
-    }
+    DirIteratorLineSink& sink = *static_cast<DirIteratorLineSink*>(context);
+    sink.list->AddListingLine(*sink.reader, sink.mlsd, sink.lowerWildcard, line, length);
 }
 
 }  // namespace
@@ -95,21 +69,14 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
     }
     uint16_t code = 0;
     char text[260] = "";
-    if (p.control.IsSecured()) {
-        res = ProcessFtpSendAndWaitForReply(j, p, "PBSZ 0\r\n", &code, text);
-        if (res == 0)
-            res = ProcessFtpSendAndWaitForReply(j, p, "PROT P\r\n", &code, text);
-        if (res != 0) {
-            stopped = res == 1;
-            if (res == 2 && code == 534)
-                j.SetError("This FTP server does not support the required protected mode data "
-                           "transfers for SSL connections.");
-            else if (res == 2 && code)
-                j.SetErrorF("The listing failed: the data connection could not be protected (%u %s).", code, text);
-            else if (res == 2)
-                j.SetError("The listing failed: no reply from the server (the connection was lost).");
-            return res;
-        }
+    res = ProcessFtpProtectDataConnections(j, p, &code, text);
+    if (res != 0) {
+        stopped = res == 1;
+        if (res == 2 && code && code != 534)  // 534: the step set its own message
+            j.SetErrorF("The listing failed: the data connection could not be protected (%u %s).", code, text);
+        else if (res == 2 && !code)
+            j.SetError("The listing failed: no reply from the server (the connection was lost).");
+        return res;
     }
     res = ProcessFtpSendAndWaitForReply(j, p, "TYPE A\r\n", &code, text);
     if (res != 0) {
@@ -136,14 +103,6 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
     bool mlsd = LFTPCanUseMLSD(p.flags);
     bool answered = false;  // the listing command was answered 1xx
     if (mlsd) {
-        res = ProcessFtpSendAndWaitForReply(j, p, "TYPE A\r\n", &code, text);
-        if (res != 0) {
-            data.CloseSocketAndContext();
-            stopped = res == 1;
-            if (res == 2)
-                j.SetErrorF("The listing failed: TYPE A was answered %u %s", code, text);
-            return res;
-        }
         code = 0;
         res = ProcessFtpSendAndWaitForReply(j, p, "MLSD\r\n", &code, text);
         if (res == 1) {
@@ -190,7 +149,8 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
         outcome = 2;
     } else {
         LFTPListingReader reader;
-        outcome = DirIteratorReadLines(j, data, *this, reader, mlsd, lowerWildcard);
+        DirIteratorLineSink sink = {this, &reader, mlsd, lowerWildcard};
+        outcome = LFtpReadDataLines(j, data, kListLineBytes, kListLineMs, DirIteratorAddLine, &sink);
         if (outcome == 2)
             j.SetError("The listing failed: the data connection broke off before the listing was complete.");
     }

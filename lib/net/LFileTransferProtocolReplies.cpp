@@ -12,7 +12,6 @@
 enum {
     kLFtpDrainMs = 60000,      // a reply owed after a stop
     kLFtpExtra500Ms = 1000,    // the second reply some servers send after a 500
-    kLFtpMaxPreliminary = 8,   // 1xx replies before a final one
 };
 
 void LFtpReplyReaderState::Reset()
@@ -23,6 +22,29 @@ void LFtpReplyReaderState::Reset()
     lines = 0;
     owed = 0;
     transferOpen = false;
+    besideOwed = 0;
+    lastSentBeside = false;
+}
+
+bool LFtpReplyReaderState::FileFinalReply(unsigned code)
+{
+    if (besideOwed > 0 && (code == 200 || (code >= 211 && code <= 213))) {
+        --besideOwed;
+        return true;
+    }
+    if (owed > 0) {
+        --owed;
+        return false;
+    }
+    if (transferOpen) {
+        transferOpen = false;
+        return false;
+    }
+    if (besideOwed > 0) {  // a NOOP or STAT refused
+        --besideOwed;
+        return true;
+    }
+    return false;
 }
 
 void LFileTransferProtocol::CloseConnection()
@@ -168,16 +190,13 @@ int ProcessFtpReadReply(LProcessInterface& job, LFileTransferProtocol& p, LFtpRe
             size_t t = n - 4 < kLFtpReplyTextSize - 1 ? n - 4 : kLFtpReplyTextSize - 1;
             memcpy(reply.text, line + 4, t);
             reply.text[t] = 0;
+            reply.textCut = t < n - 4;
         }
         LOGFTPRESPONSE(line);
         r.openCode = 0;
         r.lines = 0;
-        if (!reply.IsPreliminary()) {
-            if (r.owed > 0)
-                --r.owed;
-            else
-                r.transferOpen = false;
-        }
+        if (!reply.IsPreliminary())
+            reply.besideTransfer = r.FileFinalReply(code);
         p.lastFailure = kLFtpReplyOK;
         if (code == 421)  // RFC 959: the service is closing the control connection
             p.CloseConnection();
@@ -196,31 +215,20 @@ int ProcessFtpWaitForReplyTimeout(LProcessInterface& job, LFileTransferProtocol&
     return res;
 }
 
-// After a stop: reads, without stopping, the owed replies and the one the stopped read waited
-// for. A 1xx leaves its final reply owed (read before the next command); a reply that does not come closes the connection
-// (the stream would be out of step).
-static void FtpDrainAfterStop(LFileTransferProtocol& p)
+// After a stop: the reply the stopped read waited for is owed, and is read before the next
+// command (the reader keeps its place in a reply read in part). The stop itself waits for nothing.
+// An answer owed beside the transfer, or an open transfer's final reply, is counted already.
+static void FtpOweAfterStop(LFileTransferProtocol& p)
 {
-    LProcessInterfaceVoid never;
-    unsigned count = p.reader.owed + 1;
-    p.reader.owed = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        LFtpReply reply;
-        if (ProcessFtpReadReply(never, p, reply, kLFtpDrainMs) != 0) {
-            p.CloseConnection();
-            return;
-        }
-        // Its final reply may wait for the data connection, which the caller closes first.
-        if (reply.IsPreliminary())
-            ++p.reader.owed;
-    }
+    if (!p.reader.lastSentBeside && !p.reader.transferOpen)
+        ++p.reader.owed;
 }
 
 // Reads the owed final replies before a new command. A stop or a missing reply closes the
 // connection; 0 when in step.
 static int FtpSettleOwedReplies(LProcessInterface& job, LFileTransferProtocol& p)
 {
-    while (p.reader.owed > 0 && p.IsOpen()) {
+    while ((p.reader.owed > 0 || p.reader.besideOwed > 0) && p.IsOpen()) {
         LFtpReply reply;
         int res = ProcessFtpReadReply(job, p, reply, kLFtpDrainMs);
         if (res != 0) {
@@ -243,23 +251,33 @@ int ProcessFtpSendCommand(LProcessInterface& job, LFileTransferProtocol& p, cons
     }
     if (!p.IsOpen())
         return 2;
+    const bool beside = p.reader.transferOpen && (strcmp(verb, "NOOP") == 0 || strcmp(verb, "STAT") == 0);
     if (strcmp(verb, "ABOR") != 0) {
         // Only NOOP and STAT go beside an open transfer; before anything else its final reply
         // is read, so that it cannot answer the new command.
-        if (p.reader.transferOpen && strcmp(verb, "NOOP") != 0 && strcmp(verb, "STAT") != 0) {
+        if (p.reader.transferOpen && !beside) {
             p.reader.transferOpen = false;
             ++p.reader.owed;
         }
-        int res = FtpSettleOwedReplies(job, p);
-        if (res != 0)
-            return res;
+        if (!beside) {
+            int res = FtpSettleOwedReplies(job, p);
+            if (res != 0)
+                return res;
+        }
     } else if (p.reader.transferOpen) {
         p.reader.transferOpen = false;
         ++p.reader.owed;
     }
+    if (job.IsToStop())
+        return 1;  // nothing sent: the connection stays in step
     LOGFTPCOMMAND(command);
     int res = ProcessSend(job, p.control, command, strlen(command), ms);
-    if (res == 2)
+    p.reader.lastSentBeside = res == 0 && beside;
+    if (p.reader.lastSentBeside)
+        ++p.reader.besideOwed;
+    // A stop in the middle may leave part of the line sent, or held in the TLS session to be
+    // sent with the next write: the server would read it joined to the next command.
+    if (res != 0)
         p.CloseConnection();
     return res;
 }
@@ -271,7 +289,7 @@ int ProcessFtpReadCommandReply(LProcessInterface& job, LFileTransferProtocol& p,
     while (p.reader.owed > 0) {
         int res = ProcessFtpReadReply(job, p, reply, ms);
         if (res == 1) {
-            FtpDrainAfterStop(p);
+            FtpOweAfterStop(p);
             return 1;
         }
         if (res != 0) {
@@ -285,7 +303,7 @@ int ProcessFtpReadCommandReply(LProcessInterface& job, LFileTransferProtocol& p,
             lines->Clear();
         int res = ProcessFtpReadReply(job, p, reply, ms, lines);
         if (res == 1) {
-            FtpDrainAfterStop(p);
+            FtpOweAfterStop(p);
             return 1;
         }
         if (res != 0) {
@@ -293,8 +311,13 @@ int ProcessFtpReadCommandReply(LProcessInterface& job, LFileTransferProtocol& p,
                 p.CloseConnection();  // a late reply would answer the next command
             return res;
         }
-        if (!reply.IsPreliminary())
+        if (!reply.IsPreliminary()) {
+            if (p.reader.lastSentBeside && !reply.besideTransfer) {
+                --preliminary;  // the transfer's final reply came first: ours is still to come
+                continue;
+            }
             return 0;
+        }
         if (dataVerb) {
             p.reader.transferOpen = true;
             return 0;

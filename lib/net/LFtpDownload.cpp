@@ -4,97 +4,20 @@
 // target only when the server confirmed the whole file.
 #include "net/LFtpTransfer.h"
 
+#include "foundation/LDownloadFileWriter.h"
 #include "foundation/LFile.h"
-#include "foundation/LFileLock.h"
+#include "foundation/LLog.h"
 #include "net/LFTPFileFacts.h"
 #include "net/LFTPNameCheck.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpTransferSteps.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// The temporary file of a download in the target's folder. Removed on destruction unless
-// Commit() renamed it over the target.
-class DownloadFile {
-public:
-    DownloadFile() { temp_[0] = 0; }
-    ~DownloadFile()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        if (temp_[0] && folder_ >= 0)
-            unlinkat(folder_, temp_, 0);
-        if (folder_ >= 0)
-            close(folder_);
-    }
-    DownloadFile(const DownloadFile&) = delete;
-    DownloadFile& operator=(const DownloadFile&) = delete;
-
-    bool Open(const char* localPath)
-    {
-        char folder[LFile::PathBufferSize];
-        if (!localPath || !LFile::_SplitFileSystemPath(localPath, folder, name_) || !name_[0] ||
-            LFTPCheckName(name_, strlen(name_)) != kLFTPNameOk)
-            return false;
-        folder_ = open(folder[0] ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder_ < 0)
-            return false;
-        fd_ = LFile::_CreateTempFileAt(folder_, temp_, sizeof temp_, 0666);
-        if (fd_ < 0) {
-            temp_[0] = 0;
-            return false;
-        }
-        if (flocktimed(fd_, LOCK_EX, 500) != 0)
-            return false;
-        // The replacement keeps the permissions of the file it replaces.
-        struct stat old;
-        if (fstatat(folder_, name_, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
-            fchmod(fd_, old.st_mode & 07777);
-        return true;
-    }
-
-    bool Write(const void* data, size_t n)
-    {
-        const char* p = static_cast<const char*>(data);
-        while (n > 0) {
-            ssize_t w = write(fd_, p, n);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return false;
-            p += w;
-            n -= (size_t)w;
-        }
-        return true;
-    }
-
-    bool Commit()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        if (close(fd) != 0)
-            return false;
-        if (renameat(folder_, temp_, folder_, name_) != 0)
-            return false;
-        temp_[0] = 0;
-        return true;
-    }
-
-private:
-    int folder_ = -1;
-    int fd_ = -1;
-    char temp_[64];
-    char name_[LFile::PathBufferSize] = {};
-};
+const unsigned kFtpLocalLockMs = 500;
 
 }  // namespace
 
@@ -121,16 +44,21 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
     if (!remoteName[0] || strlen(remoteName) > 259 ||
         !LFtpFormatCommand(command, sizeof command, "RETR %s\r\n", remoteName) || !LFtpIsCommandSendable(command))
         return 2;
-    DownloadFile file;
-    if (!file.Open(localPath))
+    char name[LFile::PathBufferSize];
+    if (!localPath || !LFile::_SplitFileSystemPath(localPath, nullptr, name) ||
+        LFTPCheckName(name, strlen(name)) != kLFTPNameOk)
         return 2;
+    LDownloadFileWriter file;
+    if (!file.Open(localPath, kFtpLocalLockMs)) {
+        LOGERRORF("%s: %s", localPath, file.ErrorText());
+        return 2;
+    }
 
     uint64_t size = 0;
-    bool sizeKnown = false;
-    {
-        LProcessInterfaceVoid never;
-        sizeKnown = ProcessFtpGetFileSize(never, p, remoteName, size) == 0;
-    }
+    int sized = ProcessFtpGetFileSize(job, p, remoteName, size);
+    if (sized == 1)
+        return 1;
+    const bool sizeKnown = sized == 0;
 
     LSSLSocketTCP data;
     int res = LFtpOpenBinaryDataConnection(job, p, data);
@@ -154,7 +82,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
     replies.lastNoop = LSocketNow();
     replies.noopIntervalMs = o.noopIntervalMs;
     if (!LFtpSecureDataConnection(p, data)) {
-        replies.ReadOwed(p, kLFtpTransferReplyMs);
+        replies.ReadOwed(job, p, kLFtpTransferReplyMs);
         return 2;
     }
 
@@ -167,7 +95,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         return 2;
     }
     uint64_t received = 0;
-    bool stopped = false, ended = false;
+    bool stopped = false, ended = false, endedWithoutNotify = false;
     for (;;) {
         if (replies.KeepAlive(job, p) == 1) {
             stopped = true;
@@ -184,6 +112,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         }
         stopped = r == kLFtpRecvStopped;
         ended = r == kLFtpRecvEnd || r == kLFtpRecvEndNoNotify;
+        endedWithoutNotify = r == kLFtpRecvEndNoNotify;
         break;
     }
     free(buffer);
@@ -193,9 +122,15 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         return 1;
     }
     data.CloseSocketAndContext();
-    if (!replies.ReadOwed(p, kLFtpTransferReplyMs))
-        return 2;
+    if (int owed = replies.ReadOwed(job, p, kLFtpTransferReplyMs))
+        return owed;
     const LFtpReply& last = replies.finalReply;
+    if (endedWithoutNotify && !sizeKnown) {
+        // Without the TLS end and a size to compare, a cut cannot be told from the end.
+        LOGERROR(kLFtpTlsEndWithoutNotifyText);
+        LFtpCopyErrorText(errorText, kLFtpTlsEndWithoutNotifyText);
+        return 2;
+    }
     const bool sizeMatches = !sizeKnown || received == size;
     const bool complete = ended && (last.IsSuccess() ? sizeMatches : (last.code == 426 && sizeKnown && sizeMatches));
     if (!complete) {
@@ -203,5 +138,9 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
             LFtpCopyErrorText(errorText, last.text);
         return 2;
     }
-    return file.Commit() ? 0 : 2;
+    if (!file.Commit()) {
+        LOGERRORF("%s: %s", localPath, file.ErrorText());
+        return 2;
+    }
+    return 0;
 }

@@ -50,22 +50,6 @@ bool ServerFound(const char* server)
     return addresses.count > 0 && addresses.address[0] != 0;
 }
 
-// "PWD": the quoted path of a 2xx reply. 0, 1 or 2.
-int AskCurrentFolder(LProcessInterface& job, LFileTransferProtocol& p, char path[260])
-{
-    path[0] = 0;
-    int res = ProcessFtpSendCommand(job, p, "PWD\r\n", 20000);
-    if (res != 0)
-        return res;
-    LFtpReply reply;
-    res = ProcessFtpReadCommandReply(job, p, reply, 60000, false);
-    if (res != 0)
-        return res;
-    if (reply.code < 200 || reply.code > 299 || !LFtpParsePwdReply(reply.text, path))
-        return 2;
-    return 0;
-}
-
 // Steps 7 to 10 of the read-only test: the names of the current folder into the report and the
 // lists. 1 when stopped.
 int ListFolder(LProcessInterface& job, LFileTransferProtocol& p, ProcessSecureFtpTestReadOnly& r)
@@ -242,7 +226,7 @@ int ProcessTestReadOnly(LProcessInterface& job, LFileTransferProtocol& p, Proces
     job.SetProgress(0.4);
     job.SetStatus("Get directory...", 1);
     char path[260];
-    res = AskCurrentFolder(job, p, path);
+    res = ProcessFtpGetCurrentDirectory(job, p, path);
     if (res == 1)
         return 1;
     if (res != 0) {

@@ -30,10 +30,8 @@ int FtpSecureControl(LProcessInterface& job, LFileTransferProtocol& p)
     for (;;) {
         if (p.control.Handshake(kLSocketSlice))
             return 0;
-        bool slicePassed = p.control.GetTLSFailure() == kLTLSFailureHandshake &&
-                           strcmp(p.control.GetTLSErrorText(), "TLS handshake timed out") == 0;
-        if (!slicePassed)
-            return 2;
+        if (p.control.GetTLSFailure() != kLTLSFailureTimedOut)
+            return 2;  // a failure, not the end of a slice
         if (job.IsToStop()) {
             p.CloseConnection();
             return 1;

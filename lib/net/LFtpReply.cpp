@@ -9,6 +9,8 @@ void LFtpReply::Clear()
     code = 0;
     replyClass = 0;
     text[0] = 0;
+    textCut = false;
+    besideTransfer = false;
     lineCount = 0;
     failure = kLFtpReplyOK;
 }
@@ -81,7 +83,7 @@ bool LFtpParsePassiveReply(const char* text, uint8_t address[4], uint16_t& port)
     return port != 0;
 }
 
-bool LFtpParsePwdReply(const char* text, char out[260])
+bool LFtpParsePwdReply(const char* text, char out[260], bool textCut)
 {
     out[0] = 0;
     if (!text)
@@ -91,8 +93,16 @@ bool LFtpParsePwdReply(const char* text, char out[260])
         return true;
     ++p;
     size_t n = 0;
-    while (*p) {
+    for (;;) {
+        if (!*p) {
+            out[0] = 0;  // no closing quote: the text may have been cut
+            return false;
+        }
         if (*p == '"') {
+            if (p[1] == 0 && textCut) {
+                out[0] = 0;
+                return false;
+            }
             if (p[1] != '"')
                 break;
             ++p;  // "" is one quote

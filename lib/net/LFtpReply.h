@@ -11,6 +11,7 @@ enum {
     kLFtpMaxReplyLines = 10000,     // lines of one reply, skipped blank lines included
     kLFtpMaxCommandBytes = 1024,    // a command line, CR LF included
     kLFtpReplyTextSize = 260,       // reply text: at most 259 characters and the terminator
+    kLFtpMaxPreliminary = 8,        // 1xx replies in a row before a final one
 };
 
 // Why a reply read failed.
@@ -27,6 +28,8 @@ struct LFtpReply {
     uint16_t code = 0;                 // 100..599; 0 when no reply was read
     unsigned char replyClass = 0;      // code / 100: 1 preliminary, 2 done, 3 more needed, 4, 5 failed
     char text[kLFtpReplyTextSize] = {};  // the final line after its first four characters
+    bool textCut = false;              // the final line's text was longer than text holds
+    bool besideTransfer = false;       // the answer to a NOOP or STAT sent beside a transfer
     unsigned lineCount = 0;            // lines the reply had (1 for a one-line reply)
     LFtpReplyFailure failure = kLFtpReplyOK;
 
@@ -51,10 +54,12 @@ LFtpReplyLineKind LFtpClassifyReplyLine(const char* line, size_t length, unsigne
 // (fifth * 256 + sixth) not 0. False when a mark or a number is missing or out of range.
 bool LFtpParsePassiveReply(const char* text, uint8_t address[4], uint16_t& port);
 
-// The path of a 257 reply text: from after its first '"' up to the closing '"' (or the end),
-// a doubled "" standing for one '"' (RFC 959 appendix II). False when it does not fit in 259
-// characters (out is then empty); a text without quotes gives "" and true.
-bool LFtpParsePwdReply(const char* text, char out[260]);
+// The path of a 257 reply text: from after its first '"' up to the closing '"', a doubled ""
+// standing for one '"' (RFC 959 appendix II). False when it does not fit in 259 characters or
+// the closing quote is missing (out is then empty): a path is never cut. textCut: text is the
+// start of a longer one, so a quote at its very end may be the first of a doubled pair and is no
+// closing quote. A text without quotes gives "" and true.
+bool LFtpParsePwdReply(const char* text, char out[260], bool textCut = false);
 
 // A command line that may be sent: it ends with CR LF, holds no other CR or LF, and is at most
 // kLFtpMaxCommandBytes long. A command built from a name that holds a line break therefore

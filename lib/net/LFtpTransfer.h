@@ -5,7 +5,8 @@
 // Keeping the local file safe: a download is written to a new temporary file in the folder of
 // localPath and renamed over localPath only once the server confirmed the whole file; a failed
 // or stopped download removes the temporary file, so an existing local file is never truncated
-// or changed by it. localPath itself is the caller's: build it with LFtpMakeLocalPath from a name
+// or changed by it (LDownloadFileWriter: an existing file is locked while the download runs, and
+// its replacement is synced before the rename). localPath itself is the caller's: build it with LFtpMakeLocalPath from a name
 // that a listing delivered, never by pasting a remote text into a path.
 //
 // Keeping the control connection in step: every reply the server owes after the end, a NOOP, an
@@ -15,12 +16,17 @@
 //
 // A transfer is complete only when the data connection ended by the server's (download) or our
 // (upload) orderly close and the final reply was 200 to 399; a download of a known size must also
-// have received exactly that many bytes. A 426 counts as complete only when the sizes agree.
+// have received exactly that many bytes. A 426 counts as complete only when the sizes agree. A
+// TLS data connection that the server closed without ending TLS completes a download only when
+// the size is known and agrees; otherwise it fails with kLFtpTlsEndWithoutNotifyText.
 #pragma once
 
 #include "foundation/LProcessInterface.h"
 
 #include <cstddef>
+
+#define kLFtpTlsEndWithoutNotifyText \
+    "the server closed the data connection without ending TLS; the file may be incomplete"
 
 class LFileTransferProtocol;
 

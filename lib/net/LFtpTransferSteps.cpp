@@ -1,7 +1,8 @@
 // Shared steps of the one-file transfers. Replies that a transfer leaves owed are counted, not
-// guessed: every NOOP sent adds one, the transfer adds its final reply, ABOR adds its own; each
-// is read with a bounded wait, and a missing one closes the connection rather than leaving a
-// late reply to answer the next command.
+// guessed, in the control connection's one account: every NOOP sent beside the transfer adds
+// one, the transfer adds its final reply, ABOR adds its own; each is read with a bounded wait,
+// and a missing one closes the connection rather than leaving a late reply to answer the next
+// command.
 #include "net/LFtpTransferSteps.h"
 
 #include "foundation/LLog.h"
@@ -54,12 +55,8 @@ void LFtpTransferProgress::Update(uint64_t done)
 
 void LFtpTransferReplies::Note(const LFtpReply& reply)
 {
-    if (reply.IsPreliminary())
+    if (reply.IsPreliminary() || reply.besideTransfer)
         return;
-    if (reply.code == 200 && noopsOwed > 0) {
-        --noopsOwed;
-        return;
-    }
     if (!haveFinal) {
         haveFinal = true;
         finalReply = reply;
@@ -79,7 +76,6 @@ int LFtpTransferReplies::KeepAlive(LProcessInterface& job, LFileTransferProtocol
         return 1;
     if (res != 0)
         return 0;  // a failed send is ignored here; the final reply decides
-    ++noopsOwed;
     LFtpReply reply;
     res = ProcessFtpReadReply(job, p, reply, kLFtpTransferNoopReplyMs);
     if (res == 1)
@@ -89,21 +85,31 @@ int LFtpTransferReplies::KeepAlive(LProcessInterface& job, LFileTransferProtocol
     return 0;  // no answer yet: it stays owed
 }
 
-bool LFtpTransferReplies::ReadOwed(LFileTransferProtocol& p, unsigned ms)
+int LFtpTransferReplies::ReadOwed(LProcessInterface& job, LFileTransferProtocol& p, unsigned ms)
 {
-    LProcessInterfaceVoid never;
-    while (noopsOwed > 0 || !haveFinal) {
+    unsigned preliminary = 0;
+    while (p.reader.besideOwed > 0 || !haveFinal) {
         LFtpReply reply;
-        if (!p.IsOpen() || ProcessFtpReadReply(never, p, reply, ms) != 0) {
+        int res = p.IsOpen() ? ProcessFtpReadReply(job, p, reply, ms) : 2;
+        if (res != 0) {
             if (p.IsOpen()) {
-                LOGERROR("The server did not send a reply it owed; the connection was closed.");
+                if (res == 1)
+                    LOGERROR("Stopped while the server still owed replies; the connection was closed.");
+                else
+                    LOGERROR("The server did not send a reply it owed; the connection was closed.");
                 p.CloseConnection();
             }
-            return false;
+            return res;
+        }
+        preliminary = reply.IsPreliminary() ? preliminary + 1 : 0;
+        if (preliminary > kLFtpMaxPreliminary) {
+            LOGERROR("The server sent preliminary replies without end; the connection was closed.");
+            p.CloseConnection();
+            return 2;
         }
         Note(reply);
     }
-    return true;
+    return 0;
 }
 
 // Sends NOOP and reads replies until its 200: replies that came late (an ABOR's 225 or 226)
@@ -139,7 +145,7 @@ void LFtpAbortTransfer(LFileTransferProtocol& p, LSSLSocketTCP& data, LFtpTransf
         p.CloseConnection();
         return;
     }
-    if (!replies.ReadOwed(p, kLFtpTransferAbortReplyMs))
+    if (replies.ReadOwed(never, p, kLFtpTransferAbortReplyMs) != 0)
         return;
     // RFC 959 asks for the transfer's reply and then ABOR's own; some servers send only one.
     // When the second does not come soon, a NOOP shows where the replies stand.
@@ -188,7 +194,7 @@ LFtpRecvResult LFtpRecvDataPiece(LProcessInterface& job, LSSLSocketTCP& data, vo
             if (n == kLTLSClosedGraceful)
                 return kLFtpRecvEnd;
             if (n == kLTLSClosedAbort)
-                return strstr(data.GetTLSErrorText(), "reset") ? kLFtpRecvFailed : kLFtpRecvEndNoNotify;
+                return data.GetTLSFailure() == kLTLSFailureReset ? kLFtpRecvFailed : kLFtpRecvEndNoNotify;
             if (n != kLTLSWouldBlock)
                 return kLFtpRecvFailed;
         }

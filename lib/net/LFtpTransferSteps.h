@@ -44,24 +44,24 @@ private:
     uint64_t next_;
 };
 
-// The replies of a running transfer: NOOPs sent whose answer has not come yet, and the transfer's
-// own final reply once it came.
+// The replies of a running transfer: the transfer's own final reply once it came. The NOOP
+// answers still owed are the control connection's account (LFtpReplyReaderState::besideOwed).
 struct LFtpTransferReplies {
-    unsigned noopsOwed = 0;
     bool haveFinal = false;
     LFtpReply finalReply;
     unsigned long long lastNoop = 0;  // monotonic ms
     unsigned noopIntervalMs = 0;
 
-    // Files a reply read during or after the transfer: a 200 while NOOP answers are owed is one
-    // of them, anything else is the transfer's final reply (the first one only).
+    // Files a reply read during or after the transfer: anything but an answer beside the
+    // transfer is its final reply (the first one only).
     void Note(const LFtpReply& reply);
     // When the interval has passed: NOOP sent and its answer awaited for 5 s (it may come later:
     // it is then owed). 1 when the job was stopped, else 0 (a failed send is ignored).
     int KeepAlive(LProcessInterface& job, LFileTransferProtocol& protocol);
-    // Reads the NOOP answers owed and the final reply (each within ms, never stopping). False
-    // when one did not come: the connection is then closed.
-    bool ReadOwed(LFileTransferProtocol& protocol, unsigned ms);
+    // Reads the NOOP answers owed and the final reply (each within ms; more than
+    // kLFtpMaxPreliminary 1xx replies in a row fail). 0 when all came; otherwise the connection
+    // is closed and the result is 1 (stopped) or 2.
+    int ReadOwed(LProcessInterface& job, LFileTransferProtocol& protocol, unsigned ms);
 };
 
 // After a stop: ABOR, the data connection closed, then every reply owed (NOOPs, the transfer's

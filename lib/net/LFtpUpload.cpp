@@ -1,7 +1,8 @@
 // Upload of one file: a resumed upload asks the remote size before anything else and appends
 // only from a known size; STOR or APPE on a binary passive data connection (one more STOR after
 // a 550 or a refused APPE), the file sent in pieces with a NOOP now and then, our close of the
-// data connection ending the file, the owed replies read, then MFMT with the local time.
+// data connection ending the file, the owed replies read, then MFMT with the local time (the
+// features that tell whether MFMT is offered are asked before the transfer).
 #include "net/LFtpTransfer.h"
 
 #include "foundation/LFile.h"
@@ -112,6 +113,11 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& p, const cha
         }
     }
 
+    // The features decide MFMT after the upload. Asked now, they are answered at once; right
+    // after a large file a server can take tens of milliseconds over its first command.
+    if (ProcessFtpCheckFeatures(job, p) == 1)
+        return 1;
+
     LSSLSocketTCP data;
     uint16_t code = 0;
     int res = StartStore(job, p, data, append ? "APPE" : "STOR", remoteName, errorText, code);
@@ -132,13 +138,16 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& p, const cha
     }
     job.SetProgress(localSize ? (double)offset / (double)localSize : 0.0);
     if (!LFtpSecureDataConnection(p, data)) {
-        replies.ReadOwed(p, kLFtpTransferReplyMs);
+        replies.ReadOwed(job, p, kLFtpTransferReplyMs);
         return 2;
     }
 
     LFtpTransferProgress progress(job, remoteName, localSize, offset);
     const size_t piece = o.pieceBytes < kLFtpTransferPieceBytes ? (size_t)kLFtpTransferPieceBytes : o.pieceBytes;
-    char* buffer = static_cast<char*>(malloc(piece));
+    // Page-aligned: the kernel copies from the page cache into it and out of it into the socket
+    // fastest so.
+    void* aligned = nullptr;
+    char* buffer = posix_memalign(&aligned, 4096, piece) == 0 ? static_cast<char*>(aligned) : nullptr;
     bool stopped = false, failed = buffer == nullptr;
     uint64_t sent = offset;
     while (!failed) {
@@ -181,8 +190,8 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& p, const cha
         data.CloseSocketAndContext();
     else
         LFtpCloseUploadData(data);  // the end of the file for the server
-    if (!replies.ReadOwed(p, kLFtpTransferReplyMs))
-        return 2;
+    if (int owed = replies.ReadOwed(job, p, kLFtpTransferReplyMs))
+        return owed;
     const LFtpReply& last = replies.finalReply;
     bool complete = !failed && last.IsSuccess();
     if (!failed && last.code == 426) {

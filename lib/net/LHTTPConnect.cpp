@@ -47,7 +47,7 @@ int Handshake(LProcessInterface& job, LSSLSocketTCP& sock, unsigned ms)
             return 1;
         unsigned left = LSocketTimeLeft(start, ms);
         if (left == 0) {
-            sock.failure = kLTLSFailureHandshake;
+            sock.failure = kLTLSFailureTimedOut;
             snprintf(sock.errorText, sizeof sock.errorText, "%s", "TLS handshake timed out");
             return 2;
         }

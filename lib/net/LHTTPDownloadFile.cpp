@@ -2,124 +2,37 @@
 // into a temporary file that is renamed over the local file once the body is complete.
 #include "net/LHTTPDownloadFile.h"
 
-#include "foundation/LFile.h"
-#include "foundation/LFileLock.h"
+#include "foundation/LDownloadFileWriter.h"
 #include "foundation/LStringLongTemplate.h"
 #include "net/LHTTPConnect.h"
 #include "net/LHTTPSocket.h"
 #include "net/LHTTPURL.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// The local side of a download: the locked original (when there is one) and the temporary file
-// that replaces it. The destructor removes a temporary file that was not committed.
+const unsigned kHttpLocalLockMs = 200;
+
+// The download writer, with its failures as the client's last error.
 class LocalTarget {
 public:
-    ~LocalTarget() { Discard(); }
-
-    bool Open(const char* localPath)
-    {
-        char folder[LFile::PathBufferSize];
-        if (!localPath || !LFile::_PathFits(localPath) || !LFile::_SplitFileSystemPath(localPath, folder, name_) ||
-            !name_[0]) {
-            LHTTPSetLastError("The local file name is not valid");
-            return false;
-        }
-        folderFd_ = open(folder[0] ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd_ < 0) {
-            LHTTPSetLastError("The local folder cannot be opened");
-            return false;
-        }
-        mode_t mode = 0666;
-        bool keepMode = false;
-        originalFd_ = openat(folderFd_, name_, O_RDWR | O_CLOEXEC | O_NONBLOCK);
-        if (originalFd_ >= 0) {
-            struct stat st;
-            if (fstat(originalFd_, &st) != 0 || !S_ISREG(st.st_mode) || flocktimed(originalFd_, LOCK_EX, 200) != 0) {
-                LHTTPSetLastError("The local file is in use or not a file");
-                return false;
-            }
-            mode = st.st_mode & 07777;
-            keepMode = true;
-        } else if (errno != ENOENT) {
-            LHTTPSetLastError("The local file cannot be written");
-            return false;
-        }
-        fd_ = LFile::_CreateTempFileAt(folderFd_, temp_, sizeof temp_, 0666);
-        if (fd_ < 0) {
-            LHTTPSetLastError("The local file cannot be created");
-            return false;
-        }
-        if ((keepMode && fchmod(fd_, mode) != 0) || flocktimed(fd_, LOCK_EX, 200) != 0) {
-            LHTTPSetLastError("The local file cannot be prepared");
-            return false;
-        }
-        return true;
-    }
-
-    bool Write(const char* data, size_t n)
-    {
-        while (n > 0) {
-            ssize_t w = write(fd_, data, n);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                LHTTPSetLastError("The local file cannot be written (disk full?)");
-                return false;
-            }
-            data += w;
-            n -= (size_t)w;
-        }
-        return true;
-    }
-
-    // Puts the complete file in place of the original.
-    bool Commit()
-    {
-        bool ok = fsync(fd_) == 0;
-        ok = close(fd_) == 0 && ok;
-        fd_ = -1;
-        if (ok)
-            ok = renameat(folderFd_, temp_, folderFd_, name_) == 0;
-        if (!ok) {
-            LHTTPSetLastError("The local file cannot be replaced");
-            return false;
-        }
-        temp_[0] = 0;
-        fsync(folderFd_);
-        return true;
-    }
+    bool Open(const char* localPath) { return Check(file_.Open(localPath, kHttpLocalLockMs)); }
+    bool Write(const char* data, size_t n) { return Check(file_.Write(data, n)); }
+    bool Commit() { return Check(file_.Commit()); }
 
 private:
-    void Discard()
+    bool Check(bool ok)
     {
-        if (fd_ >= 0)
-            close(fd_);
-        if (temp_[0] && folderFd_ >= 0)
-            unlinkat(folderFd_, temp_, 0);
-        if (originalFd_ >= 0)
-            close(originalFd_);
-        if (folderFd_ >= 0)
-            close(folderFd_);
-        fd_ = originalFd_ = folderFd_ = -1;
-        temp_[0] = 0;
+        if (!ok)
+            LHTTPSetLastError(file_.ErrorText());
+        return ok;
     }
 
-    int folderFd_ = -1;
-    int originalFd_ = -1;
-    int fd_ = -1;
-    char name_[LFile::PathBufferSize] = {};
-    char temp_[64] = {};
+    LDownloadFileWriter file_;
 };
 
 // Reads headers up to the Location of a redirection and downloads what it names.

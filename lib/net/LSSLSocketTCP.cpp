@@ -69,8 +69,11 @@ bool LSSLSocketTCP::Handshake(unsigned ms)
     unsigned long long start = LSocketNow();
     for (;;) {
         int status = LTLSSessionHandshake(context);
-        if (status == kLTLSOK)
+        if (status == kLTLSOK) {
+            failure = kLTLSFailureNone;  // an earlier slice's time-out is no failure
+            errorText[0] = 0;
             return true;
+        }
         if (status != kLTLSWouldBlock) {
             failure = LTLSSessionFailure(context);
             if (failure == kLTLSFailureNone)
@@ -80,7 +83,7 @@ bool LSSLSocketTCP::Handshake(unsigned ms)
         }
         unsigned long long spent = LSocketNow() - start;
         if (spent >= ms) {
-            failure = kLTLSFailureHandshake;
+            failure = kLTLSFailureTimedOut;
             NoteFailure("TLS handshake timed out");
             return false;
         }
@@ -102,7 +105,7 @@ bool LSSLSocketTCP::ConvertSocketToSSLTimeOut(unsigned ms)
         return false;
     unsigned long long spent = LSocketNow() - start;
     if (spent >= ms) {
-        failure = kLTLSFailureHandshake;
+        failure = kLTLSFailureTimedOut;
         NoteFailure("TLS handshake timed out");
         return false;
     }

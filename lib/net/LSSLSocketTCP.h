@@ -44,8 +44,10 @@ public:
     // against the trusted CAs and peerName, SNI for host names, no client certificate).
     bool InitSSL();
     // Runs the handshake, waiting on the descriptor between steps, for at most ms (and never
-    // more than kLSSLHandshakeLimit). True only when it completed and the certificate passed.
-    // It does not ask the job to stop: its limit bounds it.
+    // more than kLSSLHandshakeLimit). True only when it completed and the certificate passed
+    // (the failure is then cleared); when ms passed first, the failure is kLTLSFailureTimedOut
+    // and the handshake may be continued by another call. It does not ask the job to stop: its
+    // limit bounds it.
     bool Handshake(unsigned ms);
     // InitSSL, then Handshake with what is left of ms. False: the connection is not usable.
     bool ConvertSocketToSSLTimeOut(unsigned ms);

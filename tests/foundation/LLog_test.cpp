@@ -2,6 +2,7 @@
 // the day's file, permissions, the pane, and lines from many threads.
 #include <gtest/gtest.h>
 
+#include "support/ScopedEnv.h"
 #include "support/TestTime.h"
 
 #include <fcntl.h>
@@ -57,11 +58,10 @@ public:
 class LLogTest : public ::testing::Test {
 protected:
     std::string folder;
+    ScopedTimeZone zone{"UTC"};
 
     void SetUp() override
     {
-        setenv("TZ", "UTC", 1);
-        tzset();
         char pattern[] = "/tmp/lloglogtest-XXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         folder = pattern;
@@ -245,10 +245,8 @@ TEST_F(LLogTest, SecondProcessHoldingTheDayFileDoesNotStallEveryLine)
 
 TEST_F(LLogTest, UserLogFolderIs0700AndFilesAre0600)
 {
-    const char* oldHome = getenv("HOME");
-    const std::string savedHome = oldHome ? oldHome : "";
-    setenv("HOME", folder.c_str(), 1);
-    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+    ScopedEnv home("HOME", folder.c_str());
+    ScopedEnv data("XDG_DATA_HOME", (folder + "/data").c_str());
     const mode_t oldMask = umask(022);
     std::filesystem::create_directories(folder + "/data/RavelinFTP/Logs");  // left by an older run, 0755
     chmod((folder + "/data/RavelinFTP/Logs").c_str(), 0755);
@@ -256,8 +254,6 @@ TEST_F(LLogTest, UserLogFolderIs0700AndFilesAre0600)
     LOG("into the user's folder");
     const std::string logs = gLLog.GetFolder();
     umask(oldMask);
-    setenv("HOME", savedHome.c_str(), 1);
-    unsetenv("XDG_DATA_HOME");
 
     EXPECT_EQ(folder + "/data/RavelinFTP/Logs", logs);
     struct stat st;

@@ -10,6 +10,8 @@
 
 #import "LPlatformMainQueue.h"
 
+#include "support/TestThreadState.h"
+
 namespace {
 
 NSString* const kModalPanelMode = @"NSModalPanelRunLoopMode";
@@ -66,8 +68,11 @@ TEST(PlatformMainQueue, PostFromWorkerThreadWakesTheMainRunLoop) {
   bool onMain = false;
   std::atomic<bool>* r = &ran;
   bool* m = &onMain;
+  const pid_t mainThread = gettid();
+  std::atomic<bool> slept{false};
+  std::atomic<bool>* s = &slept;
   std::thread worker([=] {
-    usleep(100 * 1000);
+    *s = TestWaitUntilAsleep(getpid(), mainThread);  // posted while the run loop waits
     LPlatformMainQueueAsync(^{
       *m = [NSThread isMainThread];
       *r = true;
@@ -80,6 +85,7 @@ TEST(PlatformMainQueue, PostFromWorkerThreadWakesTheMainRunLoop) {
   EXPECT_TRUE(ran.load());
   EXPECT_TRUE(onMain);
   EXPECT_LT(LPlatformMonotonicMilliseconds() - start, 5000u) << "the run loop slept through the post";
+  EXPECT_TRUE(slept.load()) << "posted before the run loop waited";
 }
 
 TEST(PlatformMainQueue, ItemRunningANestedLoopDoesNotStallTheOnesBehindIt) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestThreadState.h"
+
 namespace {
 
 // The interface over two pipes: what it writes is read back from toParent, stop bytes go in
@@ -146,7 +148,7 @@ TEST_F(AsExePipes, StopArrivingDuringAWaitEndsItWithinAStep) {
   const int writeEnd = in[1];
   const pid_t child = fork();
   if (child == 0) {
-    usleep(50000);
+    TestWaitUntilAsleep(getppid(), getppid());  // the stop comes once the wait has begun
     _exit(write(writeEnd, "s", 1) == 1 ? 0 : 1);
   }
   LSignalObject idle;

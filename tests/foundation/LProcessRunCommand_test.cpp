@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 #include "foundation/LThread.h"
+#include "support/TestThreadState.h"
 
 namespace {
 
@@ -113,14 +115,18 @@ TEST(LProcessRunCommandTest, StopRequestedReturnsOne) {
 TEST(LProcessRunCommandTest, StopFromAnotherThreadEndsTheWait) {
   struct Runner : LThread {
     int result = -1;
+    std::atomic<pid_t> tid{0};
     void ThreadFunction() override {
       const char* argv[] = {"sleep", "0.3", nullptr};
       int exitCode = 0;
+      tid = gettid();
       result = ProcessRunCommandLineProcessWithExitCode(*this, "/bin/sleep", argv, 5000, exitCode);
     }
   } runner;
   ASSERT_TRUE(runner.Start(0));
-  usleep(20000);
+  // The stop comes once the runner waits for the program.
+  for (int i = 0; i < 5000 && runner.tid.load() == 0; ++i) usleep(1000);
+  ASSERT_TRUE(TestWaitUntilAsleep(getpid(), runner.tid.load()));
   const unsigned long long t0 = LMonotonicMilliseconds();
   runner.StopThreadNow();
   EXPECT_LT(LMonotonicMilliseconds() - t0, 250u);

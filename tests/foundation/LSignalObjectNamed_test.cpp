@@ -9,6 +9,8 @@
 #include <string>
 
 #include "foundation/LSignalObject.h"
+#include "support/ScopedEnv.h"
+#include "support/TestThreadState.h"
 
 namespace {
 
@@ -20,12 +22,10 @@ protected:
     char tmpl[] = "/tmp/ravelin-named-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(tmpl));
     folder = tmpl;
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    data.Set(folder.c_str());
   }
-  void TearDown() override {
-    unsetenv("XDG_DATA_HOME");
-    rmdir(folder.c_str());
-  }
+  void TearDown() override { rmdir(folder.c_str()); }
+  ScopedEnv data{"XDG_DATA_HOME", nullptr};  // restored when the test object goes
 };
 
 }  // namespace
@@ -40,7 +40,7 @@ TEST_F(NamedSignalTest, SignalFromAnotherProcessWakesTheWaiter) {
 
   const pid_t child = fork();
   if (child == 0) {
-    usleep(20000);
+    TestWaitUntilAsleep(getppid(), getppid());  // signalled once the wait has begun
     LSignalObjectNamedSignaller signaller("wake.sock");
     _exit(signaller.Signal() ? 0 : 1);
   }

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <thread>
 
+#include "support/TestThreadState.h"
+
 TEST(LSignalObjectTest, PipeEndsAreNonBlockingAndCloseOnExec) {
   LSignalObject s;
   ASSERT_TRUE(s.IsValid());
@@ -67,14 +69,15 @@ TEST(LSignalObjectTest, WaitResults) {
 TEST(LSignalObjectTest, RaiseFromAnotherThreadWakesWaiter) {
   LSignalObject s;
   LSignalObjectRef ref = s;
-  std::thread raiser([ref] {
-    usleep(20000);
+  const pid_t waiter = gettid();
+  std::atomic<bool> asleep{false};
+  std::thread raiser([ref, waiter, &asleep] {
+    asleep = TestWaitUntilAsleep(getpid(), waiter);  // raised only once the wait has begun
     ref.Signal();
   });
-  const unsigned long long t0 = LMonotonicMilliseconds();
   EXPECT_EQ(0, s.Wait(LWAIT_FOREVER));
-  EXPECT_LT(LMonotonicMilliseconds() - t0, 5000u);
   raiser.join();
+  EXPECT_TRUE(asleep.load()) << "the raise came before the wait";
 }
 
 TEST(LSignalObjectGroupTest, HoldsAtMost256) {

@@ -310,7 +310,13 @@ TEST_F(LTextFileTest, DescriptorsHeldDuringLoadAndSaveAreCloseOnExec)
                 LLoadText(Path("locked").c_str(), out);
             done = true;
         });
-        usleep(150000);
+        // Looked at once the call holds a descriptor of its own (it then waits for the lock).
+        std::set<int> now = before;
+        for (int i = 0; i < 3000 && now.size() <= before.size(); ++i) {
+            usleep(1000);
+            now = OpenDescriptors();
+        }
+        EXPECT_GT(now.size(), before.size()) << "the call opened nothing while it waited";
         std::string bad = DescriptorsWithoutCloseOnExec(before);
         if (kind == 1) {
             // Let the load go on instead of waiting out its 5 s.

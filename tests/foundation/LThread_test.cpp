@@ -6,6 +6,8 @@
 #include <atomic>
 #include <functional>
 
+#include "support/TestThreadState.h"
+
 namespace {
 
 // Runs body on the thread; stops its own thread in its destructor, before its members go.
@@ -103,17 +105,21 @@ TEST(LThreadTest, GroupWaitLeavesGroupAndLimitsIt255) {
 TEST(LThreadTest, WaitOnTheThreadWakesOnSignalAndOnStop) {
   LSignalObject wake;
   std::atomic<int> first{-1}, second{-1};
+  std::atomic<pid_t> tid{0};
   BodyThread t([&](BodyThread& self) {
+    tid = gettid();
     first = self.ProcessWaitSignalForever(wake);
     wake.Reset();
     second = self.ProcessWaitSignal(wake, LWAIT_FOREVER);  // ends by the stop below
   });
-  // Raise wake only after the thread started, stop after it took the first result.
+  // Raise wake only once the thread waits, stop once it waits again after the first result.
   ASSERT_TRUE(t.Start(0));
-  usleep(20000);
+  for (int i = 0; i < 5000 && tid.load() == 0; ++i) usleep(1000);
+  ASSERT_TRUE(TestWaitUntilAsleep(getpid(), tid.load()));
   wake.Signal();
-  while (first.load() < 0) usleep(1000);
+  for (int i = 0; i < 5000 && first.load() < 0; ++i) usleep(1000);
   EXPECT_EQ(0, first.load());
+  ASSERT_TRUE(TestWaitUntilAsleep(getpid(), tid.load()));
   t.StopThreadNow();
   EXPECT_EQ(1, second.load());
 }

@@ -60,10 +60,19 @@ TEST_F(WindowCommandsTest, WindowPlacedDuringInitDialogIsNotCentredOrShownTwice)
   ASSERT_TRUE(window.Create());
   window.InitCommon(kLCocoaDialogCenterScreen, true);
   EXPECT_EQ(kLPlacementMoved, window.placementState);
+  // While the window manager frames the new window the toolkit's frame can be off by the
+  // decoration for a moment (seen: 39, 40): the position is read once the window is up.
+  ASSERT_TRUE(GuiPumpUntil([&] { return window.IsWindowVisible() && window.readyCount > 0; }, 3000));
   int x = 0, y = 0;
+  GuiPumpUntil([&] {
+    window.GetWindowPosition(x, y);
+    return x == 40 && y == 60;
+  }, 2000);
+  GuiPumpEvents(100);
   window.GetWindowPosition(x, y);
   EXPECT_EQ(40, x);
   EXPECT_EQ(60, y);
+  EXPECT_EQ(kLPlacementMoved, window.placementState);
 }
 
 TEST_F(WindowCommandsTest, CommandRule) {
@@ -167,8 +176,14 @@ TEST_F(WindowCommandsTest, PostedCommandToDeletedWindowObjectIsDropped) {
   doomed->PostCommand(31);
   delete doomed;  // its owner frees it without closing it first
   EXPECT_EQ(liveBefore, LWindowRegistryCount());
-  GuiPumpEvents(150);  // the queued 'wrdy' and 31 find no window object: nothing is called
-  SUCCEED();
+  // Posts are delivered in order: once a later one reached a live window, the queued 'wrdy' and
+  // 31 have found no window object and went nowhere else.
+  Open(window);
+  window.commands.clear();
+  window.PostCommand(32);
+  ASSERT_TRUE(GuiPumpUntil([&] { return window.Received(32); }, 3000));
+  EXPECT_FALSE(window.Received(31));
+  EXPECT_EQ(1u, window.commands.size());
 }
 
 TEST_F(WindowCommandsTest, ClosingAModalWindowEndsTheLoopWithTheCodeAndDestroysAfter) {
@@ -258,8 +273,13 @@ TEST_F(WindowCommandsTest, TimerOfADeletedHandlerNeverFires) {
   GuiTestWindow* w = new GuiTestWindow;
   w->TimerSet(1, 20);
   delete w;
-  GuiPumpEvents(100);
-  SUCCEED();
+  // A later timer of a live handler firing shows the deleted one's time has passed.
+  Open(window);
+  window.timers.clear();
+  window.TimerSet(2, 60);
+  ASSERT_TRUE(GuiPumpUntil([&] { return !window.timers.empty(); }, 3000));
+  EXPECT_EQ(std::vector<int>{2}, window.timers);
+  window.TimerDestroy();
 }
 
 TEST_F(WindowCommandsTest, WaitRunsTheLoopAndStopsWhenTheWindowGoes) {

@@ -4,7 +4,6 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -20,8 +19,8 @@
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
 #include "support/GuiTestSupport.h"
+#include "support/ScopedEnv.h"
 
-extern char** environ;
 
 namespace {
 
@@ -49,12 +48,13 @@ int RunSelf(const char* filter) {
   if (n <= 0) return -1;
   exe[n] = 0;
   std::string f = std::string("--gtest_filter=") + filter;
-  const char* argv[] = {exe, f.c_str(), nullptr};
-  setenv(kChildEnv, "1", 1);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, exe, nullptr, nullptr, const_cast<char* const*>(argv), environ);
-  unsetenv(kChildEnv);
-  if (rc != 0) return -1;
+  const char* argv[] = {exe, f.c_str(), "--gtest_also_run_disabled_tests", nullptr};
+  pid_t pid;
+  {
+    ScopedEnv child(kChildEnv, "1");
+    pid = GuiSpawn(argv);
+  }
+  if (pid < 0) return -1;
   return GuiWaitProcessPumping(pid, 60000);
 }
 
@@ -93,16 +93,16 @@ TEST_F(WindowPlacementTest, SavedPlacementIsRestoredAfterARestart) {
   EXPECT_STREQ("0", maximized);
   window.DestroyCommon();
   // A new process restores it.
-  EXPECT_EQ(0, RunSelf("WindowPlacementTest.RestoreInAFreshProcess"));
+  EXPECT_EQ(0, RunSelf("WindowPlacementTest.DISABLED_RestoreInAFreshProcess"));
   // Values off the screen come back clamped into the work area.
   LUserSettingSetString(kSection, "X", "-5000");
   LUserSettingSetString(kSection, "Width", "90000");
-  EXPECT_EQ(0, RunSelf("WindowPlacementTest.RestoreClampedInAFreshProcess"));
+  EXPECT_EQ(0, RunSelf("WindowPlacementTest.DISABLED_RestoreClampedInAFreshProcess"));
   LUserSettingDeleteSection(kSection);
 }
 
-TEST_F(WindowPlacementTest, RestoreInAFreshProcess) {
-  if (!IsChild()) GTEST_SKIP() << "run by SavedPlacementIsRestoredAfterARestart";
+// Run only by SavedPlacementIsRestoredAfterARestart, in a fresh process.
+TEST_F(WindowPlacementTest, DISABLED_RestoreInAFreshProcess) {
   window.onInitDialog = [](GuiTestWindow& w) { w.WindowSizeSettingsRestore(kSection, 300, 200, 100, 80, false); };
   ASSERT_TRUE(window.Create(300, 200));
   window.InitCommon(kLCocoaDialogCenterScreen, true);  // placed in InitDialog: not centred again
@@ -117,8 +117,8 @@ TEST_F(WindowPlacementTest, RestoreInAFreshProcess) {
   EXPECT_EQ(kLPlacementMoved, window.placementState);
 }
 
-TEST_F(WindowPlacementTest, RestoreClampedInAFreshProcess) {
-  if (!IsChild()) GTEST_SKIP() << "run by SavedPlacementIsRestoredAfterARestart";
+// Run only by SavedPlacementIsRestoredAfterARestart, in a fresh process.
+TEST_F(WindowPlacementTest, DISABLED_RestoreClampedInAFreshProcess) {
   ASSERT_TRUE(window.Create(300, 200));
   window.InitCommon(kLCocoaDialogCenterScreen, true);
   window.WindowSizeSettingsRestore(kSection, 300, 200, 100, 80, false);

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "net/support/FtpScriptPeer.h"
 #include "support/FtpTestServer.h"
 
 namespace {
@@ -83,23 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FtpScriptedPeerTest, SendsChosenRepliesAndLogsCommands) {
   char dir[] = "/tmp/ravelin-script-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(dir));
-  std::string script = std::string(dir) + "/script.json";
-  FILE* f = fopen(script.c_str(), "w");
-  ASSERT_NE(nullptr, f);
-  fputs("{\"greeting\": \"220-first\\r\\n220 second\\r\\n\","
-        " \"commands\": {\"USER\": [\"421 Go away\\r\\n\"]}}", f);
-  fclose(f);
-  FtpTestServer server;
-  FtpTestServer::Options options;
-  options.kind = K::Scripted;
-  options.scriptFile = script;
-  std::string error;
-  ASSERT_TRUE(server.Start(options, &error)) << error;
+  std::string log = std::string(dir) + "/commands.log";
+  FtpScriptPeer server({Answer("USER*", "421 Go away\r\n")}, {Reply("220-first\r\n220 second\r\n")},
+                       {Reply("502 Not scripted\r\n")}, log);
 
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a = {};
   a.sin_family = AF_INET;
-  a.sin_port = htons(server.Port());
+  a.sin_port = htons(server.port());
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(0, connect(fd, (sockaddr*)&a, sizeof a));
   timeval tv = {10, 0};
@@ -121,16 +114,32 @@ TEST(FtpScriptedPeerTest, SendsChosenRepliesAndLogsCommands) {
   }
   EXPECT_EQ("421 Go away\r\n502 Not scripted\r\n", got);
   close(fd);
-  std::string log = server.CommandLog();
   FILE* l = fopen(log.c_str(), "r");
   ASSERT_NE(nullptr, l);
   char line[64] = {};
   ASSERT_NE(nullptr, fgets(line, sizeof line, l));
   fclose(l);
   EXPECT_STREQ("USER bob\n", line);
-  server.Stop();
-  unlink(script.c_str());
+  EXPECT_EQ((std::vector<std::string>{"USER bob", ""}), server.Commands());
+  unlink(log.c_str());
   rmdir(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FtpScriptedPeerTest, PatternsMatchTheWholeLine) {
+  struct {
+    const char* pattern;
+    const char* line;
+    bool matches;
+  } cases[] = {
+      {"LIST", "LIST", true},          {"LIST", "LIST -a", false},     {"LIST*", "LIST -a", true},
+      {"USER *", "USER bob", true},    {"USER *", "USER", false},      {"*", "", true},
+      {"RETR *.bin", "RETR a.bin", true}, {"RETR *.bin", "RETR a.bin.txt", false}, {"PASV", "PASS x", false}, {"SITE*", "site dirstyle", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.matches, FtpScriptMatches(c.pattern, c.line)) << c.pattern << " " << c.line;
 }
 
 }  // namespace

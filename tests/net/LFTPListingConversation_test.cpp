@@ -8,7 +8,7 @@
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpLogOn.h"
 
-#include "support/FtpTestServer.h"
+#include "net/support/FtpScriptPeer.h"
 #include "net/support/LoopbackPeer.h"
 #include "net/support/TestJob.h"
 
@@ -26,22 +26,6 @@
 
 namespace {
 
-std::string Json(const std::string& s)
-{
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '"' || c == '\\')
-            out += std::string("\\") + c;
-        else
-            out += c;
-    }
-    return out + "\"";
-}
-
 std::string Pasv(unsigned short port)
 {
     return "227 Entering Passive Mode (127,0,0,1," + std::to_string(port >> 8) + "," + std::to_string(port & 255) +
@@ -53,7 +37,7 @@ std::string Pasv(unsigned short port)
 class Conversation {
 public:
     std::map<std::string, std::vector<std::string>> replies;
-    FtpTestServer server;
+    std::unique_ptr<FtpScriptPeer> server;
     LFileTransferProtocol protocol;
 
     Conversation()
@@ -67,81 +51,50 @@ public:
         replies["NOOP"] = {"200 NOOP ok\r\n"};
     }
 
-    static std::string Actions(const std::string& reply)
+    static FtpScriptActions Actions(const std::string& reply)
     {
-        std::string out = "[";
+        FtpScriptActions out;
         size_t start = 0;
-        bool first = true;
         while (start < reply.size()) {
             size_t mark = reply.find('|', start);
             std::string part = reply.substr(start, mark == std::string::npos ? std::string::npos : mark - start);
-            if (!part.empty()) {
-                out += (first ? "" : ",") + Json(part);
-                first = false;
-            }
+            if (!part.empty())
+                out.push_back(Reply(part));
             if (mark == std::string::npos)
                 break;
             size_t end = reply.find('|', mark + 1);
             std::string action = reply.substr(mark + 1, end - mark - 1);
-            out += first ? "" : ",";
-            first = false;
             if (action == "close")
-                out += "{\"close\": true}";
+                out.push_back(Drop());
             else
-                out += "{\"sleep\": " + action.substr(6) + "}";
+                out.push_back(Pause((int)(std::stod(action.substr(6)) * 1000)));
             start = end + 1;
         }
-        return out + "]";
+        return out;
     }
 
     // Starts the peer and logs on; false with a test failure otherwise.
     bool Start()
     {
-        char path[] = "/tmp/ftplist-script-XXXXXX";
-        int fd = mkstemp(path);
-        if (fd < 0)
-            return false;
-        close(fd);
-        script_ = path;
-        std::ofstream out(script_);
-        out << "{\"commands\": {";
-        bool first = true;
+        FtpConversation table;
         for (auto& [verb, list] : replies) {
-            out << (first ? "" : ",") << Json(verb) << ": [";
-            for (size_t i = 0; i < list.size(); ++i)
-                out << (i ? "," : "") << Actions(list[i]);
-            out << "]";
-            first = false;
+            FtpScriptRow row{verb + "*", {}};
+            for (const std::string& reply : list)
+                row.uses.push_back(Actions(reply));
+            table.push_back(row);
         }
-        out << "}}";
-        out.close();
-        FtpTestServer::Options options;
-        options.kind = FtpTestServer::Kind::Scripted;
-        options.scriptFile = script_;
-        std::string error;
-        if (!server.Start(options, &error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
+        server = std::make_unique<FtpScriptPeer>(table);
         LProcessInterfaceVoid never;
-        std::string address = server.Host() + ":" + std::to_string(server.Port());
-        int res = ProcessFtpLogOnServer(never, protocol, address.c_str(), "user", "secret", false, false);
+        int res = ProcessFtpLogOnServer(never, protocol, server->Address().c_str(), "user", "secret", false, false);
         EXPECT_EQ(0, res);
         return res == 0;
-    }
-    ~Conversation()
-    {
-        if (!script_.empty())
-            unlink(script_.c_str());
     }
 
     // The command lines the peer received, after the log-on.
     std::vector<std::string> Commands()
     {
         std::vector<std::string> lines;
-        std::ifstream in(server.CommandLog());
-        std::string line;
-        while (std::getline(in, line))
+        for (const std::string& line : server->Commands())
             if (line.rfind("USER", 0) != 0 && line.rfind("PASS", 0) != 0)
                 lines.push_back(line);
         return lines;
@@ -154,9 +107,6 @@ public:
                 ++n;
         return n;
     }
-
-private:
-    std::string script_;
 };
 
 class RecordingJob : public TestJob {
@@ -267,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"refused_550", {PeerStall()}, "550 Permission denied.\r\n", "550 Permission denied."},
         FailureCase{"refused_425", {PeerStall()}, "425 Can't open data connection.\r\n", "425 Can't open"},
         FailureCase{"refused_450", {PeerStall()}, "450 Try again later\r\n", "450 Try again later"},
+        FailureCase{"missing_folder_550", {PeerStall()}, "550 Directory not found.\r\n", "550 Directory not found."},
         FailureCase{"final_451_after_lines", {PeerSend(kUnixLines), PeerClose()},
                     "150 Here\r\n451 Local error in processing\r\n", "451 Local error"},
         FailureCase{"final_426_after_lines", {PeerSend(kUnixLines), PeerClose()},
@@ -309,7 +260,7 @@ TEST(LFTPListingConversation, RefusedMLSDFallsBackToLISTAndIsNotTriedAgain)
     EXPECT_TRUE(c.protocol.flags & kLFtpMlsdFailed);
     EXPECT_EQ(0, list._LoadList(job, c.protocol, "*")) << job.error;
     EXPECT_EQ(1, c.Count("MLSD"));
-    EXPECT_EQ((std::vector<std::string>{"FEAT", "TYPE A", "PASV", "TYPE A", "MLSD", "LIST", "TYPE A", "PASV", "LIST"}),
+    EXPECT_EQ((std::vector<std::string>{"FEAT", "TYPE A", "PASV", "MLSD", "LIST", "TYPE A", "PASV", "LIST"}),
               c.Commands());
 }
 
@@ -411,7 +362,7 @@ TEST(LFTPListingConversation, TreeDeleteChecksAnUntypedFolderAgainstLIST)
     ASSERT_TRUE(c.Start());
     RecordingJob job;
     EXPECT_EQ(0, ProcessFtpDeleteDirectoryAndFiles(job, c.protocol, "t")) << job.error;
-    EXPECT_EQ((std::vector<std::string>{"PWD", "CWD t", "FEAT", "TYPE A", "PASV", "TYPE A", "MLSD", "MLST lnk",
+    EXPECT_EQ((std::vector<std::string>{"PWD", "CWD t", "FEAT", "TYPE A", "PASV", "MLSD", "MLST lnk",
                                         "TYPE A", "PASV", "LIST -a", "DELE lnk", "CWD /", "RMD t"}),
               c.Commands());
 }

@@ -15,18 +15,20 @@
 
 namespace {
 
-using Conn = FtpScriptPeer::Conn;
 using Lines = std::vector<std::string>;
 
-bool Standard(Conn& c, const std::string& line) {
-  if (line.rfind("USER ", 0) == 0) c.Send("331 Password please\r\n");
-  else if (line.rfind("PASS ", 0) == 0) c.Send("230 Logged on\r\n");
-  else if (line == "NOOP") c.Send("200 NOOP ok\r\n");
-  else if (line == "PWD") c.Send("257 \"/home\" is current\r\n");
-  else if (line.rfind("TYPE ", 0) == 0) c.Send("200 Type set\r\n");
-  else if (line == "PASV") c.Passive("127,0,0,2");  // not where the listener is: never used
-  else return false;
-  return true;
+// The test's rows first, then the log-on and the commands every conversation ends with.
+FtpConversation Standard(FtpConversation rows) {
+  FtpConversation standard = {
+      Answer("USER *", "331 Password please\r\n"),
+      Answer("PASS *", "230 Logged on\r\n"),
+      Answer("NOOP", "200 NOOP ok\r\n"),
+      Answer("PWD", "257 \"/home\" is current\r\n"),
+      Answer("TYPE *", "200 Type set\r\n"),
+      {"PASV", {{Passive("127,0,0,2")}}},  // not where the listener is: never used
+  };
+  rows.insert(rows.end(), standard.begin(), standard.end());
+  return rows;
 }
 
 class FtpConversation : public ::testing::Test {
@@ -59,20 +61,13 @@ class FtpConversation : public ::testing::Test {
 };
 
 TEST_F(FtpConversation, ListReadsTheLinesFromTheControlConnectionsAddress) {
-  FtpScriptPeer peer([](Conn& c, const std::string& line) {
-    if (line == "LIST") {
-      c.Send("150 Here it comes\r\n");
-      if (c.AcceptData()) {
-        c.SendData("-rw-r--r-- 1 a b 5 Mar 05 14:07 one.txt\r\n\r\nlast line without an end");
-        c.CloseData();
-      }
-      c.Send("226 Done\r\n");
-    } else if (line == "OPTS UTF8 ON") {
-      c.Send("200 Always in UTF8 mode\r\n");
-    } else if (!Standard(c, line)) {
-      c.Send("502 Not scripted\r\n");
-    }
-  });
+  FtpScriptPeer peer(Standard({
+      {"LIST",
+       {{Reply("150 Here it comes\r\n"), AcceptData(),
+         SendData("-rw-r--r-- 1 a b 5 Mar 05 14:07 one.txt\r\n\r\nlast line without an end"), CloseData(),
+         Reply("226 Done\r\n")}}},
+      Answer("OPTS UTF8 ON", "200 Always in UTF8 mode\r\n"),
+  }));
   LogOn(peer);
   p.flags |= kLFtpUtf8;
   TestJob job;
@@ -85,39 +80,24 @@ TEST_F(FtpConversation, ListReadsTheLinesFromTheControlConnectionsAddress) {
 }
 
 TEST_F(FtpConversation, RefusedDataCommandLeavesNoDataSocketOpen) {
-  bool dataClosed = false;
-  FtpScriptPeer peer([&](Conn& c, const std::string& line) {
-    if (line == "LIST missing") {
-      bool accepted = c.AcceptData();
-      c.Send("550 No such file\r\n");
-      dataClosed = accepted && c.WaitDataClosedByClient();
-    } else if (!Standard(c, line)) {
-      c.Send("502 Not scripted\r\n");
-    }
-  });
+  FtpScriptPeer peer(Standard({
+      {"LIST missing", {{AcceptData(), Reply("550 No such file\r\n"), AwaitDataClose()}}},
+  }));
   LogOn(peer);
   TestJob job;
   LStringListTemplate<char> lines;
   EXPECT_EQ(2, ProcessFtpSendAndWaitForDataReply(job, p, "LIST missing\r\n", lines));
   EXPECT_EQ(0u, lines.GetCount());
   ExpectInStep(peer, {"TYPE A", "PASV", "LIST missing"});
-  EXPECT_TRUE(dataClosed);
+  EXPECT_EQ((Lines{"data accepted", "data closed by client"}), peer.Events());
 }
 
 TEST_F(FtpConversation, DroppedDataConnectionFailsAndStaysInStep) {
-  FtpScriptPeer peer([](Conn& c, const std::string& line) {
-    if (line == "LIST") {
-      c.Send("150 Here it comes\r\n");
-      if (c.AcceptData()) {
-        c.SendData("first line\r\nsecond li");
-        c.Pause(50);
-        c.ResetData();
-      }
-      c.Send("426 Connection closed; transfer aborted\r\n");
-    } else if (!Standard(c, line)) {
-      c.Send("502 Not scripted\r\n");
-    }
-  });
+  FtpScriptPeer peer(Standard({
+      {"LIST",
+       {{Reply("150 Here it comes\r\n"), AcceptData(), SendData("first line\r\nsecond li"), Pause(50),
+         ResetData(), Reply("426 Connection closed; transfer aborted\r\n")}}},
+  }));
   LogOn(peer);
   TestJob job;
   LStringListTemplate<char> lines;
@@ -126,18 +106,12 @@ TEST_F(FtpConversation, DroppedDataConnectionFailsAndStaysInStep) {
 }
 
 TEST_F(FtpConversation, StopDuringTheDataReadsTheOwedReply) {
-  FtpScriptPeer peer([](Conn& c, const std::string& line) {
-    if (line == "LIST") {
-      c.Send("150 Here it comes\r\n");
-      if (c.AcceptData()) {
-        c.SendData("first line\r\n");
-        c.WaitDataClosedByClient(5000);  // the client gives up
-      }
-      c.Send("426 Transfer aborted\r\n");
-    } else if (!Standard(c, line)) {
-      c.Send("502 Not scripted\r\n");
-    }
-  });
+  FtpScriptPeer peer(Standard({
+      {"LIST",
+       {{Reply("150 Here it comes\r\n"), AcceptData(), SendData("first line\r\n"),
+         AwaitDataClose(5000),  // the client gives up
+         Reply("426 Transfer aborted\r\n")}}},
+  }));
   LogOn(peer);
   TestJob job(300);
   LStringListTemplate<char> lines;
@@ -149,16 +123,11 @@ TEST_F(FtpConversation, StopDuringTheDataReadsTheOwedReply) {
 }
 
 TEST_F(FtpConversation, StopBeforeThePreliminaryReplyLeavesTheFinalOneOwed) {
-  FtpScriptPeer peer([](Conn& c, const std::string& line) {
-    if (line == "LIST") {
-      c.Pause(700);
-      c.Send("150 Here it comes, late\r\n");
-      if (c.AcceptData()) c.WaitDataClosedByClient(5000);
-      c.Send("426 Transfer aborted\r\n");
-    } else if (!Standard(c, line)) {
-      c.Send("502 Not scripted\r\n");
-    }
-  });
+  FtpScriptPeer peer(Standard({
+      {"LIST",
+       {{Pause(700), Reply("150 Here it comes, late\r\n"), AcceptData(), AwaitDataClose(5000),
+         Reply("426 Transfer aborted\r\n")}}},
+  }));
   LogOn(peer);
   TestJob job(200);
   LStringListTemplate<char> lines;
@@ -181,21 +150,16 @@ class FtpAbort : public FtpConversation, public ::testing::WithParamInterface<Ab
 
 TEST_P(FtpAbort, AborReadsTheAbortedCommandsReplyFirst) {
   const AbortCase& c = GetParam();
-  FtpScriptPeer peer([&](Conn& conn, const std::string& line) {
-    if (line == "RETR big.bin") {
-      conn.Send("150 Opening BINARY mode data connection\r\n");
-      if (conn.AcceptData()) conn.SendData(std::string(4096, 'x'));
-      if (*c.transferEnd) {
-        conn.CloseData();
-        conn.Send(c.transferEnd);
-      }
-    } else if (line == "ABOR") {
-      conn.CloseData();
-      conn.Send(c.aborReplies);
-    } else if (!Standard(conn, line)) {
-      conn.Send("502 Not scripted\r\n");
-    }
-  });
+  FtpScriptActions retr = {Reply("150 Opening BINARY mode data connection\r\n"), AcceptData(),
+                           SendData(std::string(4096, 'x'))};
+  if (*c.transferEnd) {
+    retr.push_back(CloseData());
+    retr.push_back(Reply(c.transferEnd));
+  }
+  FtpScriptPeer peer(Standard({
+      {"RETR big.bin", {retr}},
+      {"ABOR", {{CloseData(), Reply(c.aborReplies)}}},
+  }));
   LogOn(peer);
   TestJob job;
   LSSLSocketTCP data;
@@ -220,16 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AbortCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FtpConversation, AnOpenTransfersFinalReplyIsReadBeforeTheNextCommand) {
-  FtpScriptPeer peer([](Conn& c, const std::string& line) {
-    if (line == "RETR small.txt") {
-      c.Send("150 Opening data connection\r\n");
-      if (c.AcceptData()) c.SendData("small\r\n");
-      c.CloseData();
-      c.Send("226 Transfer complete\r\n");
-    } else if (!Standard(c, line)) {
-      c.Send("502 Not scripted\r\n");
-    }
-  });
+  FtpScriptPeer peer(Standard({
+      {"RETR small.txt",
+       {{Reply("150 Opening data connection\r\n"), AcceptData(), SendData("small\r\n"), CloseData(),
+         Reply("226 Transfer complete\r\n")}}},
+  }));
   LogOn(peer);
   TestJob job;
   LSSLSocketTCP data;
@@ -243,9 +202,7 @@ TEST_F(FtpConversation, AnOpenTransfersFinalReplyIsReadBeforeTheNextCommand) {
 }
 
 TEST_F(FtpConversation, NamesWithLineBreaksNeverReachTheServer) {
-  FtpScriptPeer peer([](Conn& c, const std::string& line) {
-    if (!Standard(c, line)) c.Send("250 Done\r\n");
-  });
+  FtpScriptPeer peer(Standard({}), {Reply("220 Script peer ready\r\n")}, {Reply("250 Done\r\n")});
   LogOn(peer);
   TestJob job;
   EXPECT_FALSE(p.SetCurrentDirectory("a\r\nDELE keep.txt"));
@@ -259,18 +216,12 @@ TEST_F(FtpConversation, NamesWithLineBreaksNeverReachTheServer) {
 }
 
 TEST_F(FtpConversation, FeaturesAreAskedOnceAndAgainWhileFeatFails) {
-  int feats = 0;
-  FtpScriptPeer peer([&](Conn& c, const std::string& line) {
-    if (line == "FEAT") {
-      if (++feats == 1)
-        c.Send("500 FEAT not understood\r\n");
-      else
-        c.Send("211-Features:\r\n MDTM\r\n MLST type*;size*;modify*;perm;\r\n SIZE\r\n UTF8\r\n"
-               " MFMT\r\n211 End\r\n");
-    } else if (!Standard(c, line)) {
-      c.Send("502 Not scripted\r\n");
-    }
-  });
+  FtpScriptPeer peer(Standard({
+      {"FEAT",
+       {{Reply("500 FEAT not understood\r\n")},
+        {Reply("211-Features:\r\n MDTM\r\n MLST type*;size*;modify*;perm;\r\n SIZE\r\n UTF8\r\n"
+               " MFMT\r\n211 End\r\n")}}},
+  }));
   LogOn(peer);
   TestJob job;
   EXPECT_EQ(0, ProcessFtpCheckFeatures(job, p));
@@ -284,10 +235,7 @@ TEST_F(FtpConversation, FeaturesAreAskedOnceAndAgainWhileFeatFails) {
 }
 
 TEST_F(FtpConversation, PassiveReplyOutOfRangeFails) {
-  FtpScriptPeer peer([](Conn& c, const std::string& line) {
-    if (line == "PASV") c.Send("227 Entering Passive Mode (127,0,0,1,300,1)\r\n");
-    else if (!Standard(c, line)) c.Send("502 Not scripted\r\n");
-  });
+  FtpScriptPeer peer(Standard({Answer("PASV", "227 Entering Passive Mode (127,0,0,1,300,1)\r\n")}));
   LogOn(peer);
   TestJob job;
   LSSLSocketTCP data;
@@ -297,17 +245,12 @@ TEST_F(FtpConversation, PassiveReplyOutOfRangeFails) {
 }
 
 TEST_F(FtpConversation, AReplyThatNeverEndsEndsAtItsLimit) {
-  FtpScriptPeer peer([](Conn& c, const std::string& line) {
-    if (line == "STAT") {
-      c.Send("211-Status follows\r\n");
-      for (int i = 0; i < 60 && !c.closed; ++i) {
-        c.Send(" still more\r\n");
-        c.Pause(50);
-      }
-    } else if (!Standard(c, line)) {
-      c.Send("502 Not scripted\r\n");
-    }
-  });
+  FtpScriptActions stat = {Reply("211-Status follows\r\n")};
+  for (int i = 0; i < 60; ++i) {
+    stat.push_back(Reply(" still more\r\n"));
+    stat.push_back(Pause(50));
+  }
+  FtpScriptPeer peer(Standard({{"STAT", {stat}}}));
   LogOn(peer);
   TestJob job;
   ASSERT_EQ(0, ProcessFtpSendCommand(job, p, "STAT\r\n", 5000));
@@ -319,6 +262,80 @@ TEST_F(FtpConversation, AReplyThatNeverEndsEndsAtItsLimit) {
   EXPECT_LT(spent, 1600);
   EXPECT_EQ(kLFtpReplyTimedOut, p.lastFailure);
   EXPECT_EQ(0, code);
+}
+
+// A current folder that does not fit is refused, never cut; the connection stays in step.
+TEST_F(FtpConversation, CurrentFolderThatDoesNotFitIsRefused) {
+  std::string fits = "/" + std::string(258, 'f');
+  struct Case {
+    std::string reply;
+    bool ok;
+    std::string path;
+  } cases[] = {
+      {"257 \"" + fits + "\"\r\n", true, fits},
+      {"257 \"/" + std::string(300, 'l') + "\" is current\r\n", false, ""},    // longer than 259
+      {"257 \"/" + std::string(256, 'q') + "\"\"x\" is current\r\n", true, "/" + std::string(256, 'q') + "\"x"},
+      {"257 \"/" + std::string(257, 'q') + "\"\"x\" is current\r\n", false, ""},  // 260 with the quote
+      {"257 \"/" + std::string(200, 'u') + " is current\r\n", false, ""},      // no closing quote
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.substr(0, 40));
+    FtpScriptPeer peer(Standard({{"PWD", {{Reply(c.reply)}, {Reply("257 \"/home\" is current\r\n")}}}}));
+    LFileTransferProtocol protocol;
+    TestJob job;
+    ASSERT_EQ(0, ProcessFtpLogOnServer(job, protocol, peer.Address().c_str(), "tester", "secret", false, false));
+    char folder[260] = "unchanged";
+    EXPECT_EQ(c.ok, protocol.GetCurrentDirectory(folder));
+    EXPECT_EQ(c.path, folder);
+    EXPECT_EQ(!c.ok, log.Has(kLFtpPwdUnusableText, LLOG_LEVEL_ERROR));
+    EXPECT_TRUE(protocol.GetCurrentDirectory(folder));
+    EXPECT_STREQ("/home", folder);
+    log.Clear();
+  }
+}
+
+// A stop while a command is half sent closes the connection: the rest of the line would
+// otherwise be joined to the next command.
+TEST_F(FtpConversation, StopInTheMiddleOfSendingACommandClosesTheConnection) {
+  FtpScriptPeer peer(Standard({{"STAT", {{Pause(3000)}}}}));  // reads nothing for a while
+  LogOn(peer);
+  TestJob stopped(0);
+  EXPECT_EQ(1, ProcessFtpSendCommand(stopped, p, "NOOP\r\n", 5000));
+  EXPECT_TRUE(p.IsOpen()) << "stopped before sending: nothing to close";
+  TestJob first;
+  ASSERT_EQ(0, ProcessFtpSendCommand(first, p, "STAT\r\n", 5000));
+  const std::string command = "NOOP " + std::string(1000, 'n') + "\r\n";
+  // Stops only once a send had to wait: the first two checks of each command come before it.
+  class StopOnceWaiting : public LProcessInterfaceVoid {
+   public:
+    int checks = 0;
+    bool IsToStop() override { return ++checks > 2; }
+  } job;
+  int res = 0, sent = 0;
+  while (res == 0 && sent < 100000) {
+    job.checks = 0;
+    res = ProcessFtpSendCommand(job, p, command.c_str(), 60000);
+    sent += res == 0;
+  }
+  ASSERT_EQ(1, res) << "the send never had to wait";
+  EXPECT_FALSE(p.IsOpen());
+}
+
+// A NOOP sent beside an open transfer owes its own answer: the transfer's final reply that comes
+// first is not taken for it, and the next command gets its own reply.
+TEST_F(FtpConversation, NoopBesideAnOpenTransferGetsItsOwnAnswer) {
+  FtpScriptPeer peer(Standard({
+      {"RETR small.txt",
+       {{Reply("150 Opening data connection\r\n"), AcceptData(), SendData("small\r\n"), CloseData(), Pause(300),
+         Reply("226 Transfer complete\r\n")}}},
+  }));
+  LogOn(peer);
+  TestJob job;
+  LSSLSocketTCP data;
+  ASSERT_EQ(0, ProcessFtpOpenPassiveDataConnection(job, p, data, false));
+  ASSERT_EQ(0, ProcessFtpSendAndWaitForReply(job, p, "RETR small.txt\r\n"));
+  data.CloseSocketAndContext();
+  ExpectInStep(peer, {"PASV", "RETR small.txt"});  // NOOP while the 226 is still to come
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 
 namespace {
 
-using Conn = FtpScriptPeer::Conn;
 using Lines = std::vector<std::string>;
 
 class FtpLogOn : public ::testing::Test {
@@ -28,10 +27,8 @@ class FtpLogOn : public ::testing::Test {
 };
 
 TEST_F(FtpLogOn, PasswordIsMaskedInTheLog) {
-  FtpScriptPeer peer([](Conn& c, const std::string& line) {
-    if (line.rfind("USER ", 0) == 0) c.Send("331 Password please\r\n");
-    else if (line.rfind("PASS ", 0) == 0) c.Send("230 Logged on\r\n");
-  });
+  FtpScriptPeer peer({Answer("USER *", "331 Password please\r\n"), Answer("PASS *", "230 Logged on\r\n")},
+                     {Reply("220 Script peer ready\r\n")}, {});
   TestJob job;
   ASSERT_EQ(0, ProcessFtpLogOnServer(job, p, At(peer).c_str(), "tester", "s3cr3t-Pw", false, false));
   EXPECT_EQ((Lines{"USER tester", "PASS s3cr3t-Pw"}), peer.Commands());
@@ -78,7 +75,7 @@ TEST_F(FtpLogOn, ConnectFailureNamesHostAndPort) {
 }
 
 TEST_F(FtpLogOn, StopDuringTheImplicitTlsHandshakeEndsAtOnce) {
-  FtpScriptPeer peer([](Conn&, const std::string&) {}, "");  // accepts and stays silent
+  FtpScriptPeer peer({}, {}, {});  // accepts and stays silent
   TestJob job(300);
   long long start = TestNowMs();
   EXPECT_EQ(1, ProcessFtpLogOnServer(job, p, At(peer).c_str(), "u", "p", true, true));
@@ -101,18 +98,19 @@ class FtpProxyKinds : public FtpLogOn, public ::testing::WithParamInterface<Prox
 
 TEST_P(FtpProxyKinds, SendsTheKindsSequence) {
   const ProxyCase& c = GetParam();
-  FtpScriptPeer proxy([](Conn& conn, const std::string& line) {
-    if (line == "USER proxyman") conn.Send("331 Proxy password\r\n");
-    else if (line == "PASS proxypw") conn.Send("230 Proxy user logged on\r\n");
-    else if (line == "SITE ftp.target.invalid:2121" || line == "OPEN ftp.target.invalid:2121")
-      conn.Send("220 Connected to the target\r\n");
-    else if (line == "USER tester@ftp.target.invalid:2121") conn.Send("331 Target password\r\n");
-    else if (line == "USER tester@ftp.target.invalid:2122") conn.Send("220 Target greets\r\n");
-    else if (line == "USER tester") conn.Send("331 Password please\r\n");
-    else if (line == "PASS secret") conn.Send("230 Logged on\r\n");
-    else if (line == "USER tester@ftp.target.invalid:2123") conn.Send("250 What\r\n");
-    else conn.Send("530 Sequence error\r\n");
-  });
+  FtpScriptPeer proxy(
+      {
+          Answer("USER proxyman", "331 Proxy password\r\n"),
+          Answer("PASS proxypw", "230 Proxy user logged on\r\n"),
+          Answer("SITE ftp.target.invalid:2121", "220 Connected to the target\r\n"),
+          Answer("OPEN ftp.target.invalid:2121", "220 Connected to the target\r\n"),
+          Answer("USER tester@ftp.target.invalid:2121", "331 Target password\r\n"),
+          Answer("USER tester@ftp.target.invalid:2122", "220 Target greets\r\n"),
+          Answer("USER tester", "331 Password please\r\n"),
+          Answer("PASS secret", "230 Logged on\r\n"),
+          Answer("USER tester@ftp.target.invalid:2123", "250 What\r\n"),
+      },
+      {Reply("220 Script peer ready\r\n")}, {Reply("530 Sequence error\r\n")});
   ASSERT_TRUE(LNetSetFtpProxySettings(("127.0.0.1:" + std::to_string(proxy.port())).c_str(), "proxyman",
                                       "proxypw", c.type));
   TestJob job;
@@ -142,10 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ProxyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FtpLogOn, ProxyRefusingItsOwnLogOnGetsNoSiteCommand) {
-  FtpScriptPeer proxy([](Conn& conn, const std::string& line) {
-    if (line.rfind("USER ", 0) == 0) conn.Send("331 Proxy password\r\n");
-    else conn.Send("530 Proxy log-on refused\r\n");
-  });
+  FtpScriptPeer proxy({Answer("USER *", "331 Proxy password\r\n")}, {Reply("220 Script peer ready\r\n")},
+                      {Reply("530 Proxy log-on refused\r\n")});
   ASSERT_TRUE(LNetSetFtpProxySettings(("127.0.0.1:" + std::to_string(proxy.port())).c_str(), "proxyman",
                                       "wrong", kLFtpProxySite));
   TestJob job;
@@ -156,7 +152,7 @@ TEST_F(FtpLogOn, ProxyRefusingItsOwnLogOnGetsNoSiteCommand) {
 }
 
 TEST_F(FtpLogOn, ProxyTypeOutOfRangeSendsNothing) {
-  FtpScriptPeer proxy([](Conn& conn, const std::string&) { conn.Send("500 No\r\n"); }, "220 Proxy\r\n");
+  FtpScriptPeer proxy({}, {Reply("220 Proxy\r\n")}, {Reply("500 No\r\n")});
   ASSERT_TRUE(LNetSetFtpProxySettings(("127.0.0.1:" + std::to_string(proxy.port())).c_str(), "", "", 7));
   TestJob job;
   EXPECT_EQ(2, ProcessFtpLogOnServer(job, p, "ftp.target.invalid", "tester", "secret", false, false));
@@ -167,7 +163,7 @@ TEST_F(FtpLogOn, ProxyTypeOutOfRangeSendsNothing) {
 }
 
 TEST_F(FtpLogOn, ProxyWithExplicitTlsFailsAfterConnectingAndSendsNothing) {
-  FtpScriptPeer proxy([](Conn& conn, const std::string&) { conn.Send("500 No\r\n"); }, "220 Proxy\r\n");
+  FtpScriptPeer proxy({}, {Reply("220 Proxy\r\n")}, {Reply("500 No\r\n")});
   ASSERT_TRUE(LNetSetFtpProxySettings(("127.0.0.1:" + std::to_string(proxy.port())).c_str(), "", "",
                                       kLFtpProxyOpen));
   TestJob job;

@@ -1,4 +1,4 @@
-// Reply shapes against the scripted peer of tests/support/ftpservers.py: each row logs on, runs
+// Reply shapes against the scripted peer: each row logs on, runs
 // one command against a scripted answer, checks the result and the exact command sequence, and
 // ends with a NOOP and a PWD that must get their own replies (the connection is in step). Rows
 // whose answer breaks the stream check that the connection was closed, then log on afresh.
@@ -15,37 +15,17 @@
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpLogOn.h"
 #include "support/FtpTestLog.h"
-#include "support/FtpTestServer.h"
+#include "support/FtpScriptPeer.h"
 #include "support/TestJob.h"
 
 namespace {
-
-std::string JsonText(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += (char)c;
-    } else if (c < 0x20) {
-      char buf[8];
-      snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += (char)c;
-    }
-  }
-  return out + "\"";
-}
-
-// A reply entry: a text, or a list of actions written as JSON already (starts with '[').
-std::string JsonEntry(const std::string& e) { return e.size() && e[0] == '[' ? e : JsonText(e); }
 
 enum Action { kLogOn, kLogOnExplicit, kCwd, kMkd, kSite };
 
 struct Row {
   const char* name;
   std::string greeting;                                  // "" for the standard one
-  std::map<std::string, std::vector<std::string>> replies;  // verb -> entries
+  std::map<std::string, std::vector<FtpScriptActions>> replies;  // verb -> the actions of each use
   Action action;
   int expected;
   std::vector<std::string> commands;  // what the peer received, before the final NOOP and PWD
@@ -56,35 +36,17 @@ struct Row {
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
-std::string Script(const Row& row) {
-  std::map<std::string, std::vector<std::string>> replies = {
-      {"USER", {"331 Password required\r\n"}},
-      {"PASS", {"230 Logged in\r\n"}},
-      {"NOOP", {"200 NOOP ok\r\n"}},
-      {"PWD", {"257 \"/home\" is current\r\n"}},
+FtpConversation Script(const Row& row) {
+  std::map<std::string, std::vector<FtpScriptActions>> replies = {
+      {"USER", {{Reply("331 Password required\r\n")}}},
+      {"PASS", {{Reply("230 Logged in\r\n")}}},
+      {"NOOP", {{Reply("200 NOOP ok\r\n")}}},
+      {"PWD", {{Reply("257 \"/home\" is current\r\n")}}},
   };
   for (auto& kv : row.replies) replies[kv.first] = kv.second;
-  std::ostringstream s;
-  s << "{";
-  if (!row.greeting.empty()) s << "\"greeting\": " << JsonEntry(row.greeting) << ", ";
-  s << "\"commands\": {";
-  bool first = true;
-  for (auto& kv : replies) {
-    s << (first ? "" : ", ") << JsonText(kv.first) << ": [";
-    for (size_t i = 0; i < kv.second.size(); ++i) s << (i ? ", " : "") << JsonEntry(kv.second[i]);
-    s << "]";
-    first = false;
-  }
-  s << "}}";
-  return s.str();
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> out;
-  std::ifstream f(path);
-  std::string line;
-  while (std::getline(f, line)) out.push_back(line);
-  return out;
+  FtpConversation table;
+  for (auto& kv : replies) table.push_back({kv.first + "*", kv.second});
+  return table;
 }
 
 const std::vector<std::string> kLogOnLines = {"USER tester", "PASS secret"};
@@ -96,22 +58,9 @@ class FtpReplyShapes : public ::testing::TestWithParam<Row> {
 
 TEST_P(FtpReplyShapes, AnswerThenInStep) {
   const Row& row = GetParam();
-  char path[] = "/tmp/ravelin-ftp-script-XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  std::string script = Script(row);
-  ASSERT_EQ((ssize_t)script.size(), write(fd, script.data(), script.size()));
-  close(fd);
-
-  FtpTestServer server;
-  FtpTestServer::Options options;
-  options.kind = FtpTestServer::Kind::Scripted;
-  options.scriptFile = path;
-  std::string error;
-  bool started = server.Start(options, &error);
-  unlink(path);
-  ASSERT_TRUE(started) << error;
-  std::string address = "127.0.0.1:" + std::to_string(server.Port());
+  FtpScriptPeer server(Script(row), row.greeting.empty() ? FtpScriptActions{Reply("220 Scripted peer ready\r\n")}
+                                                         : FtpScriptActions{Reply(row.greeting)});
+  std::string address = server.Address();
 
   LFileTransferProtocol p;
   TestJob job(row.stopAfterMs);
@@ -137,7 +86,7 @@ TEST_P(FtpReplyShapes, AnswerThenInStep) {
   std::vector<std::string> expected = row.commands;
   if (row.closes) {
     EXPECT_FALSE(p.IsOpen());
-    EXPECT_EQ(expected, ReadLines(server.CommandLog()));
+    EXPECT_EQ(expected, server.Commands());
     if (row.action == kLogOn) return;  // the peer answers every connection so
     TestJob again;
     ASSERT_EQ(0, ProcessFtpLogOnServer(again, p, address.c_str(), "tester", "secret", false, false));
@@ -154,7 +103,7 @@ TEST_P(FtpReplyShapes, AnswerThenInStep) {
   EXPECT_STREQ("/home", folder);
   expected.push_back("NOOP");
   expected.push_back("PWD");
-  EXPECT_EQ(expected, ReadLines(server.CommandLog()));
+  EXPECT_EQ(expected, server.Commands());
 }
 
 std::vector<std::string> After(std::vector<std::string> more) {
@@ -169,39 +118,39 @@ std::vector<Row> Rows() {
   add({"MultiLineGreeting", "220-Welcome\r\nThis line has no code\r\n 220 indented\r\n220 Ready\r\n", {},
        kLogOn, 0, kLogOnLines});
   add({"Greeting120ThenReady", "120 Ready in a moment\r\n220 Ready now\r\n", {}, kLogOn, 0, kLogOnLines});
-  add({"ThreeLine230AfterPass", "", {{"PASS", {"230-Hello\r\n  a line that starts with a blank\r\n230 Closing\r\n"}}},
+  add({"ThreeLine230AfterPass", "", {{"PASS", {{Reply("230-Hello\r\n  a line that starts with a blank\r\n230 Closing\r\n")}}}},
        kLogOn, 0, kLogOnLines});
-  add({"Accepted230AfterUserSendsNoPass", "", {{"USER", {"230 No password needed\r\n"}}}, kLogOn, 0,
+  add({"Accepted230AfterUserSendsNoPass", "", {{"USER", {{Reply("230 No password needed\r\n")}}}}, kLogOn, 0,
        {"USER tester"}});
-  add({"PassRefused530", "", {{"PASS", {"530 Login incorrect\r\n"}}}, kLogOn, 2, kLogOnLines, false, -1,
+  add({"PassRefused530", "", {{"PASS", {{Reply("530 Login incorrect\r\n")}}}}, kLogOn, 2, kLogOnLines, false, -1,
        "User login failed. Check that you have the correct username and password."});
-  add({"UserRefusedSendsNoPass", "", {{"USER", {"501 Bad user name\r\n"}}}, kLogOn, 2, {"USER tester"}, false,
+  add({"UserRefusedSendsNoPass", "", {{"USER", {{Reply("501 Bad user name\r\n")}}}}, kLogOn, 2, {"USER tester"}, false,
        -1, "Reply Gave Unexpected Response: 501"});
-  add({"AuthRefusedSendsNoUser", "", {{"AUTH", {"500 AUTH not understood\r\n"}}}, kLogOnExplicit, 2,
+  add({"AuthRefusedSendsNoUser", "", {{"AUTH", {{Reply("500 AUTH not understood\r\n")}}}}, kLogOnExplicit, 2,
        {"AUTH TLS"}, false, -1, "does not support explicit SSL/TLS"});
-  add({"PreliminaryThenDone", "", {{"CWD", {"150 Hold on\r\n250 Changed\r\n"}}}, kCwd, 0, After({"CWD /a"})});
-  add({"Transient4xx", "", {{"CWD", {"450 Busy\r\n"}}}, kCwd, 2, After({"CWD /a"})});
-  add({"MultiLine5xx", "", {{"CWD", {"550-No such folder\r\n550-second line\r\n550 end\r\n"}}}, kCwd, 2,
+  add({"PreliminaryThenDone", "", {{"CWD", {{Reply("150 Hold on\r\n250 Changed\r\n")}}}}, kCwd, 0, After({"CWD /a"})});
+  add({"Transient4xx", "", {{"CWD", {{Reply("450 Busy\r\n")}}}}, kCwd, 2, After({"CWD /a"})});
+  add({"MultiLine5xx", "", {{"CWD", {{Reply("550-No such folder\r\n550-second line\r\n550 end\r\n")}}}}, kCwd, 2,
        After({"CWD /a"})});
-  add({"Permanent5xx", "", {{"MKD", {"550 Denied\r\n"}}}, kMkd, 2, After({"MKD new folder"})});
-  add({"MkdExisting521", "", {{"MKD", {"521 Folder exists\r\n"}}}, kMkd, 0, After({"MKD new folder"})});
-  add({"Double500BeforeFeat", "", {{"SITE", {"500 Unknown\r\n500 Really unknown\r\n"}}}, kSite, 2,
+  add({"Permanent5xx", "", {{"MKD", {{Reply("550 Denied\r\n")}}}}, kMkd, 2, After({"MKD new folder"})});
+  add({"MkdExisting521", "", {{"MKD", {{Reply("521 Folder exists\r\n")}}}}, kMkd, 0, After({"MKD new folder"})});
+  add({"Double500BeforeFeat", "", {{"SITE", {{Reply("500 Unknown\r\n500 Really unknown\r\n")}}}}, kSite, 2,
        After({"SITE CHMOD 644 x"})});
-  add({"GarbageReply", "", {{"CWD", {"hello there\r\n"}}}, kCwd, 2, After({"CWD /a"}), true, -1,
+  add({"GarbageReply", "", {{"CWD", {{Reply("hello there\r\n")}}}}, kCwd, 2, After({"CWD /a"}), true, -1,
        "not an FTP reply"});
-  add({"CodeOutOfRange", "", {{"CWD", {"999 what\r\n"}}}, kCwd, 2, After({"CWD /a"}), true});
-  add({"NulInReply", "", {{"CWD", {std::string("250 a\0b\r\n", 9)}}}, kCwd, 2, After({"CWD /a"}), true, -1,
+  add({"CodeOutOfRange", "", {{"CWD", {{Reply("999 what\r\n")}}}}, kCwd, 2, After({"CWD /a"}), true});
+  add({"NulInReply", "", {{"CWD", {{Reply(std::string("250 a\0b\r\n", 9))}}}}, kCwd, 2, After({"CWD /a"}), true, -1,
        "NUL"});
-  add({"EndlessLine", "", {{"CWD", {"250 " + std::string(5000, 'x')}}}, kCwd, 2, After({"CWD /a"}), true, -1,
+  add({"EndlessLine", "", {{"CWD", {{Reply("250 " + std::string(5000, 'x'))}}}}, kCwd, 2, After({"CWD /a"}), true, -1,
        "too long"});
-  add({"Service421Closes", "", {{"CWD", {"[\"421 Shutting down\\r\\n\", {\"close\": true}]"}}}, kCwd, 2,
+  add({"Service421Closes", "", {{"CWD", {{Reply("421 Shutting down\r\n"), Drop()}}}}, kCwd, 2,
        After({"CWD /a"}), true});
-  add({"EarlyCloseAfterUser", "", {{"USER", {"[{\"close\": true}]"}}}, kLogOn, 2, {"USER tester"}, true, -1,
+  add({"EarlyCloseAfterUser", "", {{"USER", {{Drop()}}}}, kLogOn, 2, {"USER tester"}, true, -1,
        "No reply from server 127.0.0.1"});
   add({"GreetingGarbage", "SSH-2.0-OpenSSH\r\n", {}, kLogOn, 2, {}, true, -1, "returned a bad reply"});
-  add({"StopWhileAwaitingReply", "", {{"CWD", {"[{\"sleep\": 1.0}, \"250 Late\\r\\n\"]"}}}, kCwd, 1,
+  add({"StopWhileAwaitingReply", "", {{"CWD", {{Pause(1000), Reply("250 Late\r\n")}}}}, kCwd, 1,
        After({"CWD /a"}), false, 200});
-  add({"StopInsideMultiLineReply", "", {{"CWD", {"[\"250-first\\r\\n\", {\"sleep\": 1.0}, \"250 end\\r\\n\"]"}}},
+  add({"StopInsideMultiLineReply", "", {{"CWD", {{Reply("250-first\r\n"), Pause(1000), Reply("250 end\r\n")}}}},
        kCwd, 1, After({"CWD /a"}), false, 200});
   return rows;
 }

@@ -82,7 +82,7 @@ TEST(LFtpReplyPwd, Table) {
   } cases[] = {
       {"\"/home/my folder\" is the current directory", true, "/home/my folder"},
       {"\"/a \"\"quoted\"\" name\" is current", true, "/a \"quoted\" name"},
-      {"\"/unterminated", true, "/unterminated"},
+      {"\"/unterminated", false, ""},  // the reply may have been cut
       {"no quotes at all", true, ""},
       {"\"\" empty", true, ""},
   };
@@ -98,6 +98,10 @@ TEST(LFtpReplyPwd, Table) {
   EXPECT_TRUE(LFtpParsePwdReply(fits.c_str(), out));
   EXPECT_EQ(259u, strlen(out));
   EXPECT_FALSE(LFtpParsePwdReply(tooLong.c_str(), out));  // never a cut path
+  EXPECT_STREQ("", out);
+  EXPECT_TRUE(LFtpParsePwdReply("\"/a\"\"\" is", out, true));  // closed before the cut
+  EXPECT_STREQ("/a\"", out);
+  EXPECT_FALSE(LFtpParsePwdReply("\"/a\"", out, true));  // may be the first of a doubled pair
   EXPECT_STREQ("", out);
 }
 

@@ -24,8 +24,10 @@
 #include "net/LFtpLogOn.h"
 #include "net/LFtpTransfer.h"
 #include "support/FtpFaultPeer.h"
+#include "support/FtpScriptPeer.h"
 #include "support/FtpTestLog.h"
 #include "support/FtpTestServer.h"
+#include "support/TestJob.h"
 
 namespace {
 
@@ -398,6 +400,88 @@ TEST_F(FaultPeerTransfer, HostileListingNamesWriteNothingOutsideTheFolder) {
   EXPECT_EQ(2, ProcessFtpDownload(job, p, "x", (inner + "/..").c_str(), nullptr));
   EXPECT_EQ(before, peer.Commands().size());
   EXPECT_TRUE(InStep(p));
+}
+
+// ---------------------------------------------------------------- scripted peer
+
+// The test's rows first, then a server that logs on, knows the size and opens data connections.
+FtpConversation TransferTable(FtpConversation rows, size_t size) {
+  FtpConversation standard = {
+      Answer("USER *", "331 Password please\r\n"),  Answer("PASS *", "230 Logged on\r\n"),
+      Answer("FEAT", "211-Features:\r\n SIZE\r\n211 End\r\n"), Answer("TYPE *", "200 Type set\r\n"),
+      Answer("SIZE *", "213 " + std::to_string(size) + "\r\n"), {"PASV", {{Passive()}}},
+      Answer("NOOP", "200 NOOP ok\r\n"),      Answer("PWD", "257 \"/\" is current\r\n"),
+      {"ABOR", {{CloseData(), Reply("226 Aborted\r\n")}}},
+  };
+  rows.insert(rows.end(), standard.begin(), standard.end());
+  return rows;
+}
+
+struct EndlessCase {
+  const char* name;
+  FtpConversation rows;
+  long stopAfterMs;     // -1: never stopped
+  bool afterWholeFile;  // stopAfterMs counts from when the whole file had come
+  int result;
+  const char* logged;
+};
+
+// Stops stopAfterMs after its start, or after the progress reached the whole file.
+class LateStopJob : public LProcessInterfaceVoid {
+ public:
+  LateStopJob(long stopAfterMs, bool afterWholeFile)
+      : stopAfterMs_(stopAfterMs), afterWholeFile_(afterWholeFile), start_(TestNowMs()) {}
+  void SetProgress(double fraction) override {
+    if (fraction >= 1.0 && !whole_) whole_ = TestNowMs();
+  }
+  bool IsToStop() override {
+    long long from = afterWholeFile_ ? whole_ : start_;
+    return stopAfterMs_ >= 0 && from != 0 && TestNowMs() - from >= stopAfterMs_;
+  }
+
+ private:
+  long stopAfterMs_;
+  bool afterWholeFile_;
+  long long start_, whole_ = 0;
+};
+
+// A server that never ends a transfer, or never answers, cannot hold a download: preliminary
+// replies are bounded and a stop reaches every wait. The old file stays, no temporary file is
+// left, and the connection is closed or in step.
+TEST_F(FaultPeerTransfer, ServerThatNeverEndsCannotHoldADownload) {
+  const std::string file = Binary(50000);
+  FtpScriptActions whole = {Reply("150 Opening\r\n"), AcceptData(), SendData(file), CloseData()};
+  FtpScriptActions working = whole;
+  for (int i = 0; i < 200; ++i) {
+    working.push_back(Pause(50));
+    working.push_back(Reply("150 still working\r\n"));
+  }
+  FtpScriptActions silent = whole;
+  silent.push_back(Pause(30000));
+  silent.push_back(Reply("226 Late\r\n"));
+  EndlessCase cases[] = {
+      {"1xx without end", {{"RETR file.bin", {working}}}, -1, false, 2, "preliminary replies without end"},
+      {"1xx without end, stopped", {{"RETR file.bin", {working}}}, 200, true, 1, "Stopped while the server"},
+      {"final reply late, stopped", {{"RETR file.bin", {silent}}}, 200, true, 1, "Stopped while the server"},
+      {"size answered late, stopped", {{"SIZE *", {{Pause(1500), Reply("213 1\r\n")}}}}, 300, false, 1, ""},
+  };
+  for (const EndlessCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FtpScriptPeer peer(TransferTable(c.rows, file.size()));
+    LProcessInterfaceVoid never;
+    ASSERT_EQ(0, ProcessFtpLogOnServer(never, p, peer.Address().c_str(), "u", "p", false, false));
+    WriteFile(target(), "the old file");
+    LateStopJob job(c.stopAfterMs, c.afterWholeFile);
+    long long start = TestNowMs();
+    EXPECT_EQ(c.result, ProcessFtpDownload(job, p, "file.bin", target().c_str(), nullptr));
+    EXPECT_LT(TestNowMs() - start, 5000);
+    if (*c.logged) EXPECT_TRUE(log.Has(c.logged, LLOG_LEVEL_ERROR)) << c.logged;
+    EXPECT_EQ("the old file", ReadFile(target()));
+    EXPECT_EQ(std::vector<std::string>{"file.bin"}, FolderNames(local.path));
+    EXPECT_TRUE(InStepOrClosed(p));
+    p.CloseConnection();
+    log.Clear();
+  }
 }
 
 // ---------------------------------------------------------------- real servers

@@ -12,6 +12,7 @@
 
 #include "net/LHTTPDownloadFile.h"
 #include "net/LHTTPSocket.h"
+#include "support/FsyncWatch.h"
 #include "support/HttpTestHelpers.h"
 
 namespace {
@@ -285,6 +286,31 @@ TEST(LHTTPDownloadFile, ReplacedFileKeepsItsPermissions) {
   std::string content;
   ASSERT_TRUE(ReadWholeFile(target, &content));
   EXPECT_TRUE(content == HttpTestServer::Pattern(10));
+}
+
+// A crash right after success must not leave an empty file where the old one was: a replaced
+// file is synced before the rename. A new name is not synced (it loses nothing without).
+TEST(LHTTPDownloadFile, OnlyAReplacedFileIsSyncedBeforeTheRename) {
+  HttpTestServer* server = HttpServer();
+  ASSERT_TRUE(server);
+  for (bool tls : {false, true}) {
+    for (bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(tls ? "https" : "http") + (existing ? " over a file" : " to a new name"));
+      TempFolder dir;
+      std::string target = dir.File("out.bin");
+      if (existing) ASSERT_TRUE(WriteWholeFile(target, kOriginal));
+      FsyncWatch watch(target);
+      TestJob job;
+      const std::string url = tls ? server->Https("/bytes/100000") : server->Http("/bytes/100000");
+      ASSERT_EQ(0, Download(job, tls, url, target)) << LHTTPGetLastErrorText();
+      std::string content;
+      ASSERT_TRUE(ReadWholeFile(target, &content));
+      EXPECT_TRUE(content == HttpTestServer::Pattern(100000));
+      EXPECT_EQ(existing, watch.SyncedBeforeItWasInPlace());
+      EXPECT_EQ(existing, watch.Synced());
+      EXPECT_EQ(std::vector<std::string>{"out.bin"}, dir.Names());
+    }
+  }
 }
 
 TEST(LHTTPDownloadFile, ClosedSocketFails) {

@@ -166,6 +166,24 @@ TEST_F(TlsTest, HandshakeWithASilentServerEndsAtItsLimit) {
   EXPECT_GE(spent, 500);
   EXPECT_LT(spent, 3000);
   EXPECT_NE(nullptr, strstr(s.GetTLSErrorText(), "timed out"));
+  EXPECT_EQ(kLTLSFailureTimedOut, s.GetTLSFailure());
+}
+
+TEST_F(TlsTest, ResetIsItsOwnFailure) {
+  TlsTestPeer peer(Good(), {[](TlsTestPeer::Conn& c) {
+                     c.Write("150 Here it comes\r\n");
+                     usleep(200000);  // the line is read before the reset
+                     linger l = {1, 0};
+                     setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+                   }});
+  LSSLSocketTCP s;
+  Connect(s, peer);
+  ASSERT_TRUE(s.ConvertSocketToSSLTimeOut(5000)) << s.GetTLSErrorText();
+  EXPECT_EQ("150 Here it comes", Line(s));
+  int r = 0;
+  Line(s, &r);
+  EXPECT_EQ(2, r);
+  EXPECT_EQ(kLTLSFailureReset, s.GetTLSFailure()) << s.GetTLSErrorText();
 }
 
 TEST_F(TlsTest, LineSplitAcrossRecordsAndLinesBufferedInOneRecord) {

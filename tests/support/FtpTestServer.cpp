@@ -19,7 +19,6 @@ const char* FtpTestServer::KindName(Kind kind) {
     case Kind::Proftpd: return "proftpd";
     case Kind::PureFtpd: return "pure-ftpd";
     case Kind::Pyftpdlib: return "pyftpdlib";
-    case Kind::Scripted: return "scripted";
   }
   return "?";
 }
@@ -48,10 +47,6 @@ bool FtpTestServer::Start(const Options& options, std::string* error) {
   Stop();
   std::vector<std::string> args = {Python(), HelperPath(), "serve", KindName(options.kind),
                                    "--tls", TlsName(options.tls), "--cert", options.certificate};
-  if (!options.scriptFile.empty()) {
-    args.push_back("--script");
-    args.push_back(options.scriptFile);
-  }
   std::map<std::string, std::string> facts;
   if (!helper_.Start(args, 60000, &facts, error)) return false;
   host_ = facts["host"];
@@ -61,7 +56,6 @@ bool FtpTestServer::Start(const Options& options, std::string* error) {
   ca_ = facts["ca"];
   root_ = facts["root"];
   upload_ = facts["upload"];
-  commands_ = facts["commands"];
   log_ = facts["log"];
   if (port_ == 0) {
     *error = "server helper gave no port";

@@ -10,7 +10,7 @@
 
 class FtpTestServer {
  public:
-  enum class Kind { Vsftpd, Proftpd, PureFtpd, Pyftpdlib, Scripted };
+  enum class Kind { Vsftpd, Proftpd, PureFtpd, Pyftpdlib };
   enum class Tls { None, Explicit, Implicit };
 
   struct Options {
@@ -19,7 +19,6 @@ class FtpTestServer {
     // Server certificate: "good" (127.0.0.1 from the test CA), "expired", "wrongname",
     // "untrusted" (from a CA outside ca file).
     std::string certificate = "good";
-    std::string scriptFile;  // Kind::Scripted: the JSON script (see ftpservers.py)
   };
 
   FtpTestServer() = default;
@@ -39,7 +38,6 @@ class FtpTestServer {
   const std::string& CaFile() const { return ca_; }        // the test CA that signed "good"
   const std::string& Root() const { return root_; }        // the server's file tree
   const std::string& UploadFolder() const { return upload_; }  // writable, relative to Root()
-  const std::string& CommandLog() const { return commands_; }  // Kind::Scripted: lines received
   const std::string& LogFile() const { return log_; }
 
   static const char* KindName(Kind kind);
@@ -50,6 +48,6 @@ class FtpTestServer {
 
  private:
   TestHelperProcess helper_;
-  std::string host_, user_, password_, ca_, root_, upload_, commands_, log_;
+  std::string host_, user_, password_, ca_, root_, upload_, log_;
   unsigned short port_ = 0;
 };

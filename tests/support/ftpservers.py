@@ -356,13 +356,28 @@ class Server:
         self.stopper = server.close_all
 
     def _start_scripted(self):
+        # The scripted peer is the tests' C++ one (tests/net/support/FtpScriptPeer.h), run as a
+        # program; the JSON script becomes its table.
         script = {}
         if self.script:
             with open(self.script) as f:
                 script = json.load(f)
+        program = os.environ.get("RAVELIN_FTP_SCRIPT_PEER", "")
+        if not os.path.isfile(program):
+            raise RuntimeError("RAVELIN_FTP_SCRIPT_PEER does not name the ftp_script_peer program")
+        table = os.path.join(self.work, "script.table")
+        with open(table, "w", encoding="utf-8", errors="surrogateescape") as f:
+            f.write(script_table(script))
         self.info["commands"] = os.path.join(self.work, "commands.log")
-        peer = ScriptedPeer((HOST, self.port), script, self.info["commands"])
-        self.stopper = peer.stop
+        open(self.info["commands"], "w").close()
+        self.proc = subprocess.Popen([program, table, self.info["commands"]], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True, preexec_fn=_die_with_parent)
+        first = self.proc.stdout.readline().strip()
+        if not first.startswith("port="):
+            raise RuntimeError("ftp_script_peer did not start: %r" % first)
+        self.port = int(first[5:])
+        self.info["port"] = self.port
+        self.proc.stdout.readline()  # "ready"
 
     # -- life cycle
     def _wait_ready(self):
@@ -411,88 +426,41 @@ class Server:
             self.proc = None
 
 
-class ScriptedPeer:
-    """A control-connection peer that answers from a script, for faults real servers won't produce.
+def script_table(script):
+    """The ftp_script_peer table of a JSON script: {"greeting": R, "commands": {"VERB": [R1, R2, ...]},
+    "default": R}, where each R is a text sent as-is (give the "\\r\\n" yourself), or a list of
+    actions: texts, {"sleep": seconds}, {"close": true}. The n-th use of a verb takes its n-th entry
+    (the last one repeats). Defaults: greeting "220 Scripted peer ready\\r\\n", default
+    "502 Not scripted\\r\\n"."""
 
-    Script (JSON): {"greeting": R, "commands": {"VERB": [R1, R2, ...]}, "default": R}
-    where each R is a text sent as-is (give the "\\r\\n" yourself), or a list of actions: texts,
-    {"sleep": seconds}, {"close": true}. The n-th use of a verb takes its n-th entry (the last one
-    repeats). Defaults: greeting "220 Scripted peer ready\\r\\n", default "502 Not scripted\\r\\n".
-    Every received line is appended to the commands log (one line each, CR LF stripped)."""
+    def escape(text):
+        out = []
+        for ch in text:
+            if ch == "\\":
+                out.append("\\\\")
+            elif ord(ch) < 0x20 or 0xdc80 <= ord(ch) <= 0xdcff:
+                out.append("\\x%02x" % (ord(ch) & 0xff))
+            else:
+                out.append(ch)
+        return "".join(out)
 
-    def __init__(self, addr, script, commands_log):
-        self.script = script
-        self.commands_log = commands_log
-        open(commands_log, "w").close()
-        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.sock.bind(addr)
-        self.sock.listen(8)
-        self.sock.settimeout(0.2)
-        self.running = True
-        self.lock = threading.Lock()
-        self.thread = threading.Thread(target=self._accept, daemon=True)
-        self.thread.start()
-
-    def _accept(self):
-        while self.running:
-            try:
-                conn, _ = self.sock.accept()
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            threading.Thread(target=self._serve, args=(conn,), daemon=True).start()
-
-    def _act(self, conn, response):
-        actions = response if isinstance(response, list) else [response]
-        for a in actions:
+    def steps(response):
+        lines = []
+        for a in response if isinstance(response, list) else [response]:
             if isinstance(a, str):
-                conn.sendall(a.encode("utf-8", "surrogateescape"))
+                lines.append("reply " + escape(a))
             elif a.get("sleep"):
-                time.sleep(float(a["sleep"]))
+                lines.append("pause %d" % int(float(a["sleep"]) * 1000))
             elif a.get("close"):
-                return False
-        return True
+                lines.append("drop")
+        return lines
 
-    def _serve(self, conn):
-        uses = {}
-        buf = b""
-        with conn:
-            try:
-                if not self._act(conn, self.script.get("greeting", "220 Scripted peer ready\r\n")):
-                    return
-                conn.settimeout(0.2)
-                while self.running:
-                    try:
-                        data = conn.recv(4096)
-                    except socket.timeout:
-                        continue
-                    if not data:
-                        return
-                    buf += data
-                    while b"\n" in buf:
-                        line, buf = buf.split(b"\n", 1)
-                        text = line.rstrip(b"\r").decode("utf-8", "surrogateescape")
-                        with self.lock, open(self.commands_log, "a", errors="surrogateescape") as f:
-                            f.write(text + "\n")
-                        verb = text.split(" ", 1)[0].upper()
-                        entries = self.script.get("commands", {}).get(verb)
-                        if entries:
-                            n = uses.get(verb, 0)
-                            uses[verb] = n + 1
-                            response = entries[min(n, len(entries) - 1)]
-                        else:
-                            response = self.script.get("default", "502 Not scripted\r\n")
-                        if not self._act(conn, response):
-                            return
-            except OSError:
-                return
-
-    def stop(self):
-        self.running = False
-        self.sock.close()
-        self.thread.join(2)
+    out = ["greeting"] + steps(script.get("greeting", "220 Scripted peer ready\r\n"))
+    out += ["unmatched"] + steps(script.get("default", "502 Not scripted\r\n"))
+    for verb, entries in script.get("commands", {}).items():
+        for entry in entries:
+            out += ["row %s*" % verb.upper()] + steps(entry)
+    return "\n".join(out) + "\n"
 
 
 # ---------------------------------------------------------------- commands

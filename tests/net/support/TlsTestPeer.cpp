@@ -117,6 +117,7 @@ void TlsTestPeer::Serve(int fd, size_t index) {
       while (!done_ && recv(fd, buf, sizeof buf, 0) > 0) {
       }
     } else {
+      for (int waited = 0; waited < options_.handshakeDelayMs && !done_; waited += 5) usleep(5000);
       SSL* ssl = SSL_new(ctx_);
       SSL_set_fd(ssl, fd);
       if (SSL_accept(ssl) == 1) {

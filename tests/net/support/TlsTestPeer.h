@@ -21,6 +21,7 @@ class TlsTestPeer {
     std::string cert, key;
     int maxVersion = 0;  // e.g. TLS1_2_VERSION; 0 for the library's highest
     Mode mode = Mode::Tls;
+    int handshakeDelayMs = 0;  // a slow server: waits this long before its side of the handshake
   };
   struct Conn {
     SSL* ssl;
