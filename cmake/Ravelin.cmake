@@ -1,8 +1,12 @@
 # Helpers: one static library per folder, one test program per test file.
 
-# ravelin_library(name folder DEPS ...): every .cpp and .mm directly in folder.
+# ravelin_library(name folder DEPS ...): every .cpp and .mm directly in folder. A folder that does
+# not exist (yet) declares no library.
 function(ravelin_library name folder)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  if(NOT IS_DIRECTORY ${folder})
+    return()
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.mm)
   list(FILTER srcs EXCLUDE REGEX "/unified[^/]*$")
   if(NOT srcs)
@@ -14,8 +18,12 @@ endfunction()
 
 # ravelin_tests(folder LABEL label DEPS ... [DISPLAY]): each tests/<folder>/*_test.{cpp,mm} becomes
 # a program; with DISPLAY it runs under a private Xvfb, otherwise its tests are listed one by one.
+# Nothing is declared for a folder that does not exist (yet).
 function(ravelin_tests folder)
   cmake_parse_arguments(A "DISPLAY" "LABEL" "DEPS" ${ARGN})
+  if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    return()
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp
                                     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.mm)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support/*.cpp

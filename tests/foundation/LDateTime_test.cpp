@@ -219,8 +219,12 @@ TEST(LDateTimeTest, BuildDate)
     EXPECT_EQ(LDateTime::GetBuildDate(nullptr).time, 0);
     const LDateTime built = LDateTime::GetBuildDate();
     EXPECT_NE(built.time, 0);
-    EXPECT_LE(built.time, time(nullptr));
     EXPECT_EQ(Text(built.time).substr(11), "00:00:00");
+    // The build ran before now in some zone, so its day is not after today in the zone furthest
+    // ahead (UTC+14), whatever the hour and the zone of the build.
+    const std::string builtDay = Text(built.time).substr(0, 10);
+    ScopedTimeZone ahead("Etc/GMT-14");
+    EXPECT_LE(builtDay, Text(time(nullptr)).substr(0, 10));
 }
 
 TEST(LDateTimeTest, OSReleaseDates)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/support/LFileTestFolder.h"
+#include "support/TestUnprivileged.h"
 
 namespace {
 
@@ -81,9 +82,9 @@ TEST_F(LFileTreeTest, DeleteFolderTreeOnALinkLeavesTheLinkedFolderAlone)
 TEST_F(LFileTreeTest, DeleteFolderTreeReportsWhatItCouldNotRemove)
 {
     ASSERT_EQ(0, chmod(Path("tree/sub/deeper").c_str(), 0500));  // its file cannot be unlinked
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
-    EXPECT_FALSE(LFile::DeleteFolderTree(Path("tree").c_str()));
+    // As an ordinary user: root ignores folder permissions.
+    const std::string tree = Path("tree");
+    EXPECT_EQ(0, RunUnprivileged([&] { return LFile::DeleteFolderTree(tree.c_str()) ? 1 : 0; }, root.c_str()));
     EXPECT_EQ("three", Read("tree/sub/deeper/f3"));
     ExpectOutsideUntouched();
 }

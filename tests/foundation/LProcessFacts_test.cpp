@@ -10,6 +10,8 @@
 #include "foundation/LIsUserRoot.h"
 #include "foundation/LMacGetUUID.h"
 #include "foundation/LUnixAppArguments.h"
+#include "support/ScopedEnv.h"
+#include "support/TestUnprivileged.h"
 
 namespace {
 
@@ -53,10 +55,13 @@ TEST(LUnixAppArgumentsTest, CopyOutlivesTheOriginal) {
 
 TEST(LIsUserRootTest, FollowsTheUserIdsNotTheEnvironment) {
   const bool expected = getuid() == 0 || geteuid() == 0;
-  setenv("USER", "root", 1);
+  ScopedEnv user("USER", "root");
   EXPECT_EQ(expected, LIsUserRoot());
-  setenv("USER", "nobody", 1);
+  user.Set("nobody");
   EXPECT_EQ(expected, LIsUserRoot());
+  // And as an ordinary user that calls itself root.
+  user.Set("root");
+  EXPECT_EQ(0, RunUnprivileged([] { return LIsUserRoot() ? 1 : 0; }));
 }
 
 TEST(LMacGetUUIDTest, ParserTable) {

@@ -19,6 +19,7 @@
 #include "foundation/LLog.h"
 #include "foundation/LSharedSettings.h"
 #include "foundation/LXMLDocument.h"
+#include "support/TestUnprivileged.h"
 
 namespace {
 
@@ -294,9 +295,13 @@ TEST(LXMLDocumentFileTest, LoadFromFileChecks)
                  "element properly.",
                  error);
     chmod(path.c_str(), 0);
-    if (geteuid() != 0) {
-        EXPECT_EQ(2, document.LoadFromFile(job, path.c_str(), error));
-        EXPECT_EQ("Cannot open xml file: " + path, error);
-    }
+    // As an ordinary user: root reads any file. 1: not refused, 2: another text.
+    EXPECT_EQ(0, RunUnprivileged(
+                     [&] {
+                         if (document.LoadFromFile(job, path.c_str(), error) != 2)
+                             return 1;
+                         return ("Cannot open xml file: " + path) == error ? 0 : 2;
+                     },
+                     pattern));
     std::filesystem::remove_all(pattern);
 }

@@ -167,8 +167,14 @@ TEST_F(WindowCommandsTest, PostedCommandToDeletedWindowObjectIsDropped) {
   doomed->PostCommand(31);
   delete doomed;  // its owner frees it without closing it first
   EXPECT_EQ(liveBefore, LWindowRegistryCount());
-  GuiPumpEvents(150);  // the queued 'wrdy' and 31 find no window object: nothing is called
-  SUCCEED();
+  // Posts are delivered in order: once a later one reached a live window, the queued 'wrdy' and
+  // 31 have found no window object and went nowhere else.
+  Open(window);
+  window.commands.clear();
+  window.PostCommand(32);
+  ASSERT_TRUE(GuiPumpUntil([&] { return window.Received(32); }, 3000));
+  EXPECT_FALSE(window.Received(31));
+  EXPECT_EQ(1u, window.commands.size());
 }
 
 TEST_F(WindowCommandsTest, ClosingAModalWindowEndsTheLoopWithTheCodeAndDestroysAfter) {
@@ -258,8 +264,13 @@ TEST_F(WindowCommandsTest, TimerOfADeletedHandlerNeverFires) {
   GuiTestWindow* w = new GuiTestWindow;
   w->TimerSet(1, 20);
   delete w;
-  GuiPumpEvents(100);
-  SUCCEED();
+  // A later timer of a live handler firing shows the deleted one's time has passed.
+  Open(window);
+  window.timers.clear();
+  window.TimerSet(2, 60);
+  ASSERT_TRUE(GuiPumpUntil([&] { return !window.timers.empty(); }, 3000));
+  EXPECT_EQ(std::vector<int>{2}, window.timers);
+  window.TimerDestroy();
 }
 
 TEST_F(WindowCommandsTest, WaitRunsTheLoopAndStopsWhenTheWindowGoes) {

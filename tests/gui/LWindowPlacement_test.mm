@@ -4,7 +4,6 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -21,7 +20,6 @@
 #include "support/GuiEventPump.h"
 #include "support/GuiTestSupport.h"
 
-extern char** environ;
 
 namespace {
 
@@ -51,10 +49,9 @@ int RunSelf(const char* filter) {
   std::string f = std::string("--gtest_filter=") + filter;
   const char* argv[] = {exe, f.c_str(), nullptr};
   setenv(kChildEnv, "1", 1);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, exe, nullptr, nullptr, const_cast<char* const*>(argv), environ);
+  pid_t pid = GuiSpawn(argv);
   unsetenv(kChildEnv);
-  if (rc != 0) return -1;
+  if (pid < 0) return -1;
   return GuiWaitProcessPumping(pid, 60000);
 }
 

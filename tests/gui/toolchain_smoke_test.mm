@@ -1,11 +1,9 @@
 // A GNUstep window with a button; a real pointer click on it must reach the action.
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "support/GuiTestSupport.h"
 
 @interface SmokeTarget : NSObject {
 @public
@@ -25,12 +23,6 @@ extern char** environ;
 @end
 
 namespace {
-
-pid_t SpawnArgv(const char* const* argv) {
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
-  return pid;
-}
 
 void PumpRunLoop(double seconds) {
   NSDate* until = [NSDate dateWithTimeIntervalSinceNow:seconds];
@@ -96,12 +88,10 @@ TEST(ToolchainSmoke, RealClickReachesButtonAction) {
     snprintf(xs, sizeof xs, "%d", x);
     snprintf(ys, sizeof ys, "%d", y);
     const char* argv[] = {"xdotool", "mousemove", xs, ys, "sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mouseup", "1", nullptr};
-    pid_t pid = SpawnArgv(argv);
+    pid_t pid = GuiSpawn(argv);
     ASSERT_GT(pid, 0);
     for (int i = 0; i < 250 && clicks == 0; i++) PumpRunLoop(0.02);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(0, GuiWaitProcess(pid, 20000));
     EXPECT_EQ(1, clicks);
 
     [w orderOut:nil];

@@ -6,7 +6,6 @@
 #import <AppKit/AppKit.h>
 
 #include <sys/types.h>
-#include <sys/wait.h>
 
 #include <functional>
 
@@ -37,11 +36,11 @@ inline bool GuiPumpUntil(const std::function<bool()>& done, unsigned ms, NSStrin
 // Pumps until pid ended (at most ms); its exit status, -1 on time-out (killed) or failure.
 inline int GuiWaitProcessPumping(pid_t pid, unsigned ms = 20000) {
   if (pid <= 0) return -1;
-  int status = 0;
+  int status = -1;
   bool ended = false;
-  GuiPumpUntil([&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); }, ms);
+  GuiPumpUntil([&] { return ended || (ended = GuiPollProcess(pid, status)); }, ms);
   if (!ended) return GuiWaitProcess(pid, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status;
 }
 
 // The centre of a view in X screen coordinates (origin at the top left of the screen).

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
 
 extern char** environ;
 
@@ -22,36 +26,98 @@ uint64_t NowMs() {
   return (uint64_t)t.tv_sec * 1000u + (uint64_t)t.tv_nsec / 1000000u;
 }
 
+// Each helper runs under a small shell that writes its exit status to a pipe. The GUI toolkit
+// reaps every ended child from its run loop once it has run a task of its own (it starts its
+// notification daemon that way), so waitpid on the helper's pid can miss it; the pipe cannot.
+std::mutex gLock;
+std::map<pid_t, int> gStatusPipes;  // helper pid -> read end of its status pipe
+
 pid_t SpawnWithIo(const char* const* argv, int in, int out) {
+  if (!argv || !argv[0]) return -1;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  // Above the standard descriptors, so the dup2 to 3 below always makes a new one.
+  int w = fcntl(fds[1], F_DUPFD_CLOEXEC, 10);
+  close(fds[1]);
+  if (w < 0) {
+    close(fds[0]);
+    return -1;
+  }
+  std::vector<const char*> args = {"/bin/sh", "-c", "\"$@\" 3>&-; echo $? >&3", "gui-helper"};
+  for (const char* const* a = argv; *a; a++) args.push_back(*a);
+  args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (in >= 0) posix_spawn_file_actions_adddup2(&actions, in, 0);
   if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, w, 3);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setpgroup(&attr, 0);  // its own group: a time-out ends the helper with it
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
   pid_t pid = -1;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, const_cast<char* const*>(args.data()), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  close(w);
+  if (rc != 0) {
+    close(fds[0]);
+    return -1;
+  }
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  std::lock_guard<std::mutex> hold(gLock);
+  gStatusPipes[pid] = fds[0];
+  return pid;
 }
 
 }  // namespace
 
 pid_t GuiSpawn(const char* const* argv) { return SpawnWithIo(argv, -1, -1); }
 
+bool GuiPollProcess(pid_t pid, int& status) {
+  int fd = -1;
+  {
+    std::lock_guard<std::mutex> hold(gLock);
+    auto it = gStatusPipes.find(pid);
+    if (it == gStatusPipes.end()) {
+      status = -1;
+      return true;
+    }
+    fd = it->second;
+  }
+  // The status is a few digits written in one go, read once the writer has gone.
+  char text[16] = {0};
+  ssize_t n = read(fd, text, sizeof text - 1);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
+  if (n > 0) {
+    char more;
+    while (read(fd, &more, 1) < 0 && errno == EAGAIN) usleep(1000);  // up to the end of file
+  }
+  {
+    std::lock_guard<std::mutex> hold(gLock);
+    gStatusPipes.erase(pid);
+  }
+  close(fd);
+  status = n > 0 && text[0] >= '0' && text[0] <= '9' ? atoi(text) : -1;
+  // The shell has ended or is ending; collect it unless the toolkit did.
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
 int GuiWaitProcess(pid_t pid, unsigned timeoutMs) {
   if (pid <= 0) return -1;
   uint64_t due = NowMs() + timeoutMs;
-  for (;;) {
-    int status = 0;
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (r < 0 && errno != EINTR) return -1;
+  int status = -1;
+  while (!GuiPollProcess(pid, status)) {
     if (NowMs() >= due) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      kill(-pid, SIGKILL);
+      while (!GuiPollProcess(pid, status)) usleep(1000);
       return -1;
     }
     usleep(5000);
   }
+  return status;
 }
 
 int GuiRun(const char* const* argv, unsigned timeoutMs) { return GuiWaitProcess(GuiSpawn(argv), timeoutMs); }

@@ -9,9 +9,14 @@
 #include <string>
 
 // Starts argv[0] (searched in PATH) with argv; nullptr-terminated. -1 when it cannot start.
+// Its exit status is known even when something else in the process reaps it.
 pid_t GuiSpawn(const char* const* argv);
 
-// Waits for pid; its exit status, or -1 when it did not end within timeoutMs (it is then
+// Whether the helper pid (from GuiSpawn) has ended, with its exit status (-1 when it was ended
+// by a signal or is not a helper); it is then collected. Does not block.
+bool GuiPollProcess(pid_t pid, int& status);
+
+// Waits for pid (from GuiSpawn); its exit status, or -1 when it did not end within timeoutMs (it is then
 // killed) or did not exit normally.
 int GuiWaitProcess(pid_t pid, unsigned timeoutMs);
 

@@ -4,13 +4,10 @@
 
 #include <errno.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
-
-extern char** environ;
 
 void CocoaTestEnsureApp() {
   static bool made = false;
@@ -40,22 +37,14 @@ bool CocoaTestPumpUntil(const std::function<bool()>& done, double timeout) {
 }
 
 bool CocoaTestRun(const char* const* argv, double timeout) {
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-  int status = 0;
-  bool reaped = false;  // the application's own SIGCHLD handling may reap the child first
-  bool exited = CocoaTestPumpUntil([&] {
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == -1 && errno == ECHILD) reaped = true;
-    return r == pid || reaped;
-  }, timeout);
-  if (!exited) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+  pid_t pid = GuiSpawn(argv);
+  if (pid < 0) return false;
+  int status = -1;
+  if (!CocoaTestPumpUntil([&] { return GuiPollProcess(pid, status); }, timeout)) {
+    GuiWaitProcess(pid, 0);
     return false;
   }
-  if (reaped) return true;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return status == 0;
 }
 
 void CocoaTestViewScreenPoint(NSView* view, NSPoint inView, int& x, int& y) {
