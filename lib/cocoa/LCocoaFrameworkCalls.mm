@@ -50,3 +50,7 @@ void LMouseHandler::MouseHandlerDestroy() {
   pWindow = nullptr;
 }
 #endif
+
+void LCocoaCoolButtonCustomDraw(LCoolButtonContainer* container, int tag, NSGraphicsContext* context, NSRect dirty) {
+  if (container) container->EvCoolButtonCustomDraw(tag, context, dirty);
+}

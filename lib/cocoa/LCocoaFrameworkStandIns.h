@@ -29,6 +29,24 @@ struct LKey {
     if (!upper && c >= 'A' && c <= 'Z') c = (uint16_t)(c - 'A' + 'a');
     return c;
   }
+  // The typed character as lower-case UTF-8 (out holds at least 7 bytes).
+  void GetCharUTF8Lower(char* out) const {
+    uint16_t c = GetCharUCS2();
+    if (c >= 'A' && c <= 'Z') c = (uint16_t)(c - 'A' + 'a');
+    if (c < 0x80) {
+      out[0] = (char)c;
+      out[1] = 0;
+    } else if (c < 0x800) {
+      out[0] = (char)(0xC0 | (c >> 6));
+      out[1] = (char)(0x80 | (c & 0x3F));
+      out[2] = 0;
+    } else {
+      out[0] = (char)(0xE0 | (c >> 12));
+      out[1] = (char)(0x80 | ((c >> 6) & 0x3F));
+      out[2] = (char)(0x80 | (c & 0x3F));
+      out[3] = 0;
+    }
+  }
 };
 // The framework's key value of a key event: the character in upper case, the modifier bits.
 inline LKey LKeyFromRawKeyEvent(NSEvent* event) {
@@ -218,4 +236,29 @@ class LResizable {
 #include "gui/LEmbeddedWindow.h"
 #else
 class LEmbeddedWindow : public LWindow {};
+#endif
+
+#if __has_include("gui/LCoolButtonContainer.h")
+#include "gui/LCoolButtonContainer.h"
+#else
+// Draws a button of its own (the button's tag, the current context, the dirty rectangle).
+class LCoolButtonContainer {
+ public:
+  virtual ~LCoolButtonContainer() {}
+  virtual void EvCoolButtonCustomDraw(int, NSGraphicsContext*, NSRect) {}
+};
+#endif
+
+#if __has_include("gui/LGuiColor.h")
+#include "gui/LGuiColor.h"
+#else
+// A colour as three 16-bit channels whose high byte is the 8-bit value.
+struct LGuiColor {
+  uint16_t red = 0, green = 0, blue = 0;
+};
+// A colour and an alpha byte.
+struct LGuiBrush {
+  LGuiColor color;
+  uint8_t alpha = 255;
+};
 #endif
