@@ -7,7 +7,8 @@
 // monitors too: events that a control's own tracking loop takes from the queue are not seen.
 //
 // The application object must be this class: [LPlatformApplication sharedApplication] before
-// anything else creates NSApp (the program's principal class). With another NSApp the add
+// anything else creates NSApp (the program's principal class). The class sets the keyboard
+// defaults of LPlatformKeyboard.h before the application object exists. With another NSApp the add
 // methods answer nil and install nothing.
 //
 // Global monitors (events of other applications) do not exist on X11: the add method for them

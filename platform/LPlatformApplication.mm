@@ -1,6 +1,7 @@
 #import "LPlatformApplication.h"
 
 #import "LPlatformMainQueue.h"
+#include "LPlatformKeyboard.h"
 
 // One installed local monitor.
 @interface LPlatformEventMonitor : NSObject {
@@ -19,6 +20,11 @@
 @end
 
 @implementation LPlatformApplication
+
+// Before the first sharedApplication: the display server reads the modifier keys at start.
++ (void)initialize {
+  if (self == [LPlatformApplication class]) LPlatformKeyboardRegisterDefaults();
+}
 
 - (id)init {
   if ((self = [super init])) {

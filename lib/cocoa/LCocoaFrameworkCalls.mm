@@ -41,16 +41,6 @@ void LCocoaWindowUpdateScrollEmbeddedWindow(LMacWindow* window) {
   if (LCocoaWindowExists(window) && window->bHasVertScroller) window->EvScrollY(0);
 }
 
-#if !__has_include("gui/LMouseHandler.h")
-void LMouseHandler::MouseHandlerDestroy() {
-  if (eventMonitor != nil) eventMonitor = nil;
-  if ([view isKindOfClass:[LCocoaViewBase class]] && [(LCocoaViewBase*)view mouseHandler] == this)
-    [(LCocoaViewBase*)view setMouseHandler:NULL];
-  view = nullptr;
-  pWindow = nullptr;
-}
-#endif
-
 void LCocoaCoolButtonCustomDraw(LCoolButtonContainer* container, int tag, NSGraphicsContext* context, NSRect dirty) {
   if (container) container->EvCoolButtonCustomDraw(tag, context, dirty);
 }

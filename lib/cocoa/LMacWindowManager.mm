@@ -137,7 +137,7 @@ const int kEscapeVirtualKeyCode = 53;
   NSView* content = [[self window] contentView];
   if ([current type] == NSKeyDown && [content isKindOfClass:[LCocoaViewBase class]]) {
     LKeyHandler* kh = [(LCocoaViewBase*)content keyHandler];
-    if (kh != nullptr && kh->EvKeyDown(LKey((uint64_t)kEscapeVirtualKeyCode << 24))) return;
+    if (kh != nullptr && kh->EvKeyDown(LKey::FromCode(kEscapeVirtualKeyCode))) return;
   }
   LWindow* w = [self liveWindowObject];
   if (_closeWindowByEsc && w != nullptr) w->SendCommand(kCmdCancel);

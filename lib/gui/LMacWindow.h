@@ -16,6 +16,7 @@
 
 class LWindow;
 struct LKeyToCommandMap;
+class LPopupMenu;
 class LEmbeddedWindowData;
 class LGuiFont;
 struct LGuiColor;
@@ -98,6 +99,9 @@ class LMacWindow : public LCocoaWindow {
   static NSWindow* GetCocoaWindow(NSView* view);
   // The window object bound to view (kAssociatedLWindowKey); null when none.
   static LWindow* GetWindowFromView(NSView* view);
+
+  // Shows menu at the mouse (with alignRight ending at it) and returns when it closes.
+  void DisplayPopupMenu(LPopupMenu& menu, bool alignRight);
 
   void SetCaption(const char* text);
   void RedrawWindow();
