@@ -250,10 +250,10 @@ static const uint64_t kLPullDownNoData = ~(uint64_t)0;
   char c[8];
   key.GetCharUTF8Lower(c);
   NSUInteger mask = 0;
-  if (key.key & LKey::kCommand) mask |= NSCommandKeyMask;
-  if (key.key & LKey::kShift) mask |= NSShiftKeyMask;
-  if (key.key & LKey::kOption) mask |= NSAlternateKeyMask;
-  if (key.key & LKey::kControl) mask |= NSControlKeyMask;
+  if (key.value & LKey::kCommand) mask |= NSCommandKeyMask;
+  if (key.value & LKey::kShift) mask |= NSShiftKeyMask;
+  if (key.value & LKey::kOption) mask |= NSAlternateKeyMask;
+  if (key.value & LKey::kControl) mask |= NSControlKeyMask;
   [item setKeyEquivalent:LMacNSStringFromString(c)];
   [item setKeyEquivalentModifierMask:mask];
 }
