@@ -40,3 +40,7 @@ void LCocoaWindowUpdateScrollEmbeddedWindow(LMacWindow* window) {
   if (window->bHasHorzScroller) window->EvScrollX(0);
   if (LCocoaWindowExists(window) && window->bHasVertScroller) window->EvScrollY(0);
 }
+
+void LCocoaCoolButtonCustomDraw(LCoolButtonContainer* container, int tag, NSGraphicsContext* context, NSRect dirty) {
+  if (container) container->EvCoolButtonCustomDraw(tag, context, dirty);
+}

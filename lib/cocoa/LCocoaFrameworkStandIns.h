@@ -81,3 +81,28 @@ class LResizable {
 #else
 class LEmbeddedWindow : public LWindow {};
 #endif
+
+#if __has_include("gui/LCoolButtonContainer.h")
+#include "gui/LCoolButtonContainer.h"
+#else
+// Draws a button of its own (the button's tag, the current context, the dirty rectangle).
+class LCoolButtonContainer {
+ public:
+  virtual ~LCoolButtonContainer() {}
+  virtual void EvCoolButtonCustomDraw(int, NSGraphicsContext*, NSRect) {}
+};
+#endif
+
+#if __has_include("gui/LGuiColor.h")
+#include "gui/LGuiColor.h"
+#else
+// A colour as three 16-bit channels whose high byte is the 8-bit value.
+struct LGuiColor {
+  uint16_t red = 0, green = 0, blue = 0;
+};
+// A colour and an alpha byte.
+struct LGuiBrush {
+  LGuiColor color;
+  uint8_t alpha = 255;
+};
+#endif

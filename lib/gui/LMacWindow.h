@@ -18,6 +18,14 @@ class LWindow;
 struct LKeyToCommandMap;
 class LPopupMenu;
 class LEmbeddedWindowData;
+class LGuiFont;
+struct LGuiColor;
+struct LGuiBrush;
+struct LButtonFlags;
+struct LStaticFlags;
+struct LGroupBoxFlags;
+struct LInputFlags;
+struct LEditFlags;
 
 // How InitCommon places a window that InitDialog did not place.
 enum LCocoaDialogCenterMode {
@@ -180,13 +188,118 @@ class LMacWindow : public LCocoaWindow {
   void GetPasswordTextAndTrim(int id, char* buf) const { GetTextAndTrim(id, buf); }
   bool GetCheck(int id) const;
   void SetCheck(int id, bool on);
-  void AddHLine(int id);
   void SetFocus(int id);
   static NSView* GetFocus();
   bool IsControlFocus(int id) const;
   bool _IsControlFocus(NSView* view) const;
   static bool IsEditControlFocus();
   static void SetWindowFocusNoTop(NSView* view);
+
+  // ---- Buttons, labels and simple controls (LMacWindowButtons.mm) ----
+  // Rectangles: points of the content view aligned to its backing store, unless noted.
+  void AddButton(int id, const char* text, const LButtonFlags& flags);
+  void AddButton(int id, const char* text, const LButtonFlags& flags, int x, int y, int w, int h, bool unused);
+  void AddPushButton(int id, const char* text, int x, int y, int w, int h);
+  void AddOk(int x, int y, int w);
+  void AddOk(int x, int y, int w, const char* text);
+  void AddCancel(int x, int y, int w);
+  void AddHelp(int x, int y);
+  void AddSpecialButton(int id, const char* text);
+  void _SetButtonStyleOk(int id);
+  void _SetButtonStyleCancel(int id);
+  void AddCoolButtonTextOnly(int id, const char* text);
+  void AddCoolButtonIconOnly(int id);
+  void AddCoolButtonIconText(int id, const char* text);
+  void AddCheckBox(int id, const char* text, int x, int y, int w, int h);  // points, not aligned
+  void AddRadioButton(int id, const char* text, int x, int y, int w, int h);  // points, not aligned
+  void AddRadioButtonGroup();
+  void AddGroup(int id, const char* title, int x, int y, int w, int h);
+  void AddGroup(int id, const char* title, const LGroupBoxFlags& flags, int x, int y, int w, int h);
+  void AddHLine(int id, int x, int y, int w);
+  void AddStatic(int id, const char* text);
+  void AddStatic(int id, const char* text, const LStaticFlags& flags);
+  void AddStatic(int id, const char* text, const LStaticFlags& flags, int x, int y, int w, int h);
+  void AddHyperLink(int id, const char* text);
+  void AddHyperLink(int id, const char* text, const char* url, int x, int y, int w, int h);  // pixels
+  void AddHyperLinkWithStyle(int id, const char* text, const char* url, int alignment, int x, int y, int w, int h);
+  void AddBitmap(int id, int x, int y, int w, int h);  // pixels
+  void AddIcon(int id, int resourceId, int x, int y, int w, int h);  // pixels
+  void AddIcon(int id);
+  NSView* AddPaintControl(int id);
+  void AddProgressBar(int id);
+  void AddProgressBar(int id, int x, int y, int w);
+  void AddTabControl(int id, int x, int y, int w, int h);
+
+  void SetButtonText(int id, const char* text);
+  void SetButtonImage(int id, int resourceId);
+  void SetRadioCheck(int id, bool on);
+  bool GetRadioCheck(int id) const { return GetCheck(id); }
+  void SetStaticText(int id, const char* text);
+  void GetStaticText(int id, char* buf) const;  // 260 bytes
+  void GetStaticText(int id, LStringLongTemplate<char>& out) const;
+  void HLInit(int id, const char* url);
+  void SetStaticTextColor(int id, const LGuiColor& color);
+  void SetStaticTextBackgroundColor(int id, const LGuiBrush& brush);
+  void SetPictureImageTransparent(int id, int resourceId);
+  void SetControlHeightPixels(int id, int h);
+  int MeasureButtonWidthPixels(int id) const;
+  void PBSetProgress(int id, double fraction);
+  void PBSetProgressIndeterminateOn(int id);
+  void PBSetProgressIndeterminateOff(int id);
+  void TABInsertTab(int id, int index, const char* label);
+  int TABGetCurSel(int id) const;
+  void TABSetCurSel(int id, int index);
+  void HandleTABSelChange(int id, int command);
+
+  // ---- Text entry and choice controls (LMacWindowTextControls.mm) ----
+  void AddInput(int id, const LInputFlags& flags);
+  void AddInput(int id, const LInputFlags& flags, int x, int y, int w);
+  void SetTextLimit(int id, unsigned long limit);
+  void TextPromptSet(int id, const char* text);
+  void EditPromptSet(int id, const char* text);
+  void HandleEditControlFilter(int id, bool (*filter)(LWindow&, const char*));
+  void HandleEditTextFocusLost(int id, int command);
+  void HandleEditTextPaste(int id, int command);
+  NSView* AddPullDownList(int id, int x, int y, int w, int h);
+  int PDLAddString(int id, const char* text);
+  void PDLSetCurSel(int id, int index);
+  int PDLGetCurSel(int id) const;
+  void HandlePDLSelChange(int id, int command);
+  void AddComboBox(int id);
+  void AddComboBoxExtend(int id);
+  int CBAddString(int id, const char* text);
+  int CBInsertString(int id, int index, const char* text, int unused1 = 0, int unused2 = 0, void* unused3 = nullptr);
+  int CBGetCount(int id) const;
+  char* CBGetItemText(int id, int index, char* buf) const;  // 260 bytes
+  char* CBGetText(int id, int index, char* buf) const { return CBGetItemText(id, index, buf); }
+  char* CBGetText(int id, char* buf) const;  // 260 bytes
+  void CBSetText(int id, const char* text);
+  int CBFindString(int id, const char* text) const;
+  void CBSetCurSel(int id, int index);
+  void CBSetCurSel(int id, const char* text);
+  void CBDeleteItem(int id, int index);
+  void CBClear(int id);
+  void CBPromptSet(int id, const char* text);
+  void HandleCBSelChange(int id, int command);
+
+  // ---- Tips and fonts (LMacWindowTips.mm, LGuiFont.mm) ----
+  void BubbleTipShow(BubbleTip& tip, int id, const char* text, int unused, const char* unused2);
+  void BubbleTipSetText(BubbleTip& tip, const char* text);
+  void BubbleTipMove(BubbleTip& tip);
+  void BubbleTipHide(BubbleTip& tip);
+  static void GetControlFont(NSView* view, LGuiFont& font);
+
+  // ---- Modal run and the button row of dialogs (LMacWindowDialog.mm) ----
+  // Runs the window application-modal over parent until Close(code); true when the code was
+  // 'ok  '. The window is destroyed on the AppKit side before it returns.
+  bool RunModal(LWindow* parent, LCocoaDialogCenterMode mode);
+  void AddOkCancel(const char* text);
+  void AddOkCancelHelp();
+  // Places the separator 9501 and the buttons 'ahlp', 'not!', 'ok  ' at the bottom of the
+  // rectangle (pixels).
+  void LayoutOkCancelHelp(int x, int y, int w, int h);
+  // Adds or removes the close button of the title bar.
+  void SetClosable(bool closable);
 
   // Fields, in order (after LCocoaWindow's).
   BubbleTip bubbleTip;
