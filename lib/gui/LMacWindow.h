@@ -19,8 +19,8 @@ struct LKeyToCommandMap;
 class LPopupMenu;
 class LEmbeddedWindowData;
 class LGuiFont;
-struct LGuiColor;
-struct LGuiBrush;
+struct LGuiColorRef;
+class LGuiBrush;
 struct LButtonFlags;
 struct LStaticFlags;
 struct LGroupBoxFlags;
@@ -238,7 +238,7 @@ class LMacWindow : public LCocoaWindow {
   void GetStaticText(int id, char* buf) const;  // 260 bytes
   void GetStaticText(int id, LStringLongTemplate<char>& out) const;
   void HLInit(int id, const char* url);
-  void SetStaticTextColor(int id, const LGuiColor& color);
+  void SetStaticTextColor(int id, const LGuiColorRef& color);
   void SetStaticTextBackgroundColor(int id, const LGuiBrush& brush);
   void SetPictureImageTransparent(int id, int resourceId);
   void SetControlHeightPixels(int id, int h);

@@ -15,6 +15,7 @@
 #import "cocoa/LCocoaTextStaticImpl.h"
 #import "cocoa/LCocoaWindowContentView.h"
 #import "cocoa/LTextFieldAdditions.h"
+#include "gui/LGuiBrush.h"
 #include "gui/LButtonRules.h"
 #include "gui/LControlFlags.h"
 #include "gui/LMacWindow.h"
@@ -352,19 +353,19 @@ void LMacWindow::GetStaticText(int cid, LStringLongTemplate<char>& out) const {
 
 void LMacWindow::HLInit(int cid, const char* url) { [LMacWindowControlOf<LCocoaHyperLinkImpl>(this, cid) setURL:url]; }
 
-static NSColor* LMacWindowColour(const LGuiColor& c) {
+static NSColor* LMacWindowColour(const LGuiColorRef& c) {
   return [NSColor colorWithCalibratedRed:(c.red >> 8) / 255.0 green:(c.green >> 8) / 255.0 blue:(c.blue >> 8) / 255.0 alpha:1];
 }
 
-void LMacWindow::SetStaticTextColor(int cid, const LGuiColor& color) {
+void LMacWindow::SetStaticTextColor(int cid, const LGuiColorRef& color) {
   [LMacWindowControlOf<LCocoaTextStaticImpl>(this, cid) setTextColor:LMacWindowColour(color)];
 }
 
 void LMacWindow::SetStaticTextBackgroundColor(int cid, const LGuiBrush& brush) {
   LCocoaTextStaticImpl* t = LMacWindowControlOf<LCocoaTextStaticImpl>(this, cid);
   if (!t) return;
-  [t setDrawsBackground:brush.alpha > 0 ? YES : NO];
-  [t setBackgroundColor:LMacWindowColour(brush.color)];
+  [t setDrawsBackground:brush.colour.alpha > 0 ? YES : NO];
+  [t setBackgroundColor:LMacWindowColour(brush.colour.rgb)];
   NSString* value = [t stringValue];
   if ([value length] > 0) [t setText:[value UTF8String]];
 }
