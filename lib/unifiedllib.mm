@@ -43,6 +43,7 @@
 #include "cocoa/LMacInvalidateHierarchy.mm"
 #include "cocoa/LMacWindowManager.mm"
 #include "cocoa/LNumberValueFormatter.mm"
+#include "cocoa/LTabViewMeasure.mm"
 #include "cocoa/LTextFieldAdditions.mm"
 #include "cocoa/LTooltipPlacement.cpp"
 #include "foundation/LBase64.cpp"

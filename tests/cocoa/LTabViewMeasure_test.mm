@@ -1,0 +1,59 @@
+// The property sheet's layout against this platform's real tab view: a tab view placed where
+// the layout says holds the page exactly at the sheet's margin, as wide as the page.
+#import <AppKit/AppKit.h>
+#include <gtest/gtest.h>
+
+#import "cocoa/support/CocoaTestSupport.h"
+#import "cocoa/LCocoaTabViewImpl.h"
+#import "cocoa/LTabViewMeasure.h"
+#include "gui/LPropertySheetLayout.h"
+
+namespace {
+
+class TabViewMeasureTest : protected CocoaAppFirst, public ::testing::Test {
+ protected:
+  void SetUp() override { CocoaTestEnsureApp(); }
+};
+
+LCocoaTabViewImpl* MakeTabs(NSRect frame) {
+  LCocoaTabViewImpl* tabs = [[[LCocoaTabViewImpl alloc] initWithRect:frame cid:5 llibWindow:nullptr] autorelease];
+  [tabs addTab:"General"];
+  [tabs addTab:"Transfer settings"];
+  return tabs;
+}
+
+TEST_F(TabViewMeasureTest, MeasuredInsetsAreThePlatformConstants) {
+  @autoreleasepool {
+    LTabViewMetrics m = LTabViewMetricsMeasure(MakeTabs(NSMakeRect(0, 0, 666, 360)));
+    LTabViewMetrics want = LTabViewMetricsThisPlatform();
+    EXPECT_EQ(want.insetLeft, m.insetLeft);
+    EXPECT_EQ(want.insetRight, m.insetRight);
+  }
+}
+
+TEST_F(TabViewMeasureTest, PageSitsAtTheMarginInsideTheComputedFrame) {
+  @autoreleasepool {
+    LCocoaTabViewImpl* tabs = MakeTabs(NSMakeRect(0, 0, 100, 100));
+    double labels[4] = {0};
+    ASSERT_EQ(2, LTabViewLabelWidths(tabs, labels, 4));
+    EXPECT_GT(labels[0], 10);
+    EXPECT_GT(labels[1], labels[0]);
+    const int pageW = 652, pageH = 296;
+    LPropertySheetLayout l =
+        LPropertySheetComputeLayout(LTabViewMetricsMeasure(tabs), 1.0, 8.0f, 17.0f, labels, 2, pageW, pageH);
+    [tabs setFrame:NSMakeRect(l.tabX, l.tabY, l.tabWidth, l.tabHeight)];
+    NSRect content = [tabs contentRect];
+    EXPECT_EQ(16, (int)lround(l.tabX + content.origin.x));  // the window's side margin [2 cw]
+    EXPECT_EQ(pageW, (int)lround(content.size.width));
+    EXPECT_GE(content.size.height, pageH);
+    EXPECT_LE(l.tabY + l.tabHeight, l.windowHeight);
+  }
+}
+
+TEST_F(TabViewMeasureTest, NothingToMeasure) {
+  EXPECT_EQ(0, LTabViewLabelWidths(nil, nullptr, 4));
+  LTabViewMetrics m = LTabViewMetricsMeasure(nil);
+  EXPECT_EQ(LTabViewMetricsThisPlatform().insetLeft, m.insetLeft);
+}
+
+}  // namespace
