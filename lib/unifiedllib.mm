@@ -158,6 +158,7 @@
 #include "gui/LWindowRegistry.cpp"
 #include "gui/LWizardLayout.cpp"
 #include "gui/LWizardNavigation.cpp"
+#include "gui/LWizardProcessTemplate.mm"
 #include "net/LFTPDeleteTree.cpp"
 #include "net/LFTPFileFacts.cpp"
 #include "net/LFTPListInfoParser.cpp"
