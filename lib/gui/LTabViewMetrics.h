@@ -12,8 +12,8 @@ struct LTabViewMetrics {
 inline LTabViewMetrics LTabViewMetricsClassic() { return LTabViewMetrics(); }
 
 // This platform's top-tab bezel view: its content rectangle against its frame (measured by
-// LTabViewMetricsMeasure in the back end). The label room is what a top tab needs beyond the
-// label so that the labels of a row of short tabs are not cut.
+// LTabViewMetricsMeasure in the back end). Its tab row takes each label plus 13 points, and 13
+// more at the end; 24 per label is the least that holds a single tab, so it stays.
 inline LTabViewMetrics LTabViewMetricsThisPlatform() {
   LTabViewMetrics m;
   m.labelPadding = 24;

@@ -50,6 +50,44 @@ TEST_F(TabViewMeasureTest, PageSitsAtTheMarginInsideTheComputedFrame) {
   }
 }
 
+// The extent of the tab row: where the first tab begins and the last ends, found by hit
+// testing along the top edge of a displayed tab view.
+void TabRow(NSTabView* tabs, int& first, int& last) {
+  first = last = -1;
+  int width = (int)[tabs frame].size.width;
+  for (int x = 0; x < width; x++) {
+    if (![tabs tabViewItemAtPoint:NSMakePoint(x, 1)]) continue;
+    if (first < 0) first = x;
+    last = x + 1;
+  }
+}
+
+TEST_F(TabViewMeasureTest, LabelsWiderThanThePageAreNotCut) {
+  @autoreleasepool {
+    NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(0, 0, 900, 400)
+                                                   styleMask:NSTitledWindowMask
+                                                     backing:NSBackingStoreBuffered
+                                                       defer:NO];
+    LCocoaTabViewImpl* tabs = MakeTabs(NSMakeRect(0, 0, 100, 100));
+    [tabs addTab:"A third label that is quite long"];
+    [tabs addTab:"And a fourth"];
+    double labels[4] = {0};
+    ASSERT_EQ(4, LTabViewLabelWidths(tabs, labels, 4));
+    LPropertySheetLayout l =
+        LPropertySheetComputeLayout(LTabViewMetricsMeasure(tabs), 1.0, 8.0f, 17.0f, labels, 4, 200, 100);
+    ASSERT_GT(l.tabWidth, 200 + 3);  // the labels set the width
+    [tabs setFrame:NSMakeRect(l.tabX, l.tabY, l.tabWidth, l.tabHeight)];
+    [[window contentView] addSubview:tabs];
+    [window orderFront:nil];
+    [window display];
+    int first = 0, last = 0;
+    TabRow(tabs, first, last);
+    ASSERT_GT(first, 0);
+    EXPECT_LE(last + first, l.tabWidth);  // room for the closing edge as for the opening one
+    [window close];
+  }
+}
+
 TEST_F(TabViewMeasureTest, NothingToMeasure) {
   EXPECT_EQ(0, LTabViewLabelWidths(nil, nullptr, 4));
   LTabViewMetrics m = LTabViewMetricsMeasure(nil);
