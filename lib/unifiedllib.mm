@@ -46,6 +46,7 @@
 #include "cocoa/LTabViewMeasure.mm"
 #include "cocoa/LTextFieldAdditions.mm"
 #include "cocoa/LTooltipPlacement.cpp"
+#include "cocoa/LWizardTabViewImpl.mm"
 #include "foundation/LBase64.cpp"
 #include "foundation/LBlowFish.cpp"
 #include "foundation/LBlowFishTables.cpp"
