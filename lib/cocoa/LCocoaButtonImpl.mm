@@ -119,8 +119,18 @@ static unsigned LCocoaButtonOSMajor() {
   if (tag != up && tag != down) [self sendCommand:(int)tag toWindow:pWindow];
 }
 
+// The platform does not switch the other radio buttons of a group off.
+- (void)clearOtherRadioButtons {
+  if (![self isTypeRadioButton] || [self state] != NSOnState) return;
+  for (NSView* sibling in [[self superview] subviews])
+    if (sibling != self && [sibling isKindOfClass:[LCocoaButtonImpl class]] &&
+        [(LCocoaButtonImpl*)sibling isTypeRadioButton])
+      [(LCocoaButtonImpl*)sibling setState:NSOffState];
+}
+
 - (void)handleClick:(id)sender {
   (void)sender;
+  [self clearOtherRadioButtons];
   if (![self hasPressCommand]) [self sendCommandUp];
   if ([self isTypeCheckButton]) [self updateCheckTypeTextColor];
 }

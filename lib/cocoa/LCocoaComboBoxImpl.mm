@@ -82,11 +82,15 @@ static BOOL LComboBoxIsUnsignedNumber(NSString* text) {
   pWindow = window;
   LCocoaComboBoxImplCell* cell = [[LCocoaComboBoxImplCell alloc] init];
   [cell setEditable:YES];
-  [cell setDrawsBackground:NO];
+  // The platform's bezel has no fill of its own: the field's white background is drawn, so the
+  // text and the grey prompt stand out from the window.
+  [cell setDrawsBackground:YES];
+  [cell setBackgroundColor:[NSColor textBackgroundColor]];
   [self setCell:cell];
   [cell release];
   [self setEditable:YES];
   [self setSelectable:YES];
+  [self setBezeled:YES];  // the platform draws no field without its bezel
   NSFont* font = [self font];
   [self setFont:[NSFont labelFontOfSize:font ? [font pointSize] : [NSFont systemFontSize]]];
   [self setCompletes:YES];
@@ -265,7 +269,7 @@ static BOOL LComboBoxIsUnsignedNumber(NSString* text) {
 - (void)drawRect:(NSRect)dirty {
   [super drawRect:dirty];
   NSString* text = [self stringValue];
-  if ([_prompt length] > 0 && text && [text isEqualToString:@""] && [self currentEditor] == nil)
+  if ([_prompt length] > 0 && [text length] == 0 && [self currentEditor] == nil)
     LCocoaDrawPrompt(_prompt, [self font], [self bounds]);
 }
 

@@ -1,6 +1,7 @@
 #import "cocoa/LCocoaFrameworkCalls.h"
 
 #import "cocoa/LAssociatedData.h"
+#import "cocoa/LCocoaTooltipImpl.h"
 #import "cocoa/LCocoaViewBase.h"
 #include "gui/LWindowRegistry.h"
 
@@ -28,7 +29,7 @@ void LCocoaWindowBubbleTipHide(LMacWindow* window) {
   if (!LCocoaIsWindowLive(window)) return;
   LMacWindow::BubbleTip& tip = window->bubbleTip;
   tip.control = nullptr;
-  if (tip.tipView != nil) [(NSWindow*)tip.tipView orderOut:nil];
+  if (tip.tipView != nil) [tip.tipView hide];
 }
 
 bool LCocoaWindowIsEmbedded(const LMacWindow* window) {

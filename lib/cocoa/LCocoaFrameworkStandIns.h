@@ -93,16 +93,31 @@ class LCoolButtonContainer {
 };
 #endif
 
-#if __has_include("gui/LGuiColor.h")
-#include "gui/LGuiColor.h"
+#if __has_include("gui/LGuiBrush.h")
+#include "gui/LGuiBrush.h"
 #else
-// A colour as three 16-bit channels whose high byte is the 8-bit value.
-struct LGuiColor {
+// A colour as three 16-bit channels whose high byte is the 8-bit value, and with an alpha.
+struct LGuiColorRef {
   uint16_t red = 0, green = 0, blue = 0;
 };
-// A colour and an alpha byte.
-struct LGuiBrush {
-  LGuiColor color;
+struct LGuiColorAlpha {
+  LGuiColorRef rgb;
   uint8_t alpha = 255;
+};
+class LGuiBrush {
+ public:
+  LGuiColorAlpha colour;
+};
+#endif
+
+#if __has_include("gui/LDecimalInputControlNotify.h")
+#include "gui/LDecimalInputControlNotify.h"
+#else
+// Told of an up-down box's Return key and of every value set.
+class LDecimalInputControlNotify {
+ public:
+  virtual ~LDecimalInputControlNotify() {}
+  virtual void EvEnter() {}
+  virtual void EvValueChanged() {}
 };
 #endif

@@ -39,6 +39,12 @@
 #import "cocoa/LCocoaComboBoxManager.h"
 #import "cocoa/LCocoaTooltipImpl.h"
 #import "cocoa/LTextFieldAdditions.h"
+#import "cocoa/LCocoaEditViewImpl.h"
+#import "cocoa/LCocoaTrackBarImpl.h"
+#import "cocoa/LCocoaScrollBarImpl.h"
+#import "cocoa/LCocoaInputUpDownImpl.h"
+#import "cocoa/LCocoaDateTimeImpl.h"
+#import "cocoa/LCocoaVolumeSliderImpl.h"
 
 extern "C" void LCocoaBackEndLinkAll(void) {
   (void)[LCocoaWindowImpl class];
@@ -80,6 +86,14 @@ extern "C" void LCocoaBackEndLinkAll(void) {
   (void)[LCocoaComboBoxImplCell class];
   (void)[LCocoaComboBoxNumberFormatter class];
   (void)[LCocoaTooltipView class];
+  (void)[LCocoaEditViewImpl class];
+  (void)[LCocoaTrackBarImpl class];
+  (void)[LCocoaScrollBarImpl class];
+  (void)[LCocoaInputUpDownImpl class];
+  (void)[LCocoaDateTimeImpl class];
+  (void)[LCocoaVolumeSliderImpl class];
+  (void)[LCocoaSliderCellImpl class];
+  (void)[LCocoaStepperImpl class];
   static volatile const void* refs[] = {&kAssociatedLWindowKey, &keyCmdTextChanged, &LTextFieldAdditionsLinkAnchor, (const void*)&LMacInvalidateHierarchy,
                                         (const void*)&LCocoaWindowMakeWaitStopCondition};
   (void)refs;

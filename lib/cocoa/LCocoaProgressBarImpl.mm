@@ -44,6 +44,11 @@
     if (![mode isEqualToString:NSDefaultRunLoopMode]) [[NSRunLoop currentRunLoop] addTimer:modalTimer forMode:mode];
 }
 
+// One step of the indeterminate bar, from either timer.
+- (void)animate:(id)sender {
+  [super animate:sender];
+}
+
 - (void)stopModalTimer {
   [modalTimer invalidate];
   modalTimer = nil;

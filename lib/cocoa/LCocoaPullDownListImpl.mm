@@ -250,10 +250,11 @@ static const uint64_t kLPullDownNoData = ~(uint64_t)0;
   char c[8];
   key.GetCharUTF8Lower(c);
   NSUInteger mask = 0;
-  if (key.value & LKey::kCommand) mask |= NSCommandKeyMask;
-  if (key.value & LKey::kShift) mask |= NSShiftKeyMask;
-  if (key.value & LKey::kOption) mask |= NSAlternateKeyMask;
-  if (key.value & LKey::kControl) mask |= NSControlKeyMask;
+  uint32_t m = key.Modifiers();
+  if (m & LKey::kCommand) mask |= NSCommandKeyMask;
+  if (m & LKey::kShift) mask |= NSShiftKeyMask;
+  if (m & LKey::kOption) mask |= NSAlternateKeyMask;
+  if (m & LKey::kControl) mask |= NSControlKeyMask;
   [item setKeyEquivalent:LMacNSStringFromString(c)];
   [item setKeyEquivalentModifierMask:mask];
 }

@@ -91,12 +91,14 @@
   return NO;
 }
 
+// With pasting off the pasteboard is never opened (the platform would start its pasteboard
+// server for nothing).
 - (void)paste:(id)sender {
   if (!_readFromPasteboardDisabled) {
     [super paste:sender];
     return;
   }
-  [self readSelectionFromPasteboard:[NSPasteboard generalPasteboard]];
+  [self readSelectionFromPasteboard:nil];
 }
 
 - (BOOL)performKeyEquivalent:(NSEvent*)event {

@@ -199,7 +199,7 @@ static LTipRect LTipRectOf(NSRect r) { return LTipRect{(float)r.origin.x, (float
 @implementation LCocoaTooltipImpl
 
 - (instancetype)initWithText:(NSString*)text bubbleTipShape:(BOOL)bubble {
-  self = [super initWithContentRect:NSZeroRect styleMask:NSBorderlessWindowMask backing:NSBackingStoreBuffered defer:NO];
+  self = [super initWithContentRect:NSMakeRect(0, 0, 1, 1) styleMask:NSBorderlessWindowMask backing:NSBackingStoreBuffered defer:NO];
   if (!self) return nil;
   [self setOpaque:YES];
   [self setBackgroundColor:[NSColor windowBackgroundColor]];
@@ -209,6 +209,8 @@ static LTipRect LTipRectOf(NSRect r) { return LTipRect{(float)r.origin.x, (float
   [self setIgnoresMouseEvents:YES];
   [self setReleasedWhenClosed:NO];
   [self setHidesOnDeactivate:NO];
+  // Before the first mapping, so that the window manager takes the panel for a pop-up.
+  [self setLevel:NSPopUpMenuWindowLevel];
   nszText = [text copy];
   bBubbletip = bubble;
   tooltipView = [[LCocoaTooltipView alloc] initWithFrame:NSMakeRect(0, 0, 1, 1) withText:text bubbleTipShape:bubble];
@@ -395,6 +397,7 @@ static LTipRect LTipRectOf(NSRect r) { return LTipRect{(float)r.origin.x, (float
   }
   [self setLevel:NSPopUpMenuWindowLevel];
   [self orderFrontRegardless];
+  [self display];
   bIsShown = YES;
 }
 

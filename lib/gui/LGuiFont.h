@@ -21,8 +21,22 @@ float LMacFontSizeGetRatio();
 // Average character width and line height of the system font at its size, in points.
 void LMacCharacterSize(float& width, float& height);
 
+// A style of a font made from a control: 0 as the control's font has it, 2 on, else off.
+typedef int LFontStyleValue;
+
 class LGuiFont {
  public:
+  // The system font (bold or regular) of delta / ratio + the view's backing scale x the system
+  // font size.
+  static LGuiFont CreateFromDialog(NSView* view, int delta, bool bold, bool underline);
+  // The family of the control's font at its size + delta / ratio; without a view, the system
+  // font at the system size + delta / ratio.
+  static LGuiFont CreateFromControl(NSView* view, int delta, bool bold, bool underline);
+  // The family (null or empty: the system font) at the control's font size x factor; each
+  // style from its tri-state.
+  static LGuiFont CreateFromControl(NSView* view, float factor, const char* family, LFontStyleValue bold,
+                                    LFontStyleValue italic, LFontStyleValue underline, LFontStyleValue strike);
+
   LGuiFont() {}
   LGuiFont(const LGuiFont& other);
   LGuiFont& operator=(const LGuiFont& other);

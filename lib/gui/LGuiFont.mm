@@ -108,3 +108,90 @@ void LMacWindow::GetControlFont(NSView* view, LGuiFont& out) {
   made.bStrikeThrough = strike;
   out = made;
 }
+
+static bool LGuiFontStyle(LFontStyleValue value, bool fromControl) {
+  return value == 0 ? fromControl : value == 2;
+}
+
+LGuiFont LGuiFont::CreateFromDialog(NSView* view, int delta, bool bold, bool underline) {
+  double scale = view ? LMacWindow::GetBackingScaleFactor(view) : 1.0;
+  LGuiFont f;
+  f.CocoaFontCreate(nullptr, (float)(delta / LMacFontSizeGetRatio() + scale * [NSFont systemFontSize]), bold, false, 0);
+  f.bUnderline = underline;
+  return f;
+}
+
+LGuiFont LGuiFont::CreateFromControl(NSView* view, int delta, bool bold, bool underline) {
+  LGuiFont f;
+  float r = LMacFontSizeGetRatio();
+  if (!view) {
+    f.CocoaFontCreate(nullptr, (float)([NSFont systemFontSize] + delta / r), bold, false, 0);
+  } else {
+    LGuiFont control;
+    LMacWindow::GetControlFont(view, control);
+    char family[260] = "";
+    if (control.font) utf8strlcpy(family, [[control.font familyName] UTF8String], sizeof family);
+    float size = control.font ? (float)[control.font pointSize] : (float)[NSFont systemFontSize];
+    f.CocoaFontCreate(family, size + delta / r, bold, false, 0);
+  }
+  f.bUnderline = underline;
+  return f;
+}
+
+LGuiFont LGuiFont::CreateFromControl(NSView* view, float factor, const char* family, LFontStyleValue bold,
+                                     LFontStyleValue italic, LFontStyleValue underline, LFontStyleValue strike) {
+  LGuiFont control;
+  if (view) LMacWindow::GetControlFont(view, control);
+  bool hasControl = control.font != nullptr;
+  NSFontTraitMask traits = hasControl ? [[NSFontManager sharedFontManager] traitsOfFont:control.font] : 0;
+  float size = (float)(hasControl ? [control.font pointSize] : [NSFont systemFontSize]) * factor;
+  LGuiFont f;
+  f.CocoaFontCreate(family && *family ? family : nullptr, size, LGuiFontStyle(bold, (traits & NSBoldFontMask) != 0),
+                    LGuiFontStyle(italic, (traits & NSItalicFontMask) != 0), 0);
+  f.bUnderline = LGuiFontStyle(underline, hasControl && control.bUnderline);
+  f.bStrikeThrough = LGuiFontStyle(strike, hasControl && control.bStrikeThrough);
+  return f;
+}
+
+void LMacWindow::SetControlFont(NSView* view, LGuiFont& font) {
+  if (!font.font || !view) return;
+  if ([view isKindOfClass:[NSScrollView class]]) view = [(NSScrollView*)view documentView];
+  if (![view respondsToSelector:@selector(setFont:)] || ![view respondsToSelector:@selector(font)]) return;
+  double scale = GetBackingScaleFactor(view);
+  NSFont* converted = [[NSFontManager sharedFontManager] convertFont:font.font
+                                                              toSize:[font.font pointSize] / (scale > 0 ? scale : 1)];
+  [(id)view setFont:converted];
+  Class staticClass = NSClassFromString(@"LCocoaTextStaticImpl");
+  bool isStatic = staticClass && [view isKindOfClass:staticClass];
+  if (isStatic) {
+    NSTextField* field = (NSTextField*)view;
+    NSMutableAttributedString* text = [[field attributedStringValue] mutableCopy];
+    NSRange all = NSMakeRange(0, [text length]);
+    NSParagraphStyle* old = [text length] ? [text attribute:NSParagraphStyleAttributeName atIndex:0 effectiveRange:NULL] : nil;
+    NSMutableParagraphStyle* style = old ? [old mutableCopy] : [[NSMutableParagraphStyle alloc] init];
+    CGFloat points = [converted pointSize];
+    [style setLineSpacing:floor(points / 3)];
+    [style setMaximumLineHeight:points];
+    [style setLineBreakMode:[[field cell] lineBreakMode]];
+    [text addAttribute:NSFontAttributeName value:converted range:all];
+    [text addAttribute:NSParagraphStyleAttributeName value:style range:all];
+    [field setAttributedStringValue:text];
+    [style release];
+    [text release];
+  }
+  NSFontTraitMask traits = [[NSFontManager sharedFontManager] traitsOfFont:converted];
+  bool styled = (traits & (NSBoldFontMask | NSItalicFontMask)) != 0;
+  if (!font.bUnderline && !font.bStrikeThrough && !styled) return;
+  bool button = [view respondsToSelector:@selector(attributedTitle)];
+  NSAttributedString* current = button ? [(id)view attributedTitle] : [(id)view attributedStringValue];
+  NSMutableAttributedString* text = [current mutableCopy];
+  NSRange all = NSMakeRange(0, [text length]);
+  if (font.bUnderline)
+    [text addAttribute:NSUnderlineStyleAttributeName value:[NSNumber numberWithInt:NSUnderlineStyleSingle] range:all];
+  if (font.bStrikeThrough)
+    [text addAttribute:NSStrikethroughStyleAttributeName value:[NSNumber numberWithInt:NSUnderlineStyleSingle] range:all];
+  if (styled && !isStatic) [text addAttribute:NSFontAttributeName value:converted range:all];
+  if (button) [(id)view setAttributedTitle:text];
+  else [(id)view setAttributedStringValue:text];
+  [text release];
+}

@@ -44,11 +44,30 @@ enum LWindowPlacementState {
 
 class LMacWindow : public LCocoaWindow {
  public:
+  // A control's tip text, as windows list them for AddTools.
+  struct ToolListItem {
+    int id;
+    const char* text;
+  };
+  // Holds one retained platform object (null here; the tips live on the control views).
+  struct LToolTip {
+    LToolTip() {}
+    ~LToolTip();
+    LToolTip(const LToolTip&) = delete;
+    LToolTip& operator=(const LToolTip&) = delete;
+    NSObject* object = nullptr;
+  };
   // The balloon tip of a window: the tip panel (nil until first used) and the control it
   // points at.
   struct BubbleTip {
     LCocoaTooltipImpl* tipView = nullptr;
     NSView* control = nullptr;
+  };
+
+  // The free-floating tip that follows a point on the screen (nil until first used; owned by
+  // the record's holder, which releases it with TrackableTipRelease).
+  struct TrackableTip {
+    LCocoaTooltipImpl* tipView = nullptr;
   };
 
   LMacWindow();
@@ -254,6 +273,10 @@ class LMacWindow : public LCocoaWindow {
   // ---- Text entry and choice controls (LMacWindowTextControls.mm) ----
   void AddInput(int id, const LInputFlags& flags);
   void AddInput(int id, const LInputFlags& flags, int x, int y, int w);
+  // A scroll view tagged id holding an edit view (LCocoaEditViewImpl) made with the flags.
+  void AddEdit(int id, const LEditFlags& flags, int x, int y, int w, int h);
+  // A read-only, bordered, vertically scrolling multi-line view at the provisional frame.
+  void AddStatusWindow(int id);
   void SetTextLimit(int id, unsigned long limit);
   void TextPromptSet(int id, const char* text);
   void EditPromptSet(int id, const char* text);
@@ -283,11 +306,37 @@ class LMacWindow : public LCocoaWindow {
   void HandleCBSelChange(int id, int command);
 
   // ---- Tips and fonts (LMacWindowTips.mm, LGuiFont.mm) ----
+  // The platform tool tip of each control; a control whose id is a command of the key table
+  // shows "text (shortcut)".
+  void AddTools(LToolTip& tip, const ToolListItem* items, size_t count, const LKeyToCommandMap* keys, size_t keyCount);
+  void UpdateTool(LToolTip& tip, int id, const char* text, const LRectangle* rect, const LKeyToCommandMap* keys,
+                  size_t keyCount);
   void BubbleTipShow(BubbleTip& tip, int id, const char* text, int unused, const char* unused2);
   void BubbleTipSetText(BubbleTip& tip, const char* text);
   void BubbleTipMove(BubbleTip& tip);
   void BubbleTipHide(BubbleTip& tip);
+  // (x, y): screen pixels, or client pixels of the content view for ShowDialog.
+  void TrackableTipShow(TrackableTip& tip, NSView* view, const char* text, int x, int y, const char* unused);
+  void TrackableTipShowDialog(TrackableTip& tip, int id, const char* text, int x, int y, const char* unused);
+  void TrackableTipSetText(TrackableTip& tip, const char* text);
+  void TrackableTipMove(TrackableTip& tip, int x, int y);
+  void TrackableTipHide(TrackableTip& tip);
+  static void TrackableTipRelease(TrackableTip& tip);
   static void GetControlFont(NSView* view, LGuiFont& font);
+  // Sets the font (its size in pixels) on a control; static texts get it through their text.
+  static void SetControlFont(NSView* view, LGuiFont& font);
+
+  // ---- Text measures in device pixels (LMacWindowTextMeasure.mm) ----
+  // The control's font (its document view's for a scroll view); the label font at the system
+  // size when the id is below 1 or the control has no font.
+  int MeasureTextWidth(int id, const char* text) const;
+  int MeasureTextWidth(int id) const;  // the control's own title, string or string value
+  int MeasureStaticTextWidthPixels(const char* text) const;
+  int MeasureTextHeight(int id, const char* text, int widthPixels) const;
+  int MeasureTextHeight(const char* text, int widthPixels) const;
+  int MeasureTextHeight(NSFont* font, NSString* text, int widthPixels) const;
+  int MeasureStaticTextHeightPixels(int id, int widthPixels) const;
+  void GetTextMetricsPixels(int id, int& ascent, int& descent) const;
 
   // ---- Modal run and the button row of dialogs (LMacWindowDialog.mm) ----
   // Runs the window application-modal over parent until Close(code); true when the code was

@@ -6,6 +6,8 @@
 
 #import "cocoa/LCocoaComboBoxImpl.h"
 #import "cocoa/LCocoaComboBoxManager.h"
+#import "cocoa/LCocoaEditViewImpl.h"
+#import "cocoa/LCustomCocoaScrollView.h"
 #import "cocoa/LCocoaPullDownListImpl.h"
 #import "cocoa/LCocoaTextInputImpl.h"
 #import "cocoa/LCocoaTextInputPasswdImpl.h"
@@ -223,4 +225,35 @@ void LMacWindow::CBPromptSet(int cid, const char* text) {
 
 void LMacWindow::HandleCBSelChange(int cid, int command) {
   [LMacWindowComboOf(this, cid) setSelectionChangeCommand:command];
+}
+
+// ---- Edit views ----
+
+void LMacWindow::AddEdit(int cid, const LEditFlags& flags, int x, int y, int w, int h) {
+  LCustomCocoaScrollView* scroll = [[LCustomCocoaScrollView alloc] initWithRect:LMacWindowAlignedRect(contentView, x, y, w, h)
+                                                                            cid:cid];
+  BOOL horizontal = !flags.singleLine && flags.horzScroll, vertical = !flags.singleLine && flags.vertScroll;
+  // The platform's hiding of unneeded scrollers also adds ones that were not asked for.
+  if (!horizontal || !vertical) [scroll setAutohidesScrollers:NO];
+  [scroll setHasHorizontalScroller:horizontal];
+  [scroll setHasVerticalScroller:vertical];
+  [scroll setBorderType:flags.border ? NSBezelBorder : NSNoBorder];
+  NSSize inner = [scroll contentSize];
+  LCocoaEditViewImpl* edit = [[LCocoaEditViewImpl alloc] initWithRect:NSMakeRect(0, 0, inner.width, inner.height)
+                                                           llibWindow:static_cast<LWindow*>(this)
+                                                                flags:flags];
+  [scroll setSubView:edit];
+  [edit release];
+  if (contentView) [contentView addSubview:scroll];
+  [scroll release];
+}
+
+void LMacWindow::AddStatusWindow(int cid) {
+  LEditFlags flags;
+  flags.fill = 1;
+  flags.readOnly = 1;
+  flags.border = 1;
+  flags.vertScroll = 1;
+  flags.detectLinks = 1;
+  AddEdit(cid, flags, 0, -300, 500, 30);
 }
