@@ -53,6 +53,7 @@
 #include "cocoa/LTabViewMeasure.mm"
 #include "cocoa/LTextFieldAdditions.mm"
 #include "cocoa/LTooltipPlacement.cpp"
+#include "cocoa/LWizardPageViewItemImpl.mm"
 #include "cocoa/LWizardTabViewImpl.mm"
 #include "foundation/LBase64.cpp"
 #include "foundation/LBlowFish.cpp"
