@@ -50,6 +50,7 @@
 #include "cocoa/LMacInvalidateHierarchy.mm"
 #include "cocoa/LMacWindowManager.mm"
 #include "cocoa/LNumberValueFormatter.mm"
+#include "cocoa/LPropertyTabViewImpl.mm"
 #include "cocoa/LTabViewMeasure.mm"
 #include "cocoa/LTextFieldAdditions.mm"
 #include "cocoa/LTooltipPlacement.cpp"
