@@ -77,6 +77,7 @@ TEST_F(TabViewMeasureTest, LabelsWiderThanThePageAreNotCut) {
         LPropertySheetComputeLayout(LTabViewMetricsMeasure(tabs), 1.0, 8.0f, 17.0f, labels, 4, 200, 100);
     ASSERT_GT(l.tabWidth, 200 + 3);  // the labels set the width
     [tabs setFrame:NSMakeRect(l.tabX, l.tabY, l.tabWidth, l.tabHeight)];
+    [window setContentSize:NSMakeSize(l.windowWidth, l.windowHeight)];
     [[window contentView] addSubview:tabs];
     [window orderFront:nil];
     [window display];
@@ -84,6 +85,8 @@ TEST_F(TabViewMeasureTest, LabelsWiderThanThePageAreNotCut) {
     TabRow(tabs, first, last);
     ASSERT_GT(first, 0);
     EXPECT_LE(last + first, l.tabWidth);  // room for the closing edge as for the opening one
+    CocoaTestPump(0.3);
+    EXPECT_TRUE(CocoaTestScreenshot("property-sheet-wide-tab-row"));
     [window close];
   }
 }
