@@ -338,6 +338,18 @@ class LMacWindow : public LCocoaWindow {
   int MeasureStaticTextHeightPixels(int id, int widthPixels) const;
   void GetTextMetricsPixels(int id, int& ascent, int& descent) const;
 
+  // ---- Modal run and the button row of dialogs (LMacWindowDialog.mm) ----
+  // Runs the window application-modal over parent until Close(code); true when the code was
+  // 'ok  '. The window is destroyed on the AppKit side before it returns.
+  bool RunModal(LWindow* parent, LCocoaDialogCenterMode mode);
+  void AddOkCancel(const char* text);
+  void AddOkCancelHelp();
+  // Places the separator 9501 and the buttons 'ahlp', 'not!', 'ok  ' at the bottom of the
+  // rectangle (pixels).
+  void LayoutOkCancelHelp(int x, int y, int w, int h);
+  // Adds or removes the close button of the title bar.
+  void SetClosable(bool closable);
+
   // Fields, in order (after LCocoaWindow's).
   BubbleTip bubbleTip;
   NSWindow* cocoaWindow = nullptr;            // owned; an embedded window holds its host's

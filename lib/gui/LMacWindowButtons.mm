@@ -15,6 +15,7 @@
 #import "cocoa/LCocoaTextStaticImpl.h"
 #import "cocoa/LCocoaWindowContentView.h"
 #import "cocoa/LTextFieldAdditions.h"
+#include "gui/LGuiBrush.h"
 #include "gui/LButtonRules.h"
 #include "gui/LControlFlags.h"
 #include "gui/LMacWindow.h"

@@ -1,0 +1,20 @@
+// LWizardTabViewImpl: the wizard's tab view, without tabs or border; its items are the pages'
+// header views, selected one after the other.
+#pragma once
+
+#import "cocoa/LCocoaTabViewImpl.h"
+
+class LWizard;
+
+@interface LWizardTabViewImpl : LCocoaTabViewImpl {
+ @private
+  LWizard* pWizard;  // not owned
+}
+- (instancetype)init;
+- (BOOL)isFirstItemSelected;  // NO without items
+- (BOOL)isLastItemSelected;   // NO without items
+- (void)selectNextTab;
+- (void)selectPreviousTab;
+- (LWizard*)wizardDialog;
+- (void)setWizardDialog:(LWizard*)wizard;
+@end
