@@ -140,3 +140,4 @@
 #include "services/LTarvoRefData.cpp"
 #include "services/LTrackingParameters.cpp"
 #include "services/LUsageDays.cpp"
+#include "services/LVersionCheck.cpp"
