@@ -129,6 +129,7 @@
 #include "net/LMACAddress.cpp"
 #include "net/LSSLSocketTCP.cpp"
 #include "net/LSocketTCP.cpp"
+#include "services/LCreateNSURL.mm"
 #include "services/LHelpPages.cpp"
 #include "services/LInstallIID.cpp"
 #include "services/LOpenWebPage.cpp"
