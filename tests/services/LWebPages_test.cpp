@@ -5,6 +5,7 @@
 #include "services/LShareLinks.h"
 #include "services/LTarvoEndpoints.h"
 
+#include "foundation/LFile.h"
 #include "foundation/LSettings.h"
 #include "support/RecordingOpener.h"
 #include "support/ScopedEnv.h"
@@ -125,6 +126,31 @@ TEST_F(WebPagesTest, HelpOpensCountsEveryOpen) {
   // No copy in a bundle here: the online page, which reports the count of the moment.
   EXPECT_NE(std::string::npos, urls[0].find("/help/en/ravelinftp/mac/index.html?"));
   EXPECT_TRUE(urls[0].find("&help=1&") != std::string::npos || urls[1].find("&help=1&") != std::string::npos);
+}
+
+TEST_F(WebPagesTest, HelpCopyInTheBundleWins) {
+  // The test program's folder stands for the bundle: its Contents/Resources/help holds the copy.
+  char folder[260];
+  ASSERT_TRUE(LFile::GetHelpFolder(folder));
+  const std::string help = folder;
+  const std::string topic = "web-test-" + std::to_string(getpid());
+  const std::string page = help + "/" + topic + ".html";
+  ASSERT_EQ(0, system(("mkdir -p '" + help + "'").c_str()));
+  FILE* f = fopen(page.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  fputs("<html>Tarvo Software help (fixture)</html>", f);
+  fclose(f);
+  char out[kLHelpPageAddressSize];
+  LHelpGetHelpPageFilePath(out, topic.c_str());
+  EXPECT_EQ("file://" + page, out);
+  LOpenHelpPage(nullptr, topic.c_str());
+  LOpenHelpPage(nullptr, topic.c_str());
+  unlink(page.c_str());
+  EXPECT_EQ(2, LUserSettingGet<int>("Software", "HelpOpens", 0));
+  const auto urls = opener_.WaitForUrls(2);
+  ASSERT_EQ(2u, urls.size());
+  EXPECT_EQ("file://" + page, urls[0]);
+  EXPECT_EQ(urls[0], urls[1]);
 }
 
 TEST_F(WebPagesTest, LocalFileOpensAsFileURL) {
