@@ -299,8 +299,20 @@ TEST_F(TrackingTest, DaysSinceFirstInstallRoundHalfUp) {
 }
 
 TEST_F(TrackingTest, DaysUsedCountOncePerCalendarDay) {
-  ScopedEnv tz("TZ", "UTC");
-  tzset();
+  struct UtcZone {
+    std::string old;
+    bool had = false;
+    UtcZone() {
+      if (const char* o = getenv("TZ")) old = o, had = true;
+      setenv("TZ", "UTC", 1);
+      tzset();
+    }
+    ~UtcZone() {
+      if (had) setenv("TZ", old.c_str(), 1);
+      else unsetenv("TZ");
+      tzset();
+    }
+  } utc;
   LTrackDaysUsedProgram();
   EXPECT_EQ("1", Get("Settings", "DaysUsedProgram"));
   EXPECT_EQ(std::to_string(WebTestSources::Seconds()), Get("Settings", "DayFirstRunDate"));
@@ -310,8 +322,6 @@ TEST_F(TrackingTest, DaysUsedCountOncePerCalendarDay) {
   WebTestSources::Seconds() += 1;  // the next day
   LTrackDaysUsedProgram();
   EXPECT_EQ("2", Get("Settings", "DaysUsedProgram"));
-  tz.Set(nullptr);
-  tzset();
 }
 
 TEST_F(TrackingTest, ThanksPageHost) {
