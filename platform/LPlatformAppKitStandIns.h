@@ -47,6 +47,11 @@ static const NSUInteger LPlatformWindowOcclusionStateVisible = 1u << 1;
 - (BOOL)lpIsInFullScreen;
 @end
 
+@interface NSMenu (LPlatformStandIns)
+// The size the menu takes when it opens (its menu view sized to fit), in points.
+- (NSSize)lpSize;
+@end
+
 // Categories in a static library are linked only when something takes their object file in:
 // every file that includes this header refers to it through this anchor.
 #ifdef __cplusplus

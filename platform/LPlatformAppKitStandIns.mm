@@ -88,3 +88,12 @@ static NSRect AlignedNearest(NSRect r) {
 @end
 
 void LPlatformAppKitStandInsLinked(void) {}
+
+@implementation NSMenu (LPlatformStandIns)
+- (NSSize)lpSize {
+  [self sizeToFit];
+  id representation = [self menuRepresentation];
+  if ([representation isKindOfClass:[NSView class]]) return [(NSView*)representation frame].size;
+  return NSZeroSize;
+}
+@end

@@ -7,8 +7,13 @@
 // monitors too: events that a control's own tracking loop takes from the queue are not seen.
 //
 // The application object must be this class: [LPlatformApplication sharedApplication] before
-// anything else creates NSApp (the program's principal class). With another NSApp the add
+// anything else creates NSApp (the program's principal class). The class sets the keyboard
+// defaults of LPlatformKeyboard.h before the application object exists. With another NSApp the add
 // methods answer nil and install nothing.
+//
+// Key repeat: X sends an auto-repeated key as more presses of a key still down, or as a release
+// and a press at the same time; the application's event queue hands them out as key-downs
+// with isARepeat set.
 //
 // Global monitors (events of other applications) do not exist on X11: the add method for them
 // installs nothing and answers nil. Code that needs to see a click outside the application
@@ -27,6 +32,7 @@ typedef NSEvent* (^LPlatformEventMonitorHandler)(NSEvent* event);
 @interface LPlatformApplication : NSApplication {
  @private
   NSMutableArray* _localMonitors;
+  unsigned short _heldKeyCode;  // the key down, 0 when none
 }
 // Number of installed local monitors (for tests).
 - (NSUInteger)lpLocalMonitorCount;

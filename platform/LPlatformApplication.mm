@@ -1,6 +1,10 @@
 #import "LPlatformApplication.h"
 
+#include <math.h>
+
 #import "LPlatformMainQueue.h"
+#include "LPlatformKeyboard.h"
+#include "LPlatformPopupWindows.h"
 
 // One installed local monitor.
 @interface LPlatformEventMonitor : NSObject {
@@ -19,6 +23,13 @@
 @end
 
 @implementation LPlatformApplication
+
+// Before the first sharedApplication: the display server reads the modifier keys at start.
++ (void)initialize {
+  if (self != [LPlatformApplication class]) return;
+  LPlatformKeyboardRegisterDefaults();
+  LPlatformPopupWindowsInstall();
+}
 
 - (id)init {
   if ((self = [super init])) {
@@ -51,6 +62,47 @@
   if (i == NSNotFound) return;
   ((LPlatformEventMonitor*)monitor)->removed = YES;
   [_localMonitors removeObjectAtIndex:i];
+}
+
+// X auto-repeat arrives either as more presses of a key that is still down, or (without
+// detectable auto-repeat) as a release and a press at the same server time; GNUstep passes
+// both on as plain key-downs. The queue hands them out as key-downs with isARepeat set (the
+// release of a pair goes).
+static NSEvent* LPlatformRepeatOf(NSEvent* down) {
+  return [NSEvent keyEventWithType:NSKeyDown
+                          location:[down locationInWindow]
+                     modifierFlags:[down modifierFlags]
+                         timestamp:[down timestamp]
+                      windowNumber:[down windowNumber]
+                           context:nil
+                        characters:[down characters]
+       charactersIgnoringModifiers:[down charactersIgnoringModifiers]
+                         isARepeat:YES
+                           keyCode:[down keyCode]];
+}
+
+- (NSEvent*)nextEventMatchingMask:(NSUInteger)mask
+                        untilDate:(NSDate*)expiration
+                           inMode:(NSString*)mode
+                          dequeue:(BOOL)dequeue {
+  NSEvent* e = [super nextEventMatchingMask:mask untilDate:expiration inMode:mode dequeue:dequeue];
+  if (!dequeue || e == nil) return e;
+  if ([e type] == NSKeyDown) {
+    if ([e isARepeat] || [e keyCode] == 0) return e;
+    if (_heldKeyCode == [e keyCode]) return LPlatformRepeatOf(e);
+    _heldKeyCode = [e keyCode];
+    return e;
+  }
+  if ([e type] != NSKeyUp) return e;
+  if ([e keyCode] == _heldKeyCode) _heldKeyCode = 0;
+  if (!(mask & NSKeyDownMask)) return e;
+  NSEvent* down = [super nextEventMatchingMask:NSKeyDownMask untilDate:[NSDate distantPast] inMode:mode dequeue:NO];
+  if (down == nil || [down keyCode] != [e keyCode] || [down window] != [e window] ||
+      fabs([down timestamp] - [e timestamp]) > 0.0005)
+    return e;
+  down = [super nextEventMatchingMask:NSKeyDownMask untilDate:[NSDate distantPast] inMode:mode dequeue:YES];
+  _heldKeyCode = [down keyCode];
+  return LPlatformRepeatOf(down);
 }
 
 - (void)sendEvent:(NSEvent*)event {

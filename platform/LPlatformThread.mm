@@ -3,6 +3,7 @@
 #import <Foundation/NSThread.h>
 
 #include <stdio.h>
+#include "LPlatformCrashCapture.h"
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ thread_local LThreadRegistration tRegistration;
 bool LPlatformRegisterCurrentThread(void) {
   if (tRegistration.checked) return false;
   tRegistration.checked = true;
+  LPlatformCrashCaptureThreadStart();
   tRegistration.registered = GSRegisterCurrentThread();
   if (syscall(SYS_gettid) != getpid() && [NSThread isMainThread]) {
     // GNUstep takes the first thread that uses it for the main thread.

@@ -26,3 +26,5 @@ void LCocoaWindowBubbleTipHide(LMacWindow* window);
 // for the scrollers it has. Nothing for a top-level window.
 void LCocoaWindowUpdateScrollEmbeddedWindow(LMacWindow* window);
 bool LCocoaWindowIsEmbedded(const LMacWindow* window);
+// The container's drawing of the custom-drawn button with the tag.
+void LCocoaCoolButtonCustomDraw(LCoolButtonContainer* container, int tag, NSGraphicsContext* context, NSRect dirty);

@@ -1,6 +1,7 @@
 #import "cocoa/LCocoaFrameworkCalls.h"
 
 #import "cocoa/LAssociatedData.h"
+#import "cocoa/LCocoaTooltipImpl.h"
 #import "cocoa/LCocoaViewBase.h"
 #include "gui/LWindowRegistry.h"
 
@@ -28,7 +29,7 @@ void LCocoaWindowBubbleTipHide(LMacWindow* window) {
   if (!LCocoaIsWindowLive(window)) return;
   LMacWindow::BubbleTip& tip = window->bubbleTip;
   tip.control = nullptr;
-  if (tip.tipView != nil) [(NSWindow*)tip.tipView orderOut:nil];
+  if (tip.tipView != nil) [tip.tipView hide];
 }
 
 bool LCocoaWindowIsEmbedded(const LMacWindow* window) {
@@ -41,12 +42,6 @@ void LCocoaWindowUpdateScrollEmbeddedWindow(LMacWindow* window) {
   if (LCocoaWindowExists(window) && window->bHasVertScroller) window->EvScrollY(0);
 }
 
-#if !__has_include("gui/LMouseHandler.h")
-void LMouseHandler::MouseHandlerDestroy() {
-  if (eventMonitor != nil) eventMonitor = nil;
-  if ([view isKindOfClass:[LCocoaViewBase class]] && [(LCocoaViewBase*)view mouseHandler] == this)
-    [(LCocoaViewBase*)view setMouseHandler:NULL];
-  view = nullptr;
-  pWindow = nullptr;
+void LCocoaCoolButtonCustomDraw(LCoolButtonContainer* container, int tag, NSGraphicsContext* context, NSRect dirty) {
+  if (container) container->EvCoolButtonCustomDraw(tag, context, dirty);
 }
-#endif

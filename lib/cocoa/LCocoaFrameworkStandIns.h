@@ -10,119 +10,9 @@
 
 #include "gui/LWindow.h"
 
-#if __has_include("gui/LKey.h")
 #include "gui/LKey.h"
-#else
-// A key: a UTF-16 character (bits 0-15) or a virtual key code (bits 24-31), with Command
-// 0x10000, Shift 0x20000, Option 0x80000, Control 0x100000; Caps Lock in bit 32.
-struct LKey {
-  static constexpr uint64_t kCommand = 0x10000, kShift = 0x20000, kOption = 0x80000, kControl = 0x100000;
-  static constexpr uint64_t kModifierMask = kCommand | kShift | kOption | kControl;
-  uint64_t key = 0;
-  LKey() {}
-  explicit LKey(uint64_t k) : key(k) {}
-  bool HasCommand() const { return (key & kCommand) != 0; }
-  // The character the key types (upper-case character keys lower-cased unless Shift or Caps Lock).
-  uint16_t GetCharUCS2() const {
-    uint16_t c = (uint16_t)(key & 0xFFFF);
-    bool upper = (key & kShift) || (key >> 32) != 0;
-    if (!upper && c >= 'A' && c <= 'Z') c = (uint16_t)(c - 'A' + 'a');
-    return c;
-  }
-};
-// The framework's key value of a key event: the character in upper case, the modifier bits.
-inline LKey LKeyFromRawKeyEvent(NSEvent* event) {
-  uint64_t k = 0;
-  NSString* chars = [event charactersIgnoringModifiers];
-  if ([chars length] > 0) {
-    unichar c = [chars characterAtIndex:0];
-    if (c >= 'a' && c <= 'z') c = (unichar)(c - 'a' + 'A');
-    k = c;
-  }
-  NSUInteger m = [event modifierFlags];
-  if (m & NSCommandKeyMask) k |= LKey::kCommand;
-  if (m & NSShiftKeyMask) k |= LKey::kShift;
-  if (m & NSAlternateKeyMask) k |= LKey::kOption;
-  if (m & NSControlKeyMask) k |= LKey::kControl;
-  if (m & NSAlphaShiftKeyMask) k |= (uint64_t)1 << 32;
-  return LKey(k);
-}
-#endif
-
-#if __has_include("gui/LKeyHandler.h")
 #include "gui/LKeyHandler.h"
-#else
-class LKeyHandler {
- public:
-  virtual bool EvChar(char) { return false; }
-  virtual bool EvKeyDown(LKey) { return false; }
-  virtual bool EvKeyRepeat(LKey) { return false; }
-  virtual bool EvKeyUp(LKey) { return false; }
-  bool EvKeyFlagsChanged(NSEvent*) { return false; }
-  static inline LKey KeyDown;
-};
-#endif
-
-#if __has_include("gui/LMouseHandler.h")
 #include "gui/LMouseHandler.h"
-#else
-// Positions handed to the virtual operations are pixels relative to the view's top left.
-class LMouseHandler {
- public:
-  virtual ~LMouseHandler() {}
-  virtual void EvMouseIn() {}
-  virtual void EvMouseOut() {}
-  virtual void EvLButtonDown(int, int) {}
-  virtual void EvDoubleClick(int, int) {}
-  virtual void EvLButtonUp(int, int) {}
-  virtual void EvRButtonUp(int, int) {}
-  virtual void EvRButtonDown(int, int) {}
-  virtual void EvMouseMove(int, int) {}
-  virtual void EvMouseHover(int, int) {}
-  virtual void EvMouseWheel(int, int, int) {}
-  virtual void EvMouseHWheel(int, int, int) {}
-
-  void EvMouseDown(NSEvent* e) {
-    int x, y;
-    Position(e, x, y);
-    if ([e modifierFlags] & NSControlKeyMask) EvRButtonDown(x, y);
-    else if ([e clickCount] == 2) EvDoubleClick(x, y);
-    else EvLButtonDown(x, y);
-  }
-  void EvMouseUp(NSEvent* e) {
-    int x, y;
-    Position(e, x, y);
-    if ([e modifierFlags] & NSControlKeyMask) EvRButtonUp(x, y);
-    else EvLButtonUp(x, y);
-  }
-  void EvRightMouseDown(NSEvent* e) { int x, y; Position(e, x, y); EvRButtonDown(x, y); }
-  void EvRightMouseUp(NSEvent* e) { int x, y; Position(e, x, y); EvRButtonUp(x, y); }
-  void EvMouseMoved(NSEvent* e) { int x, y; Position(e, x, y); EvMouseMove(x, y); }
-  void EvMouseWheel(NSEvent* e) {
-    int x, y;
-    Position(e, x, y);
-    double dy = [e deltaY], dx = [e deltaX];
-    if (dy != 0) EvMouseWheel(x, y, (int)(dy > 0 ? ceil(dy) : floor(dy)) * 8);
-    else if (dx != 0) EvMouseHWheel(x, y, (int)(dx > 0 ? ceil(dx) : floor(dx)) * 8);
-  }
-  // Detaches from the view (the view's setMouseHandler: NULL) and forgets window and view.
-  void MouseHandlerDestroy();
-
-  LWindow* pWindow = nullptr;
-  NSView* view = nullptr;
-  id eventMonitor = nil;
-
- private:
-  void Position(NSEvent* e, int& x, int& y) {
-    NSPoint p = NSZeroPoint;
-    if (view && e && [e window] == [view window]) p = [view convertPoint:[e locationInWindow] fromView:nil];
-    else if (view && [view window]) p = [view convertPoint:[[view window] mouseLocationOutsideOfEventStream] fromView:nil];
-    double s = view ? LMacWindow::GetBackingScaleFactor(view) : 1.0;
-    x = (int)floor(p.x * s);
-    y = (int)floor(p.y * s);
-  }
-};
-#endif
 
 #if __has_include("gui/LDragDrop.h")
 #include "gui/LDragDrop.h"
@@ -157,36 +47,8 @@ class LDragSource {
 };
 #endif
 
-#if __has_include("gui/LPaintControl.h")
 #include "gui/LPaintControl.h"
-#else
-class LPaintControl {
- public:
-  virtual ~LPaintControl() {}
-  virtual bool EvKeyDown(LKey) { return false; }
-  virtual bool EvKeyRepeat(LKey) { return false; }
-  virtual bool EvKeyUp(LKey) { return false; }
-  virtual bool EvChar(char) { return false; }
-  virtual void PaintControlCommand(int, int) {}
-  virtual void EvSize() {}
-  virtual void EvShow(bool) {}
-  // The paint entry: the dirty rectangle in points, drawing into the current context.
-  virtual void EvPaint(NSGraphicsContext*, NSRect) {}
-  int width = 0;   // pixels
-  int height = 0;  // pixels
-};
-#endif
-
-#if __has_include("gui/LPaintBackground.h")
 #include "gui/LPaintBackground.h"
-#else
-class LPaintBackground {
- public:
-  virtual void EvPaint(NSGraphicsContext*, NSRect) {}
-  virtual void UpdateSizeAndPaint() {}
-  bool bSizeChangePending = false;
-};
-#endif
 
 #if __has_include("gui/LScrollView.h")
 #include "gui/LScrollView.h"
@@ -218,4 +80,44 @@ class LResizable {
 #include "gui/LEmbeddedWindow.h"
 #else
 class LEmbeddedWindow : public LWindow {};
+#endif
+
+#if __has_include("gui/LCoolButtonContainer.h")
+#include "gui/LCoolButtonContainer.h"
+#else
+// Draws a button of its own (the button's tag, the current context, the dirty rectangle).
+class LCoolButtonContainer {
+ public:
+  virtual ~LCoolButtonContainer() {}
+  virtual void EvCoolButtonCustomDraw(int, NSGraphicsContext*, NSRect) {}
+};
+#endif
+
+#if __has_include("gui/LGuiBrush.h")
+#include "gui/LGuiBrush.h"
+#else
+// A colour as three 16-bit channels whose high byte is the 8-bit value, and with an alpha.
+struct LGuiColorRef {
+  uint16_t red = 0, green = 0, blue = 0;
+};
+struct LGuiColorAlpha {
+  LGuiColorRef rgb;
+  uint8_t alpha = 255;
+};
+class LGuiBrush {
+ public:
+  LGuiColorAlpha colour;
+};
+#endif
+
+#if __has_include("gui/LDecimalInputControlNotify.h")
+#include "gui/LDecimalInputControlNotify.h"
+#else
+// Told of an up-down box's Return key and of every value set.
+class LDecimalInputControlNotify {
+ public:
+  virtual ~LDecimalInputControlNotify() {}
+  virtual void EvEnter() {}
+  virtual void EvValueChanged() {}
+};
 #endif

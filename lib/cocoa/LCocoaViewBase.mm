@@ -336,6 +336,18 @@ const uint32_t kFileDragFormat = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ';
   if (pMouseHandler != nullptr) [self createTrackingArea];
 }
 
+// The tracking rectangle lies in window coordinates: a moved view needs a new one. GNUstep's
+// setFrame: does not go through the two setters.
+- (void)setFrameOrigin:(NSPoint)origin {
+  [super setFrameOrigin:origin];
+  if (pMouseHandler != nullptr) [self createTrackingArea];
+}
+
+- (void)setFrame:(NSRect)frame {
+  [super setFrame:frame];
+  if (pMouseHandler != nullptr) [self createTrackingArea];
+}
+
 // ---- Keys ----
 
 - (void)keyDown:(NSEvent*)event {
@@ -375,9 +387,8 @@ const uint32_t kFileDragFormat = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ';
     LPaintControl* pc = [(LCocoaPaintControlImpl*)self paintControl];
     return (pc != nullptr && pc->EvKeyUp(key)) ? YES : NO;
   }
-  const uint64_t modifiers = 0x10000 | 0x20000 | 0x80000 | 0x100000;
-  LKey rest(key.key & ~modifiers);
-  if (rest.key != 0) LKeyHandler::KeyDown = LKey(LKeyHandler::KeyDown.key & modifiers);
+  LKey rest(key.value & ~LKey::kModifierMask, key.capsLock != 0);
+  if (rest.value != 0) LKeyHandler::KeyDown = LKey(LKeyHandler::KeyDown.value & LKey::kModifierMask);
   bool used = [event isARepeat] ? pKeyHandler->EvKeyRepeat(rest) : pKeyHandler->EvKeyUp(rest);
   return used ? YES : NO;
 }

@@ -8,7 +8,11 @@
 #import "LPlatformOSVersion.h"
 #import "cocoa/LAssociatedData.h"
 #import "cocoa/LCocoaFrameworkCalls.h"
+#import "cocoa/LCocoaComboBoxImpl.h"
 #import "cocoa/LCocoaMouseCaptureImpl.h"
+#import "cocoa/LCocoaTextInputFieldEditor.h"
+#import "cocoa/LCocoaTextInputImpl.h"
+#import "cocoa/LCocoaViewCategory.h"
 #import "cocoa/LCocoaViewBase.h"
 #import "cocoa/LMacInvalidateHierarchy.h"
 #include "gui/LCommandCodes.h"
@@ -133,7 +137,7 @@ const int kEscapeVirtualKeyCode = 53;
   NSView* content = [[self window] contentView];
   if ([current type] == NSKeyDown && [content isKindOfClass:[LCocoaViewBase class]]) {
     LKeyHandler* kh = [(LCocoaViewBase*)content keyHandler];
-    if (kh != nullptr && kh->EvKeyDown(LKey((uint64_t)kEscapeVirtualKeyCode << 24))) return;
+    if (kh != nullptr && kh->EvKeyDown(LKey::FromCode(kEscapeVirtualKeyCode))) return;
   }
   LWindow* w = [self liveWindowObject];
   if (_closeWindowByEsc && w != nullptr) w->SendCommand(kCmdCancel);
@@ -365,7 +369,25 @@ const int kEscapeVirtualKeyCode = 53;
 - (id)windowWillReturnFieldEditor:(NSWindow*)sender toObject:(id)client {
   if (client == nil) return nil;
   // Text controls that need their own editor make it once and keep it under kFieldEditorKey.
-  return [LAssociatedData getDataDirect:client withKey:&kFieldEditorKey];
+  id editor = [LAssociatedData getDataDirect:client withKey:&kFieldEditorKey];
+  if (editor != nil || ![client isKindOfClass:[NSView class]]) return editor;
+  LWindow* owner = [self liveWindowObject];
+  LCocoaTextInputFieldEditor* made = nil;
+  if ([(NSView*)client getCommandId:&keyCmdTextPaste] != -1) {
+    made = [[LCocoaTextInputFieldEditor alloc] initWithParentView:client llibWindow:owner];
+    [made setReadFromPasteboardDisabled:YES];
+  } else if ([client isKindOfClass:[LCocoaComboBoxImpl class]]) {
+    made = [[LCocoaTextInputFieldEditor alloc] initWithParentView:client llibWindow:owner];
+  } else if ([client isKindOfClass:[LCocoaTextInputImpl class]]) {
+    LWindow* parent = LMacWindow::GetControlParent(client);
+    made = [[LCocoaTextInputFieldEditor alloc] initWithParentView:client llibWindow:parent ? parent : owner];
+  }
+  if (made == nil) return nil;
+  [made setFieldEditor:YES];
+  if ([client isKindOfClass:[LCocoaComboBoxImpl class]]) [(LCocoaComboBoxImpl*)client setFieldEditor:made];
+  [LAssociatedData setDataDirect:made forObject:client withKey:&kFieldEditorKey];
+  [made release];
+  return made;
 }
 
 - (void)addEmbeddedWindow:(LEmbeddedWindow*)window {

@@ -1,6 +1,7 @@
 // Launch: resolve the bundle's program, spawn it with its argument vector, and signal the launch
 // when the program has been executed; the job waits for that signal with a time limit.
 #include "foundation/LLaunchApplication.h"
+#include "LPlatformCrashCapture.h"
 
 #include <dirent.h>
 #include <limits.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "LPlatformBundle.h"
+#include "LPlatformLaunchAnnounce.h"
 #include "foundation/LCommandLineArgumentStringExpander.h"
 #include "foundation/LProcessSpawn.h"
 #include "foundation/LSignalObject.h"
@@ -98,6 +100,7 @@ static bool IsOwnProgram(const char* bundlePath, const char* program) {
 }
 
 static void* CollectLaunched(void* arg) {
+  LPlatformCrashCaptureThreadStart();
   const pid_t pid = (pid_t)(intptr_t)arg;
   int status = 0;
   LProcessWaitChild(pid, status);
@@ -139,6 +142,7 @@ LProcessResult LLaunchApplicationWithCocoa(LProcessInterface& job, const char* b
   pthread_create(&collector, &attr, &CollectLaunched, (void*)(intptr_t)pid);
   pthread_attr_destroy(&attr);
   // The program has been executed: that is its launch here.
+  LPlatformLaunchAnnounce(bundlePath);
   launched.Signal();
   if (own) return 0;
   const int waited = job.ProcessWaitSignal(launched, launchWaitMs);

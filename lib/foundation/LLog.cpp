@@ -2,6 +2,7 @@
 // until the date changes; each line is written by one write call under the log's mutex, so
 // lines of different threads never interleave.
 #include "foundation/LLog.h"
+#include "LPlatformCrashCapture.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -330,6 +331,7 @@ void LOGFTPRESPONSE(const char* reply)
 
 static void* LLogReapChild(void* argument)
 {
+    LPlatformCrashCaptureThreadStart();
     int status = 0;
     LProcessWaitChild((pid_t)(intptr_t)argument, status);
     return nullptr;

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include "foundation/LProcessSpawn.h"
+#include "LPlatformCrashCapture.h"
 
 static void* ProcessRunThread(void* arg) {
   ProcessRunData* data = static_cast<ProcessRunData*>(arg);
+  LPlatformCrashCaptureThreadStart();
   data->result = 0;
   data->exitCode = -1;
   int input[2];

@@ -2,6 +2,7 @@
 // stop by the stop signal. Priorities of normal threads are kept in a small table, since
 // normal scheduling on this system has no per-thread priority.
 #include "foundation/LThread.h"
+#include "LPlatformCrashCapture.h"
 
 #include <sched.h>
 #include <sys/syscall.h>
@@ -90,6 +91,7 @@ int LThread::ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms
 
 void* LThread::ThreadEntry(void* arg) {
   LThread* self = static_cast<LThread*>(arg);
+  LPlatformCrashCaptureThreadStart();
   self->machThreadId = (int)syscall(SYS_gettid);
   self->started.Signal();
   self->ThreadFunction();

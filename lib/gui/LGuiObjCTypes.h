@@ -5,7 +5,7 @@
 #pragma once
 
 #ifdef __OBJC__
-@class NSView, NSWindow, NSScreen, NSEvent, NSTimer, NSObject, NSResponder;
+@class NSView, NSWindow, NSScreen, NSEvent, NSTimer, NSObject, NSResponder, NSFont, NSString;
 @class LCocoaWindowImpl, LCocoaPanelImpl, LMacWindowManager, LCocoaWindowContentView;
 @class LCocoaTooltipImpl;
 typedef NSWindow* LGuiNSWindowPtr;
@@ -17,6 +17,8 @@ class NSEvent;
 class NSTimer;
 class NSObject;
 class NSResponder;
+class NSFont;
+class NSString;
 class LCocoaWindowImpl;
 class LCocoaPanelImpl;
 class LMacWindowManager;

@@ -16,7 +16,16 @@
 
 class LWindow;
 struct LKeyToCommandMap;
+class LPopupMenu;
 class LEmbeddedWindowData;
+class LGuiFont;
+struct LGuiColorRef;
+class LGuiBrush;
+struct LButtonFlags;
+struct LStaticFlags;
+struct LGroupBoxFlags;
+struct LInputFlags;
+struct LEditFlags;
 
 // How InitCommon places a window that InitDialog did not place.
 enum LCocoaDialogCenterMode {
@@ -35,11 +44,30 @@ enum LWindowPlacementState {
 
 class LMacWindow : public LCocoaWindow {
  public:
+  // A control's tip text, as windows list them for AddTools.
+  struct ToolListItem {
+    int id;
+    const char* text;
+  };
+  // Holds one retained platform object (null here; the tips live on the control views).
+  struct LToolTip {
+    LToolTip() {}
+    ~LToolTip();
+    LToolTip(const LToolTip&) = delete;
+    LToolTip& operator=(const LToolTip&) = delete;
+    NSObject* object = nullptr;
+  };
   // The balloon tip of a window: the tip panel (nil until first used) and the control it
   // points at.
   struct BubbleTip {
     LCocoaTooltipImpl* tipView = nullptr;
     NSView* control = nullptr;
+  };
+
+  // The free-floating tip that follows a point on the screen (nil until first used; owned by
+  // the record's holder, which releases it with TrackableTipRelease).
+  struct TrackableTip {
+    LCocoaTooltipImpl* tipView = nullptr;
   };
 
   LMacWindow();
@@ -91,6 +119,9 @@ class LMacWindow : public LCocoaWindow {
   // The window object bound to view (kAssociatedLWindowKey); null when none.
   static LWindow* GetWindowFromView(NSView* view);
 
+  // Shows menu at the mouse (with alignRight ending at it) and returns when it closes.
+  void DisplayPopupMenu(LPopupMenu& menu, bool alignRight);
+
   void SetCaption(const char* text);
   void RedrawWindow();
   void EvWindowDidBecomeKey();
@@ -137,6 +168,12 @@ class LMacWindow : public LCocoaWindow {
   void _GetControlAbsoluteScreenPositionPixels(NSView* view, int& x, int& y) const;
 
   void MoveControlPixels(int id, int x, int y, int w, int h);
+
+  // ---- Painted controls (LMacWindowPaintControls.mm) ----
+  // A paint view for control cid at (x, y, w, h) points: plain, or with a scroll bar asked for
+  // inside a scroll view whose document view is the paint view (id -1). Added to the content
+  // view; the new view (the scroll view when there is one) is returned.
+  NSView* AddPaintControl(int cid, int x, int y, int w, int h, const struct LPaintControlFlags& flags);
   void MoveControlPixels(NSView* view, int x, int y, int w, int h);
   void SetControlWidthPixels(int id, int w);
   void MoveWindowPixels(int x, int y, int w, int h, bool constrain);
@@ -170,13 +207,136 @@ class LMacWindow : public LCocoaWindow {
   void GetPasswordTextAndTrim(int id, char* buf) const { GetTextAndTrim(id, buf); }
   bool GetCheck(int id) const;
   void SetCheck(int id, bool on);
-  void AddHLine(int id);
   void SetFocus(int id);
   static NSView* GetFocus();
   bool IsControlFocus(int id) const;
   bool _IsControlFocus(NSView* view) const;
   static bool IsEditControlFocus();
   static void SetWindowFocusNoTop(NSView* view);
+
+  // ---- Buttons, labels and simple controls (LMacWindowButtons.mm) ----
+  // Rectangles: points of the content view aligned to its backing store, unless noted.
+  void AddButton(int id, const char* text, const LButtonFlags& flags);
+  void AddButton(int id, const char* text, const LButtonFlags& flags, int x, int y, int w, int h, bool unused);
+  void AddPushButton(int id, const char* text, int x, int y, int w, int h);
+  void AddOk(int x, int y, int w);
+  void AddOk(int x, int y, int w, const char* text);
+  void AddCancel(int x, int y, int w);
+  void AddHelp(int x, int y);
+  void AddSpecialButton(int id, const char* text);
+  void _SetButtonStyleOk(int id);
+  void _SetButtonStyleCancel(int id);
+  void AddCoolButtonTextOnly(int id, const char* text);
+  void AddCoolButtonIconOnly(int id);
+  void AddCoolButtonIconText(int id, const char* text);
+  void AddCheckBox(int id, const char* text, int x, int y, int w, int h);  // points, not aligned
+  void AddRadioButton(int id, const char* text, int x, int y, int w, int h);  // points, not aligned
+  void AddRadioButtonGroup();
+  void AddGroup(int id, const char* title, int x, int y, int w, int h);
+  void AddGroup(int id, const char* title, const LGroupBoxFlags& flags, int x, int y, int w, int h);
+  void AddHLine(int id, int x, int y, int w);
+  void AddStatic(int id, const char* text);
+  void AddStatic(int id, const char* text, const LStaticFlags& flags);
+  void AddStatic(int id, const char* text, const LStaticFlags& flags, int x, int y, int w, int h);
+  void AddHyperLink(int id, const char* text);
+  void AddHyperLink(int id, const char* text, const char* url, int x, int y, int w, int h);  // pixels
+  void AddHyperLinkWithStyle(int id, const char* text, const char* url, int alignment, int x, int y, int w, int h);
+  void AddBitmap(int id, int x, int y, int w, int h);  // pixels
+  void AddIcon(int id, int resourceId, int x, int y, int w, int h);  // pixels
+  void AddIcon(int id);
+  NSView* AddPaintControl(int id);
+  void AddProgressBar(int id);
+  void AddProgressBar(int id, int x, int y, int w);
+  void AddTabControl(int id, int x, int y, int w, int h);
+
+  void SetButtonText(int id, const char* text);
+  void SetButtonImage(int id, int resourceId);
+  void SetRadioCheck(int id, bool on);
+  bool GetRadioCheck(int id) const { return GetCheck(id); }
+  void SetStaticText(int id, const char* text);
+  void GetStaticText(int id, char* buf) const;  // 260 bytes
+  void GetStaticText(int id, LStringLongTemplate<char>& out) const;
+  void HLInit(int id, const char* url);
+  void SetStaticTextColor(int id, const LGuiColorRef& color);
+  void SetStaticTextBackgroundColor(int id, const LGuiBrush& brush);
+  void SetPictureImageTransparent(int id, int resourceId);
+  void SetControlHeightPixels(int id, int h);
+  int MeasureButtonWidthPixels(int id) const;
+  void PBSetProgress(int id, double fraction);
+  void PBSetProgressIndeterminateOn(int id);
+  void PBSetProgressIndeterminateOff(int id);
+  void TABInsertTab(int id, int index, const char* label);
+  int TABGetCurSel(int id) const;
+  void TABSetCurSel(int id, int index);
+  void HandleTABSelChange(int id, int command);
+
+  // ---- Text entry and choice controls (LMacWindowTextControls.mm) ----
+  void AddInput(int id, const LInputFlags& flags);
+  void AddInput(int id, const LInputFlags& flags, int x, int y, int w);
+  // A scroll view tagged id holding an edit view (LCocoaEditViewImpl) made with the flags.
+  void AddEdit(int id, const LEditFlags& flags, int x, int y, int w, int h);
+  // A read-only, bordered, vertically scrolling multi-line view at the provisional frame.
+  void AddStatusWindow(int id);
+  void SetTextLimit(int id, unsigned long limit);
+  void TextPromptSet(int id, const char* text);
+  void EditPromptSet(int id, const char* text);
+  void HandleEditControlFilter(int id, bool (*filter)(LWindow&, const char*));
+  void HandleEditTextFocusLost(int id, int command);
+  void HandleEditTextPaste(int id, int command);
+  NSView* AddPullDownList(int id, int x, int y, int w, int h);
+  int PDLAddString(int id, const char* text);
+  void PDLSetCurSel(int id, int index);
+  int PDLGetCurSel(int id) const;
+  void HandlePDLSelChange(int id, int command);
+  void AddComboBox(int id);
+  void AddComboBoxExtend(int id);
+  int CBAddString(int id, const char* text);
+  int CBInsertString(int id, int index, const char* text, int unused1 = 0, int unused2 = 0, void* unused3 = nullptr);
+  int CBGetCount(int id) const;
+  char* CBGetItemText(int id, int index, char* buf) const;  // 260 bytes
+  char* CBGetText(int id, int index, char* buf) const { return CBGetItemText(id, index, buf); }
+  char* CBGetText(int id, char* buf) const;  // 260 bytes
+  void CBSetText(int id, const char* text);
+  int CBFindString(int id, const char* text) const;
+  void CBSetCurSel(int id, int index);
+  void CBSetCurSel(int id, const char* text);
+  void CBDeleteItem(int id, int index);
+  void CBClear(int id);
+  void CBPromptSet(int id, const char* text);
+  void HandleCBSelChange(int id, int command);
+
+  // ---- Tips and fonts (LMacWindowTips.mm, LGuiFont.mm) ----
+  // The platform tool tip of each control; a control whose id is a command of the key table
+  // shows "text (shortcut)".
+  void AddTools(LToolTip& tip, const ToolListItem* items, size_t count, const LKeyToCommandMap* keys, size_t keyCount);
+  void UpdateTool(LToolTip& tip, int id, const char* text, const LRectangle* rect, const LKeyToCommandMap* keys,
+                  size_t keyCount);
+  void BubbleTipShow(BubbleTip& tip, int id, const char* text, int unused, const char* unused2);
+  void BubbleTipSetText(BubbleTip& tip, const char* text);
+  void BubbleTipMove(BubbleTip& tip);
+  void BubbleTipHide(BubbleTip& tip);
+  // (x, y): screen pixels, or client pixels of the content view for ShowDialog.
+  void TrackableTipShow(TrackableTip& tip, NSView* view, const char* text, int x, int y, const char* unused);
+  void TrackableTipShowDialog(TrackableTip& tip, int id, const char* text, int x, int y, const char* unused);
+  void TrackableTipSetText(TrackableTip& tip, const char* text);
+  void TrackableTipMove(TrackableTip& tip, int x, int y);
+  void TrackableTipHide(TrackableTip& tip);
+  static void TrackableTipRelease(TrackableTip& tip);
+  static void GetControlFont(NSView* view, LGuiFont& font);
+  // Sets the font (its size in pixels) on a control; static texts get it through their text.
+  static void SetControlFont(NSView* view, LGuiFont& font);
+
+  // ---- Text measures in device pixels (LMacWindowTextMeasure.mm) ----
+  // The control's font (its document view's for a scroll view); the label font at the system
+  // size when the id is below 1 or the control has no font.
+  int MeasureTextWidth(int id, const char* text) const;
+  int MeasureTextWidth(int id) const;  // the control's own title, string or string value
+  int MeasureStaticTextWidthPixels(const char* text) const;
+  int MeasureTextHeight(int id, const char* text, int widthPixels) const;
+  int MeasureTextHeight(const char* text, int widthPixels) const;
+  int MeasureTextHeight(NSFont* font, NSString* text, int widthPixels) const;
+  int MeasureStaticTextHeightPixels(int id, int widthPixels) const;
+  void GetTextMetricsPixels(int id, int& ascent, int& descent) const;
 
   // Fields, in order (after LCocoaWindow's).
   BubbleTip bubbleTip;

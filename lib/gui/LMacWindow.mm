@@ -57,6 +57,12 @@ LMacWindow::LMacWindow() {
 }
 
 LMacWindow::~LMacWindow() {
+  if (bubbleTip.tipView) {
+    HideTip(bubbleTip);
+    [(id)bubbleTip.tipView release];
+    bubbleTip.tipView = nullptr;
+  }
+  bubbleTip.control = nullptr;
   // An owner that destroys a window object without closing it must not leave its views
   // pointing at freed memory.
   if (contentView) {

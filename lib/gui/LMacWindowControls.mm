@@ -7,6 +7,7 @@
 #import "cocoa/LCocoaViewBase.h"
 #import "cocoa/LCustomCocoaScrollView.h"
 #import "cocoa/LMacInvalidateHierarchy.h"
+#import "cocoa/LTextFieldAdditions.h"
 #include "foundation/LStringHelpers.h"
 #include "gui/LMacWindow.h"
 #include "gui/LGuiObjCHelpers.h"
@@ -122,7 +123,7 @@ void LMacWindow::SetText(int cid, const char* text) {
     [edit setString:s];
     return;
   }
-  if (NSTextField* field = TextFieldById(this, cid)) [field setStringValue:s];
+  if (NSTextField* field = TextFieldById(this, cid)) [field setText:[s UTF8String]];
 }
 
 bool LMacWindow::GetCheck(int cid) const {
@@ -136,22 +137,6 @@ void LMacWindow::SetCheck(int cid, bool on) {
   [(NSButton*)view setState:on ? NSOnState : NSOffState];
   if (LGuiAskBool(view, @selector(isTypeCheckBox)) && [view respondsToSelector:@selector(updateCheckTypeTextColor)])
     [view performSelector:@selector(updateCheckTypeTextColor)];
-}
-
-void LMacWindow::AddHLine(int cid) {
-  if (!contentView) return;
-  Class separator = NSClassFromString(@"LCocoaSeparatorImpl");
-  if (!separator || ![separator instancesRespondToSelector:@selector(initWithRect:)]) return;
-  typedef id (*InitWithRect)(id, SEL, NSRect);
-  typedef void (*SetTag)(id, SEL, NSInteger);
-  id line = [separator alloc];
-  InitWithRect init = (InitWithRect)[line methodForSelector:@selector(initWithRect:)];
-  line = init(line, @selector(initWithRect:), NSMakeRect(0, -300, 500, 30));
-  if (!line) return;
-  if ([line respondsToSelector:@selector(setTag:)])
-    ((SetTag)[line methodForSelector:@selector(setTag:)])(line, @selector(setTag:), cid);
-  [contentView addSubview:line];
-  [line release];
 }
 
 void LMacWindow::SetFocus(int cid) {

@@ -25,7 +25,7 @@ class MouseCaptureTest : protected CocoaAppFirst, public ::testing::Test {
   }
   void TearDown() override {
     [[LCocoaMouseCaptureImpl sharedMouseCapture] releaseCapture];
-    [view setMouseHandler:NULL];
+    handler.MouseHandlerDestroy();  // also tells the view to forget it
     [view removeFromSuperview];
     [view release];
     if (w.IsWindowValid()) w.DestroyCommon();

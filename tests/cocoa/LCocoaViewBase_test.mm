@@ -17,11 +17,11 @@ class RecordingKeyHandler : public LKeyHandler {
     return takeChars;
   }
   bool EvKeyDown(LKey k) override {
-    downs.push_back(k.key);
+    downs.push_back(k.value);
     return takeDowns;
   }
   bool EvKeyUp(LKey k) override {
-    ups.push_back(k.key);
+    ups.push_back(k.value);
     return true;
   }
   std::vector<char> chars;
@@ -104,7 +104,7 @@ TEST_F(ViewBaseTest, KeysReachTheKeyHandlerThroughTheWindow) {
   EXPECT_EQ((uint64_t)'A', h.downs[0] & 0xFFFF);  // the key value holds the upper-case character
   ASSERT_EQ(1u, h.chars.size());
   EXPECT_EQ('a', h.chars[0]);  // the typed character
-  EXPECT_EQ((uint64_t)'A', LKeyHandler::KeyDown.key & 0xFFFF);
+  EXPECT_EQ((uint64_t)'A', LKeyHandler::KeyDown.value & 0xFFFF);
   // Command held and not taken: no EvChar, the key goes on.
   EXPECT_FALSE([content handleKeyDown:KeyEvent(NSKeyDown, @"q", NSCommandKeyMask, win)]);
   EXPECT_EQ(1u, h.chars.size());

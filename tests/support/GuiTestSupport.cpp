@@ -140,17 +140,9 @@ bool TakeScreenshot(const char* name) {
   std::string path = GuiArtifactPath(name);
   if (path.empty()) return false;
   std::string target = "png:" + path;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  const char* xwd[] = {"xwd", "-root", "-silent", nullptr};
-  const char* convert[] = {"convert", "xwd:-", target.c_str(), nullptr};
-  pid_t producer = SpawnWithIo(xwd, -1, fds[1]);
-  pid_t consumer = SpawnWithIo(convert, fds[0], -1);
-  close(fds[0]);
-  close(fds[1]);
-  int a = GuiWaitProcess(producer, 30000);
-  int b = GuiWaitProcess(consumer, 30000);
-  if (a != 0 || b != 0) return false;
+  // import, not xwd: xwd -root leaves out windows of another visual (the tip panels).
+  const char* import[] = {"import", "-window", "root", target.c_str(), nullptr};
+  if (GuiWaitProcess(SpawnWithIo(import, -1, -1), 30000) != 0) return false;
   FILE* f = fopen(path.c_str(), "rb");
   if (!f) return false;
   unsigned char magic[8] = {0};

@@ -27,7 +27,7 @@ int GuiRun(const char* const* argv, unsigned timeoutMs = 30000);
 // digits, '-', '_' and '.' only (else an empty string).
 std::string GuiArtifactPath(const char* name);
 
-// Writes a screenshot of the whole X screen (xwd -root -silent | convert xwd:- png:path) to
+// Writes a screenshot of the whole X screen (import -window root png:path) to
 // GuiArtifactPath(name). True when the PNG was written.
 bool TakeScreenshot(const char* name);
 

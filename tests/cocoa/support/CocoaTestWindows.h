@@ -36,6 +36,7 @@ class CountingPaintControl : public LPaintControl {
   void EvSize() override { sizes++; }
   void EvShow(bool show) override { show ? shows++ : hides++; }
   void EvPaint(NSGraphicsContext*, NSRect) override { paints++; }
+  void Paint(LPaintContext&) override {}
   int sizes = 0, shows = 0, hides = 0, paints = 0;
 };
 

@@ -1,0 +1,3 @@
+#include "services/LApplication.h"
+
+bool LApplication::bIsLaunchedFromScheduler = false;

@@ -1,0 +1,34 @@
+#include "services/LApplicationResources.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include "LPlatformBundle.h"
+
+namespace {
+
+bool IsFolder(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void LGetInstalledApplicationResourcesFolder(char* buffer, size_t size) {
+  if (!buffer || size == 0) return;
+  buffer[0] = 0;
+  char bundle[4096];
+  if (!LPlatformGetApplicationBundlePath(bundle, sizeof bundle)) return;
+  size_t n = strlen(bundle);
+  bool app = n > 4 && strcmp(bundle + n - 4, ".app") == 0;
+  char path[4096 + 32];
+  if (app) {
+    snprintf(path, sizeof path, "%s/Contents/Resources", bundle);
+    if (!IsFolder(path)) snprintf(path, sizeof path, "%s/Resources", bundle);
+  } else {
+    snprintf(path, sizeof path, "%s", bundle);
+  }
+  if (strlen(path) >= size) return;
+  memcpy(buffer, path, strlen(path) + 1);
+}

@@ -1,0 +1,24 @@
+// The alerts the hang detector and the crash handler show, and the seam to the framework's
+// top-most alert.
+#pragma once
+
+#ifdef __OBJC__
+@class NSView;
+#else
+typedef struct objc_object NSView;
+#endif
+
+// Shows a modal alert above all windows; true when the first button was pressed. Null until the
+// framework's alerts are linked in: every question then counts as answered with the second button.
+extern bool (*pfnLAlertDisplayTopMostDialog)(NSView* parent, const char* text, const char* title, const char* first,
+                                             const char* second);
+
+extern const char kLAbnormalTerminationTitle[];
+extern const char kLAbnormalTerminationAskText[];     // "Did Ravelin FTP hang or crash ..."
+extern const char kLAbnormalTerminationReportText[];  // "Oops! Ravelin FTP had an abnormal termination ..."
+
+// pfnLAlertDisplayTopMostDialog, false when it is null.
+bool LServicesAskTopMost(NSView* parent, const char* text, const char* title, const char* first, const char* second);
+
+// The wait between the two questions of the hang detector, in ms (600).
+extern unsigned guLHangDetectorSecondAlertDelayMs;
