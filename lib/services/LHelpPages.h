@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-enum { kLHelpPageAddressSize = 8194, kLHelpLinksFirstCommand = 9021 };
+enum { kLHelpPageAddressSize = 8194,
+       kLHelpLinksFirstCommand = 9021 };
 
 // out (260 bytes): a key beginning with '+' names "/<rest>.html" on the main web host, any other
 // key "/<key>.html" on the second web host; cut at 259.

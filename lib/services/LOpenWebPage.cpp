@@ -11,18 +11,18 @@
 
 namespace {
 
-bool IsUnreserved(unsigned char c)
+bool IsURLUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
 }
 
 // Characters a URL may hold as they are (RFC 3986: unreserved, reserved and '%').
-bool IsURLCharacter(unsigned char c) { return IsUnreserved(c) || (c && strchr("!*'();:@&=+$,/?%#[]", c)); }
+bool IsURLCharacter(unsigned char c) { return IsURLUnreserved(c) || (c && strchr("!*'();:@&=+$,/?%#[]", c)); }
 
 // A URL: a scheme ("letter *( letter / digit / + - . )" then ':'), only URL characters, and
 // every '%' followed by two hexadecimal digits.
-bool IsValidURL(const char* text)
+bool IsValidWebURL(const char* text)
 {
     if (!text || !((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
         return false;
@@ -40,7 +40,7 @@ bool IsValidURL(const char* text)
     return true;
 }
 
-bool Copy(char* out, const std::string& text)
+bool CopyWebAddress(char* out, const std::string& text)
 {
     if (text.size() >= kLWebPageAddressSize)
         return false;
@@ -48,7 +48,7 @@ bool Copy(char* out, const std::string& text)
     return true;
 }
 
-void Run(const char* url)
+void RunWebOpener(const char* url)
 {
     const char* argv[] = {"xdg-open", url, nullptr};
     pid_t pid;
@@ -63,12 +63,12 @@ void Run(const char* url)
 }
 
 // A file URL for a local path: bytes other than unreserved ones and '/' escaped.
-std::string FileURL(const char* path)
+std::string MakeFileURL(const char* path)
 {
     std::string url = "file://";
     static const char hex[] = "0123456789ABCDEF";
     for (const unsigned char* p = (const unsigned char*)path; *p; ++p) {
-        if (IsUnreserved(*p) || *p == '/') {
+        if (IsURLUnreserved(*p) || *p == '/') {
             url += (char)*p;
         } else {
             url += '%';
@@ -79,19 +79,19 @@ std::string FileURL(const char* path)
     return url;
 }
 
-} // namespace
+}  // namespace
 
 bool LCreateURLText(const char* text, char* out)
 {
     out[0] = 0;
     if (!text)
         return false;
-    if (IsValidURL(text))
-        return Copy(out, text);
+    if (IsValidWebURL(text))
+        return CopyWebAddress(out, text);
     static const char hex[] = "0123456789ABCDEF";
     std::string escaped;
     for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
-        if (IsUnreserved(*p) || strchr("!*'\"();:@&=+$,/?%#[]", *p)) {
+        if (IsURLUnreserved(*p) || strchr("!*'\"();:@&=+$,/?%#[]", *p)) {
             escaped += (char)*p;
         } else {
             escaped += '%';
@@ -99,9 +99,9 @@ bool LCreateURLText(const char* text, char* out)
             escaped += hex[*p & 15];
         }
     }
-    if (!IsValidURL(escaped.c_str()))
+    if (!IsValidWebURL(escaped.c_str()))
         return false;
-    return Copy(out, escaped);
+    return CopyWebAddress(out, escaped);
 }
 
 bool LOpenWebPageGetURL(const char* address, char* out)
@@ -110,9 +110,9 @@ bool LOpenWebPageGetURL(const char* address, char* out)
     if (!address || !*address)
         return false;
     if (strncmp(address, "file://", 7) == 0)
-        return Copy(out, FileURL(address + 7));
+        return CopyWebAddress(out, MakeFileURL(address + 7));
     if (address[0] == '/')
-        return Copy(out, FileURL(address));
+        return CopyWebAddress(out, MakeFileURL(address));
     std::string text = address;
     if (!strstr(address, "://"))
         text = "https://" + text;
@@ -125,7 +125,7 @@ void LOpenWebPage(const char* address)
 {
     char url[kLWebPageAddressSize];
     if (LOpenWebPageGetURL(address, url))
-        Run(url);
+        RunWebOpener(url);
 }
 
 void LOpenWebPageChecked(const char* address)
@@ -136,5 +136,5 @@ void LOpenWebPageChecked(const char* address)
         LOGWARN("A web page address from outside was not opened: it is not an http or https URL");
         return;
     }
-    Run(url);
+    RunWebOpener(url);
 }

@@ -35,7 +35,7 @@ bool LOptionsCountGetFilePath(char* out)
 
 namespace {
 // Reads up to size bytes; the count read.
-size_t ReadFully(int fd, void* buffer, size_t size)
+size_t ReadCountsFully(int fd, void* buffer, size_t size)
 {
     size_t got = 0;
     while (got < size) {
@@ -49,7 +49,7 @@ size_t ReadFully(int fd, void* buffer, size_t size)
     return got;
 }
 
-bool WriteFully(int fd, const void* buffer, size_t size)
+bool WriteCountsFully(int fd, const void* buffer, size_t size)
 {
     size_t put = 0;
     while (put < size) {
@@ -62,7 +62,7 @@ bool WriteFully(int fd, const void* buffer, size_t size)
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 void LOptionsCountLoad()
 {
@@ -77,7 +77,7 @@ void LOptionsCountLoad()
         return;
     }
     uint32_t count = 0;
-    if (ReadFully(fd, &count, sizeof count) != sizeof count || count == 0) {
+    if (ReadCountsFully(fd, &count, sizeof count) != sizeof count || count == 0) {
         close(fd);
         return;
     }
@@ -87,7 +87,7 @@ void LOptionsCountLoad()
     if (counts.size() < count)
         counts.resize(count);
     memset(counts.data(), 0, count * sizeof(LCmdCountRecord));
-    const size_t got = ReadFully(fd, counts.data(), count * sizeof(LCmdCountRecord));
+    const size_t got = ReadCountsFully(fd, counts.data(), count * sizeof(LCmdCountRecord));
     // Only whole records count: a record the file ends inside stays zero.
     const size_t whole = got / sizeof(LCmdCountRecord);
     memset(counts.data() + whole, 0, (count - whole) * sizeof(LCmdCountRecord));
@@ -112,8 +112,8 @@ bool LOptionsCountSave()
     fchmod(fd, 0600);
     const std::vector<LCmdCountRecord>& counts = LCmdCounts();
     const uint32_t count = (uint32_t)counts.size();
-    bool ok = WriteFully(fd, &count, sizeof count) &&
-              WriteFully(fd, counts.data(), counts.size() * sizeof(LCmdCountRecord));
+    bool ok = WriteCountsFully(fd, &count, sizeof count) &&
+              WriteCountsFully(fd, counts.data(), counts.size() * sizeof(LCmdCountRecord));
     ok = close(fd) == 0 && ok;
     return ok;
 }

@@ -11,7 +11,8 @@ struct LCmdCountRecord {
     uint32_t count;
 };
 
-enum { kLCmdCountsInitial = 64, kLCmdCountsMost = 256 };
+enum { kLCmdCountsInitial = 64,
+       kLCmdCountsMost = 256 };
 
 std::vector<LCmdCountRecord>& LCmdCounts();
 

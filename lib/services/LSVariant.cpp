@@ -14,18 +14,18 @@ const char* const gLSVariantPrefixes[3] = {"RAVELINFTP", "LLIB", nullptr};
 
 namespace {
 
-int32_t gBits = -1; // bits not taken yet; negative: empty
-int gTaken = 0;
+int32_t gSVariantBits = -1;  // bits not taken yet; negative: empty
+int gSVariantTaken = 0;
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsSVariantUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
-std::vector<std::string> Tokens(const char* record)
+std::vector<std::string> SVariantTokens(const char* record)
 {
     std::vector<std::string> tokens;
     const size_t n = strlen(record);
     size_t start = 0;
     for (size_t i = 1; i < n; ++i)
-        if (IsUpper(record[i]) && !IsUpper(record[i - 1])) {
+        if (IsSVariantUpper(record[i]) && !IsSVariantUpper(record[i - 1])) {
             tokens.emplace_back(record + start, i - start);
             start = i;
         }
@@ -35,7 +35,7 @@ std::vector<std::string> Tokens(const char* record)
 }
 
 // 1 on, 0 off, -1 the token says nothing about name.
-int Decide(const std::string& token, const char* name)
+int SVariantDecide(const std::string& token, const char* name)
 {
     const size_t nameLength = strlen(name);
     if (token.size() == 4 && nameLength >= 4 && token.compare(0, 3, name, 3) == 0) {
@@ -57,7 +57,7 @@ int Decide(const std::string& token, const char* name)
     return -1;
 }
 
-void Append(const char* token)
+void SVariantAppend(const char* token)
 {
     LStringLongTemplate<char> record;
     LUserSettingGetString("Software", "SVar", "", record);
@@ -65,7 +65,7 @@ void Append(const char* token)
     LUserSettingSetString("Software", "SVar", record.c_str());
 }
 
-} // namespace
+}  // namespace
 
 int32_t LSVariantComputerNameHash(const char* hostName)
 {
@@ -98,20 +98,20 @@ int32_t LSVariantRandomBitsGenerate()
 
 int LSVariantTakeRandomBit()
 {
-    if (gBits < 0 || gTaken > 30) {
-        gBits = LSVariantRandomBitsGenerate();
-        gTaken = 0;
+    if (gSVariantBits < 0 || gSVariantTaken > 30) {
+        gSVariantBits = LSVariantRandomBitsGenerate();
+        gSVariantTaken = 0;
     }
-    const int bit = gBits & 1;
-    gBits >>= 1;
-    ++gTaken;
+    const int bit = gSVariantBits & 1;
+    gSVariantBits >>= 1;
+    ++gSVariantTaken;
     return bit;
 }
 
 void LSVariantResetRandomBits()
 {
-    gBits = -1;
-    gTaken = 0;
+    gSVariantBits = -1;
+    gSVariantTaken = 0;
 }
 
 bool LSVariant(const char* name)
@@ -120,8 +120,8 @@ bool LSVariant(const char* name)
         return false;
     LStringLongTemplate<char> record;
     LUserSettingGetString("Software", "SVar", "", record);
-    for (const std::string& token : Tokens(record.c_str())) {
-        const int decided = Decide(token, name);
+    for (const std::string& token : SVariantTokens(record.c_str())) {
+        const int decided = SVariantDecide(token, name);
         if (decided >= 0)
             return decided == 1;
     }
@@ -133,7 +133,7 @@ bool LSVariant(const char* name)
     } else {
         token += bit ? "on" : "off";
     }
-    Append(token.c_str());
+    SVariantAppend(token.c_str());
     return bit == 1;
 }
 
@@ -146,7 +146,7 @@ bool LSVariant(const char* onText, const char* offText)
     if (offText && *offText && strstr(record.c_str(), offText))
         return false;
     const int bit = LSVariantTakeRandomBit();
-    Append(bit ? onText : offText);
+    SVariantAppend(bit ? onText : offText);
     return bit == 1;
 }
 

@@ -8,14 +8,14 @@
 #include <sys/time.h>
 
 namespace {
-std::atomic<LServicesClockFunction> gClock{nullptr};
-std::atomic<LServicesRandomFunction> gRandom{nullptr};
-std::atomic<LServicesRandomBytesFunction> gRandomBytes{nullptr};
-} // namespace
+std::atomic<LServicesClockFunction> gServicesClock{nullptr};
+std::atomic<LServicesRandomFunction> gServicesRandom{nullptr};
+std::atomic<LServicesRandomBytesFunction> gServicesRandomBytes{nullptr};
+}  // namespace
 
 void LServicesGetTime(int64_t& seconds, long& microseconds)
 {
-    if (LServicesClockFunction clock = gClock.load()) {
+    if (LServicesClockFunction clock = gServicesClock.load()) {
         clock(seconds, microseconds);
         return;
     }
@@ -33,24 +33,24 @@ int64_t LServicesGetSeconds()
     return s;
 }
 
-void LServicesSetClock(LServicesClockFunction clock) { gClock = clock; }
+void LServicesSetClock(LServicesClockFunction clock) { gServicesClock = clock; }
 
 int LServicesRandom()
 {
-    if (LServicesRandomFunction random = gRandom.load())
+    if (LServicesRandomFunction random = gServicesRandom.load())
         return random();
     if (!gbLRandomizeCalled)
         randomize();
     return rand();
 }
 
-void LServicesSetRandom(LServicesRandomFunction random) { gRandom = random; }
+void LServicesSetRandom(LServicesRandomFunction random) { gServicesRandom = random; }
 
 bool LServicesRandomBytes(void* out, size_t length)
 {
-    if (LServicesRandomBytesFunction f = gRandomBytes.load())
+    if (LServicesRandomBytesFunction f = gServicesRandomBytes.load())
         return f(out, length);
     return _LSettingGetRandomBytes(out, length);
 }
 
-void LServicesSetRandomBytes(LServicesRandomBytesFunction randomBytes) { gRandomBytes = randomBytes; }
+void LServicesSetRandomBytes(LServicesRandomBytesFunction randomBytes) { gServicesRandomBytes = randomBytes; }

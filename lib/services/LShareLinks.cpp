@@ -11,7 +11,7 @@
 namespace {
 
 // "https://x" written as "https%3A%2F%2Fx": the scheme's colon and slashes encoded, the rest as it is.
-void WriteSchemeEncoded(LFixedLengthStringWriterTemplate<char>& writer, const char* url)
+void WriteShareSchemeEncoded(LFixedLengthStringWriterTemplate<char>& writer, const char* url)
 {
     const char* rest = strstr(url, "://");
     if (!rest) {
@@ -23,7 +23,7 @@ void WriteSchemeEncoded(LFixedLengthStringWriterTemplate<char>& writer, const ch
     sprintf(writer, "%%3A%%2F%%2F%s", rest + 3);
 }
 
-} // namespace
+}  // namespace
 
 bool LShareGetPageURL(int commandId, const char* shareAddress, char* out)
 {
@@ -34,7 +34,7 @@ bool LShareGetPageURL(int commandId, const char* shareAddress, char* out)
         LFixedLengthStringWriterTemplate<char> writer(out, 259);
         sprintf(writer, "%s/v4.0/dialog/share?app_id=%s&display=page&href=https%%3A%%2F%%2F%s&redirect_uri=",
                 LTarvoEndpointGet(kLTarvoShareFacebook), LTarvoEndpointGet(kLTarvoShareFacebookAppId), a);
-        WriteSchemeEncoded(writer, LTarvoEndpointGet(kLTarvoShareFacebookHome));
+        WriteShareSchemeEncoded(writer, LTarvoEndpointGet(kLTarvoShareFacebookHome));
         writer.Terminate();
         return true;
     }

@@ -3,7 +3,7 @@
 #pragma once
 
 enum {
-    kLShareCommandMenu = 9303,      // the share menu (the main window shows it)
+    kLShareCommandMenu = 9303,  // the share menu (the main window shows it)
     kLShareCommandFacebook = 9310,
     kLShareCommandTwitter = 9311,
     kLShareCommandLinkedIn = 9316,

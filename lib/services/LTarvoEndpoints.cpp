@@ -11,27 +11,52 @@
 #include <string>
 
 const char* const kLTarvoEndpointNames[kLTarvoEndpointCount] = {
-    "web-main",   "web-second",    "secure",  "help",     "update",          "report",
-    "search",     "crash-upload",  "download-1", "download-2", "facebook",   "facebook-home",
-    "twitter",    "linkedin",      "facebook-app-id", "facebook-page", "twitter-page",
+    "web-main",
+    "web-second",
+    "secure",
+    "help",
+    "update",
+    "report",
+    "search",
+    "crash-upload",
+    "download-1",
+    "download-2",
+    "facebook",
+    "facebook-home",
+    "twitter",
+    "linkedin",
+    "facebook-app-id",
+    "facebook-page",
+    "twitter-page",
 };
 
 namespace {
 
-const char* const kBuilt[kLTarvoEndpointCount] = {
-    RAVELIN_TARVO_WEB_MAIN,     RAVELIN_TARVO_WEB_SECOND,  RAVELIN_TARVO_SECURE,
-    RAVELIN_TARVO_HELP,         RAVELIN_TARVO_UPDATE,      RAVELIN_TARVO_REPORT,
-    RAVELIN_TARVO_SEARCH,       RAVELIN_TARVO_CRASH_UPLOAD, RAVELIN_TARVO_DOWNLOAD_1,
-    RAVELIN_TARVO_DOWNLOAD_2,   RAVELIN_SHARE_FACEBOOK,    RAVELIN_SHARE_FACEBOOK_HOME,
-    RAVELIN_SHARE_TWITTER,      RAVELIN_SHARE_LINKEDIN,    RAVELIN_SHARE_FACEBOOK_APP_ID,
-    RAVELIN_SHARE_FACEBOOK_PAGE, RAVELIN_SHARE_TWITTER_PAGE,
+const char* const kEndpointsBuilt[kLTarvoEndpointCount] = {
+    RAVELIN_TARVO_WEB_MAIN,
+    RAVELIN_TARVO_WEB_SECOND,
+    RAVELIN_TARVO_SECURE,
+    RAVELIN_TARVO_HELP,
+    RAVELIN_TARVO_UPDATE,
+    RAVELIN_TARVO_REPORT,
+    RAVELIN_TARVO_SEARCH,
+    RAVELIN_TARVO_CRASH_UPLOAD,
+    RAVELIN_TARVO_DOWNLOAD_1,
+    RAVELIN_TARVO_DOWNLOAD_2,
+    RAVELIN_SHARE_FACEBOOK,
+    RAVELIN_SHARE_FACEBOOK_HOME,
+    RAVELIN_SHARE_TWITTER,
+    RAVELIN_SHARE_LINKEDIN,
+    RAVELIN_SHARE_FACEBOOK_APP_ID,
+    RAVELIN_SHARE_FACEBOOK_PAGE,
+    RAVELIN_SHARE_TWITTER_PAGE,
 };
 
-std::mutex gMutex;
-bool gLoaded = false;
-std::string gValues[kLTarvoEndpointCount];
+std::mutex gEndpointsMutex;
+bool gEndpointsLoaded = false;
+std::string gEndpointValues[kLTarvoEndpointCount];
 
-std::string Trim(const std::string& s)
+std::string EndpointsTrim(const std::string& s)
 {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r'))
@@ -41,7 +66,7 @@ std::string Trim(const std::string& s)
     return s.substr(a, b - a);
 }
 
-bool IsValidValue(int which, const std::string& v)
+bool IsValidEndpointValue(int which, const std::string& v)
 {
     if (v.empty())
         return false;
@@ -59,11 +84,11 @@ bool IsValidValue(int which, const std::string& v)
     return true;
 }
 
-void LoadLocked()
+void LoadEndpointsLocked()
 {
     for (int i = 0; i < kLTarvoEndpointCount; ++i)
-        gValues[i] = kBuilt[i];
-    gLoaded = true;
+        gEndpointValues[i] = kEndpointsBuilt[i];
+    gEndpointsLoaded = true;
     const char* path = getenv("RAVELIN_FTP_ENDPOINTS");
     if (!path || !*path)
         return;
@@ -76,7 +101,7 @@ void LoadLocked()
     int number = 0;
     while (fgets(line, sizeof line, f)) {
         ++number;
-        std::string text = Trim(std::string(line, strcspn(line, "\n")));
+        std::string text = EndpointsTrim(std::string(line, strcspn(line, "\n")));
         if (text.empty() || text[0] == '#')
             continue;
         const size_t eq = text.find('=');
@@ -84,8 +109,8 @@ void LoadLocked()
             LOGERRORF("Endpoint overrides: line %d has no '='", number);
             continue;
         }
-        const std::string name = Trim(text.substr(0, eq));
-        const std::string value = Trim(text.substr(eq + 1));
+        const std::string name = EndpointsTrim(text.substr(0, eq));
+        const std::string value = EndpointsTrim(text.substr(eq + 1));
         int which = -1;
         for (int i = 0; i < kLTarvoEndpointCount; ++i)
             if (name == kLTarvoEndpointNames[i])
@@ -94,7 +119,7 @@ void LoadLocked()
             LOGERRORF("Endpoint overrides: line %d names no endpoint", number);
             continue;
         }
-        if (!IsValidValue(which, value)) {
+        if (!IsValidEndpointValue(which, value)) {
             LOGERRORF("Endpoint overrides: line %d: the value of %s is not accepted", number, name.c_str());
             continue;
         }
@@ -102,34 +127,34 @@ void LoadLocked()
         if (which != kLTarvoShareFacebookHome)
             while (v.size() > 9 && v.back() == '/')
                 v.pop_back();
-        gValues[which] = v;
+        gEndpointValues[which] = v;
     }
     fclose(f);
 }
 
-} // namespace
+}  // namespace
 
 const char* LTarvoEndpointGet(LTarvoEndpoint which)
 {
     if ((int)which < 0 || which >= kLTarvoEndpointCount)
         return "";
-    std::lock_guard<std::mutex> lock(gMutex);
-    if (!gLoaded)
-        LoadLocked();
-    return gValues[which].c_str();
+    std::lock_guard<std::mutex> lock(gEndpointsMutex);
+    if (!gEndpointsLoaded)
+        LoadEndpointsLocked();
+    return gEndpointValues[which].c_str();
 }
 
 const char* LTarvoEndpointGetBuilt(LTarvoEndpoint which)
 {
     if ((int)which < 0 || which >= kLTarvoEndpointCount)
         return "";
-    return kBuilt[which];
+    return kEndpointsBuilt[which];
 }
 
 void LTarvoEndpointsReload()
 {
-    std::lock_guard<std::mutex> lock(gMutex);
-    LoadLocked();
+    std::lock_guard<std::mutex> lock(gEndpointsMutex);
+    LoadEndpointsLocked();
 }
 
 const char* LTarvoTrackingProductClass() { return RAVELIN_TRACKING_PCLASS; }

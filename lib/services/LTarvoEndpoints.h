@@ -11,22 +11,22 @@
 #pragma once
 
 enum LTarvoEndpoint {
-    kLTarvoWebMain,          // the maker's main web host
-    kLTarvoWebSecond,        // its second web host
-    kLTarvoSecure,           // its secure host (referral data, thank-you pages of referred installs)
-    kLTarvoHelp,             // its help host
-    kLTarvoUpdate,           // its update host (version file)
-    kLTarvoReport,           // its report host
-    kLTarvoSearch,           // its site search
-    kLTarvoCrashUpload,      // its crash-upload server
-    kLTarvoDownload1,        // its two download hosts
+    kLTarvoWebMain,      // the maker's main web host
+    kLTarvoWebSecond,    // its second web host
+    kLTarvoSecure,       // its secure host (referral data, thank-you pages of referred installs)
+    kLTarvoHelp,         // its help host
+    kLTarvoUpdate,       // its update host (version file)
+    kLTarvoReport,       // its report host
+    kLTarvoSearch,       // its site search
+    kLTarvoCrashUpload,  // its crash-upload server
+    kLTarvoDownload1,    // its two download hosts
     kLTarvoDownload2,
-    kLTarvoShareFacebook,    // the share services' hosts
+    kLTarvoShareFacebook,      // the share services' hosts
     kLTarvoShareFacebookHome,  // the first service's home page (a whole URL)
     kLTarvoShareTwitter,
     kLTarvoShareLinkedIn,
-    kLTarvoShareFacebookAppId, // the maker's application id there (not a URL)
-    kLTarvoShareFacebookPage,  // the maker's pages there (whole URLs)
+    kLTarvoShareFacebookAppId,  // the maker's application id there (not a URL)
+    kLTarvoShareFacebookPage,   // the maker's pages there (whole URLs)
     kLTarvoShareTwitterPage,
     kLTarvoEndpointCount
 };

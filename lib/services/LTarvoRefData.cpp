@@ -32,7 +32,7 @@ int LHTTPGetReturnCode(const char* response)
 namespace {
 
 // The newest product download (name in out, 260 bytes) and its age in seconds.
-bool FindDownload(char* name, long long& age)
+bool FindProductDownload(char* name, long long& age)
 {
     static const char* const kNames[] = {"ravelinmaci.zip", "ravelinftpmaci.zip", "ravelinmacu.zip",
                                          "ravelinftpmacu.zip"};
@@ -55,13 +55,13 @@ bool FindDownload(char* name, long long& age)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool LTarvoRefDataGetRequestURL(char* url)
 {
     char download[260];
     long long age = 0;
-    const bool found = FindDownload(download, age);
+    const bool found = FindProductDownload(download, age);
     char encoded[260];
     LFixedLengthStringWriterTemplate<char> writer(encoded, 259);
     for (const char* p = download; *p; ++p)

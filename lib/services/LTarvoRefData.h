@@ -3,7 +3,8 @@
 
 #include "foundation/LProcessInterface.h"
 
-enum { kLTarvoRefDataLimit = 20000, kLTarvoRefDataReplySize = 4096 };
+enum { kLTarvoRefDataLimit = 20000,
+       kLTarvoRefDataReplySize = 4096 };
 
 // Asks the secure host (HTTPS, certificate checked) for the referral data of this install,
 // naming the newest product download in the Downloads folder when there is one; stores

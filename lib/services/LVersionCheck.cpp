@@ -20,13 +20,13 @@
 
 namespace {
 
-const double kOwnVersion = 5.00;
+const double kVersionCheckOwnVersion = 5.00;
 
-std::mutex gRunnerMutex;
-LVersionCheckRunner gDefaultRunner;
+std::mutex gVersionRunnerMutex;
+LVersionCheckRunner gVersionDefaultRunner;
 
 // The value behind key in text (searched from text on); its end in *end.
-bool FindValue(const char* text, const char* key, char* out, const char** end)
+bool FindVersionValue(const char* text, const char* key, char* out, const char** end)
 {
     const char* at = strstr(text, key);
     if (!at)
@@ -41,7 +41,7 @@ bool FindValue(const char* text, const char* key, char* out, const char** end)
     return n > 0;
 }
 
-bool ParseDecimal(const char* text, double& value)
+bool ParseVersionNumber(const char* text, double& value)
 {
     double v = 0;
     const char* p = text;
@@ -65,23 +65,23 @@ bool ParseDecimal(const char* text, double& value)
     return true;
 }
 
-bool IsSet(const char* name)
+bool IsVersionSettingSet(const char* name)
 {
     char value[260];
     LUserSettingGetString("Settings", name, "", value);
     return value[0] && strcmp(value, "0") != 0;
 }
 
-void StoreInt(const char* name, long long value)
+void StoreVersionSetting(const char* name, long long value)
 {
     char text[32];
     snprintf(text, sizeof text, "%lld", value);
     LUserSettingSetString("Settings", name, text);
 }
 
-bool IsAboveOwn(double version) { return llround(version * 100) > llround(kOwnVersion * 100); }
+bool IsAboveOwnVersion(double version) { return llround(version * 100) > llround(kVersionCheckOwnVersion * 100); }
 
-} // namespace
+}  // namespace
 
 bool LVersionReplyParse(const char* text, double& version, char* infoAddress)
 {
@@ -90,12 +90,12 @@ bool LVersionReplyParse(const char* text, double& version, char* infoAddress)
         return false;
     char value[260];
     const char* end = nullptr;
-    if (!FindValue(text, "version=", value, &end) || !ParseDecimal(value, version))
+    if (!FindVersionValue(text, "version=", value, &end) || !ParseVersionNumber(value, version))
         return false;
     char info[260];
-    if (!FindValue(end, "info=", info, &end))
+    if (!FindVersionValue(end, "info=", info, &end))
         return false;
-    if (!FindValue(end, "download=", value, &end))
+    if (!FindVersionValue(end, "download=", value, &end))
         return false;
     memcpy(infoAddress, info, strlen(info) + 1);
     return true;
@@ -131,21 +131,21 @@ int Process(LProcessInterface& job, LProcessCheckForVersionUpdates& check)
 
 void LVersionCheckSetDefaultRunner(LVersionCheckRunner runner)
 {
-    std::lock_guard<std::mutex> lock(gRunnerMutex);
-    gDefaultRunner = runner;
+    std::lock_guard<std::mutex> lock(gVersionRunnerMutex);
+    gVersionDefaultRunner = runner;
 }
 
 int LAboutAppUpdateVersionGet(double& version, const LVersionCheckRunner& runner)
 {
     const int stored = LUserSettingGet<int>("Settings", "NewerVersion", 0);
-    if (stored != 0 && stored > llround(kOwnVersion * 100)) {
+    if (stored != 0 && stored > llround(kVersionCheckOwnVersion * 100)) {
         version = stored / 100.0;
         return 0;
     }
     LVersionCheckRunner run = runner;
     if (!run) {
-        std::lock_guard<std::mutex> lock(gRunnerMutex);
-        run = gDefaultRunner;
+        std::lock_guard<std::mutex> lock(gVersionRunnerMutex);
+        run = gVersionDefaultRunner;
     }
     LProcessCheckForVersionUpdates check;
     int result;
@@ -158,7 +158,7 @@ int LAboutAppUpdateVersionGet(double& version, const LVersionCheckRunner& runner
     if (result != 0)
         return result;
     // Hundredths rounded: 5.01 is 500.99999... times 100.
-    StoreInt("NewerVersion", llround(check.onlineVersion * 100));
+    StoreVersionSetting("NewerVersion", llround(check.onlineVersion * 100));
     version = check.onlineVersion;
     return 0;
 }
@@ -188,7 +188,7 @@ void LAboutNewsletterGetURL(char* out, const char* mailAccount)
 
 bool LAboutCheckOSVersionWith(bool strict, const LVersionCheckEnvironment& env)
 {
-    const bool crashFlag = IsSet("VersionCheckAfterCrash");
+    const bool crashFlag = IsVersionSettingSet("VersionCheckAfterCrash");
     LUserSettingDeleteItem("Settings", "VersionCheckAfterCrash");
     const unsigned v = env.osMajor * 100 + env.osMinor;
     const LDateTime build((time_t)env.buildDate);
@@ -198,7 +198,7 @@ bool LAboutCheckOSVersionWith(bool strict, const LVersionCheckEnvironment& env)
     const bool youngBuild = env.now < (int64_t)build.AdjustByMonths(6).time;
     const bool recentCrashCheck = lastCrashCheck <= env.now && env.now - lastCrashCheck < 2419200;
     if (!(youngBuild && recentCrashCheck) && crashFlag) {
-        StoreInt("LastCrashCheck", env.now);
+        StoreVersionSetting("LastCrashCheck", env.now);
         check = true;
     }
     if (!check) {
@@ -219,8 +219,8 @@ bool LAboutCheckOSVersionWith(bool strict, const LVersionCheckEnvironment& env)
         return false;
     if (result != 0)
         return true;
-    if (!IsAboveOwn(online)) {
-        StoreInt("OSCheck", v);
+    if (!IsAboveOwnVersion(online)) {
+        StoreVersionSetting("OSCheck", v);
         return true;
     }
     char page[260];
@@ -236,11 +236,12 @@ bool LAboutCheckOSVersionWith(bool strict, const LVersionCheckEnvironment& env)
             env.openPage(page);
         return false;
     }
-    StoreInt("OSCheck", v);
-    if (IsSet("PromptUpdateDisabled"))
+    StoreVersionSetting("OSCheck", v);
+    if (IsVersionSettingSet("PromptUpdateDisabled"))
         return true;
     const std::string text = "New features and bug fixes have been added to Ravelin FTP.\r\n\r\nThe new version can be "
-                             "downloaded from the Tarvo Software web site, " + LAboutWebSiteName() + ".";
+                             "downloaded from the Tarvo Software web site, " +
+                             LAboutWebSiteName() + ".";
     const int button = env.alert ? env.alert({"Updated Version Available", text, {"Get New Version", "Maybe later"}}) : 1;
     if (button == 0) {
         if (env.openPage)
@@ -256,10 +257,11 @@ void LAboutCheckForVersionUpdateWith(int jobResult, const LProcessCheckForVersio
     if (jobResult != 0) {
         if (env.alert)
             env.alert({"No Version Information",
-                       "Online version information for Ravelin FTP is not currently available.", {"OK"}});
+                       "Online version information for Ravelin FTP is not currently available.",
+                       {"OK"}});
         return;
     }
-    if (!IsAboveOwn(check.onlineVersion)) {
+    if (!IsAboveOwnVersion(check.onlineVersion)) {
         const int button =
             env.alert ? env.alert({"Version Current",
                                    "You are using the current version.\r\n\r\nSign up to the Tarvo Version Update "
@@ -284,7 +286,7 @@ void LAboutCheckForVersionUpdateWith(int jobResult, const LProcessCheckForVersio
             env.openPage(LTarvoEndpointGet(kLTarvoShareTwitterPage));
         return;
     }
-    if (IsSet("PromptUpdateDisabled"))
+    if (IsVersionSettingSet("PromptUpdateDisabled"))
         return;
     const int button = env.alert ? env.alert({"Updated Version Available",
                                               "An updated version of Ravelin FTP is now available for download "
@@ -296,18 +298,19 @@ void LAboutCheckForVersionUpdateWith(int jobResult, const LProcessCheckForVersio
 }
 
 namespace {
-std::mutex gPresenterMutex;
-std::function<int(const LVersionAlert&)> gAlert;
-std::function<int(const std::string&, const std::string&, const std::vector<LVersionChoice>&)> gChoose;
-} // namespace
+std::mutex gVersionPresenterMutex;
+std::function<int(const LVersionAlert&)> gVersionAlert;
+std::function<int(const std::string&, const std::string&, const std::vector<LVersionChoice>&)> gVersionChoose;
+}  // namespace
 
 void LVersionCheckSetPresenters(std::function<int(const LVersionAlert&)> alert,
                                 std::function<int(const std::string&, const std::string&,
-                                                  const std::vector<LVersionChoice>&)> choose)
+                                                  const std::vector<LVersionChoice>&)>
+                                    choose)
 {
-    std::lock_guard<std::mutex> lock(gPresenterMutex);
-    gAlert = alert;
-    gChoose = choose;
+    std::lock_guard<std::mutex> lock(gVersionPresenterMutex);
+    gVersionAlert = alert;
+    gVersionChoose = choose;
 }
 
 LVersionCheckEnvironment LVersionCheckEnvironmentGet()
@@ -323,9 +326,9 @@ LVersionCheckEnvironment LVersionCheckEnvironmentGet()
     env.getOnlineVersion = [](double& version) { return LAboutAppUpdateVersionGet(version); };
     env.openPage = [](const char* address) { LOpenWebPage(address); };
     env.openOutsidePage = [](const char* address) { LOpenWebPageChecked(address); };
-    std::lock_guard<std::mutex> lock(gPresenterMutex);
-    env.alert = gAlert ? gAlert : [](const LVersionAlert& a) { return (int)a.buttons.size() - 1; };
-    env.choose = gChoose;
+    std::lock_guard<std::mutex> lock(gVersionPresenterMutex);
+    env.alert = gVersionAlert ? gVersionAlert : [](const LVersionAlert& a) { return (int)a.buttons.size() - 1; };
+    env.choose = gVersionChoose;
     return env;
 }
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 enum {
-    kLVersionFileLimit = 17048,       // ms
-    kLVersionFileReplySize = 2048,    // bytes
+    kLVersionFileLimit = 17048,     // ms
+    kLVersionFileReplySize = 2048,  // bytes
 };
 
 // The check job's record.
@@ -60,18 +60,19 @@ struct LVersionChoice {
 };
 
 struct LVersionCheckEnvironment {
-    int64_t now = 0;              // seconds since 1970
-    int64_t buildDate = 0;        // the program's build day
+    int64_t now = 0;        // seconds since 1970
+    int64_t buildDate = 0;  // the program's build day
     unsigned osMajor = 0, osMinor = 0;
-    int64_t osReleaseDate = 0;    // the running system's release day (INT64_MAX: unknown)
-    std::function<int(double&)> getOnlineVersion;     // as LAboutAppUpdateVersionGet
-    std::function<int(const LVersionAlert&)> alert;   // the index of the button pressed
+    int64_t osReleaseDate = 0;                       // the running system's release day (INT64_MAX: unknown)
+    std::function<int(double&)> getOnlineVersion;    // as LAboutAppUpdateVersionGet
+    std::function<int(const LVersionAlert&)> alert;  // the index of the button pressed
     // The choice dialog: the id of the choice taken, or -1.
     std::function<int(const std::string& title, const std::string& text,
-                      const std::vector<LVersionChoice>& choices)> choose;
+                      const std::vector<LVersionChoice>& choices)>
+        choose;
     std::function<void(const char* address)> openPage;         // a page the program built
     std::function<void(const char* address)> openOutsidePage;  // an address from the reply
-    std::string mailAccount;      // the default mail account, "" when unknown
+    std::string mailAccount;                                   // the default mail account, "" when unknown
 };
 
 // The start-up check; false means the program must end.
@@ -91,7 +92,8 @@ std::string LAboutWebSiteName();
 // them an alert answers its last button and the choice dialog -1.
 void LVersionCheckSetPresenters(std::function<int(const LVersionAlert&)> alert,
                                 std::function<int(const std::string&, const std::string&,
-                                                  const std::vector<LVersionChoice>&)> choose);
+                                                  const std::vector<LVersionChoice>&)>
+                                    choose);
 // The running program's environment: the wall clock, the build day, the running system and its
 // release day, LAboutAppUpdateVersionGet, LOpenWebPage for the program's pages and
 // LOpenWebPageChecked for the reply's address, and the presenters above.

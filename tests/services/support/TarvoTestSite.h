@@ -9,32 +9,32 @@
 #include <vector>
 
 class TarvoTestSite {
- public:
-  struct Request {
-    std::string listener;  // "plain", "tls" or "untrusted"
-    std::string line;      // the request line
-    std::string raw;       // head and body
-  };
+public:
+    struct Request {
+        std::string listener;  // "plain", "tls" or "untrusted"
+        std::string line;      // the request line
+        std::string raw;       // head and body
+    };
 
-  // One site for the test program, started at the first call; null when it could not start.
-  static TarvoTestSite* Shared();
+    // One site for the test program, started at the first call; null when it could not start.
+    static TarvoTestSite* Shared();
 
-  HttpTestServer& Server() { return server_; }
-  // The TLS base URL, "https://127.0.0.1:PORT".
-  std::string Base() const;
-  // Points every maker endpoint at base (the TLS port unless given) and reloads them.
-  void PointEndpointsAt(const std::string& base);
-  void PointEndpointsAtSite() { PointEndpointsAt(Base()); }
+    HttpTestServer& Server() { return server_; }
+    // The TLS base URL, "https://127.0.0.1:PORT".
+    std::string Base() const;
+    // Points every maker endpoint at base (the TLS port unless given) and reloads them.
+    void PointEndpointsAt(const std::string& base);
+    void PointEndpointsAtSite() { PointEndpointsAt(Base()); }
 
-  // From now on path answers status with body (null: the fixture file); status 0 removes it.
-  bool Script(const std::string& path, int status, const char* body = nullptr);
-  // Every request since the last Reset, in order.
-  std::vector<Request> Requests();
-  // Forgets the scripts and the requests.
-  bool Reset();
+    // From now on path answers status with body (null: the fixture file); status 0 removes it.
+    bool Script(const std::string& path, int status, const char* body = nullptr);
+    // Every request since the last Reset, in order.
+    std::vector<Request> Requests();
+    // Forgets the scripts and the requests.
+    bool Reset();
 
- private:
-  bool Control(const std::string& pathAndQuery, std::string* body);
-  HttpTestServer server_;
-  std::string endpointsFile_;
+private:
+    bool Control(const std::string& pathAndQuery, std::string* body);
+    HttpTestServer server_;
+    std::string endpointsFile_;
 };
