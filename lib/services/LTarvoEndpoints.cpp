@@ -52,9 +52,18 @@ const char* const kEndpointsBuilt[kLTarvoEndpointCount] = {
     RAVELIN_SHARE_TWITTER_PAGE,
 };
 
-std::mutex gEndpointsMutex;
-bool gEndpointsLoaded = false;
-std::string gEndpointValues[kLTarvoEndpointCount];
+// Made at the first use, so that a use during another file's static initialisation is safe.
+struct EndpointsState {
+    std::mutex mutex;
+    bool loaded = false;
+    std::string values[kLTarvoEndpointCount];
+};
+
+EndpointsState& Endpoints()
+{
+    static EndpointsState* state = new EndpointsState;
+    return *state;
+}
 
 std::string EndpointsTrim(const std::string& s)
 {
@@ -87,8 +96,8 @@ bool IsValidEndpointValue(int which, const std::string& v)
 void LoadEndpointsLocked()
 {
     for (int i = 0; i < kLTarvoEndpointCount; ++i)
-        gEndpointValues[i] = kEndpointsBuilt[i];
-    gEndpointsLoaded = true;
+        Endpoints().values[i] = kEndpointsBuilt[i];
+    Endpoints().loaded = true;
     const char* path = getenv("RAVELIN_FTP_ENDPOINTS");
     if (!path || !*path)
         return;
@@ -127,7 +136,7 @@ void LoadEndpointsLocked()
         if (which != kLTarvoShareFacebookHome)
             while (v.size() > 9 && v.back() == '/')
                 v.pop_back();
-        gEndpointValues[which] = v;
+        Endpoints().values[which] = v;
     }
     fclose(f);
 }
@@ -138,10 +147,10 @@ const char* LTarvoEndpointGet(LTarvoEndpoint which)
 {
     if ((int)which < 0 || which >= kLTarvoEndpointCount)
         return "";
-    std::lock_guard<std::mutex> lock(gEndpointsMutex);
-    if (!gEndpointsLoaded)
+    std::lock_guard<std::mutex> lock(Endpoints().mutex);
+    if (!Endpoints().loaded)
         LoadEndpointsLocked();
-    return gEndpointValues[which].c_str();
+    return Endpoints().values[which].c_str();
 }
 
 const char* LTarvoEndpointGetBuilt(LTarvoEndpoint which)
@@ -153,7 +162,7 @@ const char* LTarvoEndpointGetBuilt(LTarvoEndpoint which)
 
 void LTarvoEndpointsReload()
 {
-    std::lock_guard<std::mutex> lock(gEndpointsMutex);
+    std::lock_guard<std::mutex> lock(Endpoints().mutex);
     LoadEndpointsLocked();
 }
 
