@@ -1,5 +1,6 @@
 #include "services/LVersionCheck.h"
 
+#include "services/LEmailSettings.h"
 #include "services/LHelpPages.h"
 #include "services/LOpenWebPage.h"
 #include "services/LTarvoEndpoints.h"
@@ -326,6 +327,9 @@ LVersionCheckEnvironment LVersionCheckEnvironmentGet()
     env.getOnlineVersion = [](double& version) { return LAboutAppUpdateVersionGet(version); };
     env.openPage = [](const char* address) { LOpenWebPage(address); };
     env.openOutsidePage = [](const char* address) { LOpenWebPageChecked(address); };
+    char server[260], account[260];
+    LEmailGetDefaultSettingsAppleMail(server, account);
+    env.mailAccount = account;
     std::lock_guard<std::mutex> lock(gVersionPresenterMutex);
     env.alert = gVersionAlert ? gVersionAlert : [](const LVersionAlert& a) { return (int)a.buttons.size() - 1; };
     env.choose = gVersionChoose;

@@ -96,7 +96,7 @@ void LVersionCheckSetPresenters(std::function<int(const LVersionAlert&)> alert,
                                     choose);
 // The running program's environment: the wall clock, the build day, the running system and its
 // release day, LAboutAppUpdateVersionGet, LOpenWebPage for the program's pages and
-// LOpenWebPageChecked for the reply's address, and the presenters above.
+// LOpenWebPageChecked for the reply's address, the default mail account and the presenters above.
 LVersionCheckEnvironment LVersionCheckEnvironmentGet();
 // The start-up check over that environment; false means the program must end.
 bool LAboutCheckOSVersion(bool strict);
