@@ -55,9 +55,13 @@ HttpTestServer* HttpTestServer::Shared() {
   return server;
 }
 
-bool HttpTestServer::Start(const std::string& certDir, std::string* error) {
+bool HttpTestServer::Start(const std::string& certDir, std::string* error, const std::string& fixtures) {
   Stop();
   std::vector<std::string> args = {FtpTestServer::Python(), ScriptPath(), "serve", "--certs", certDir};
+  if (!fixtures.empty()) {
+    args.push_back("--fixtures");
+    args.push_back(fixtures);
+  }
   std::map<std::string, std::string> facts;
   if (!helper_.Start(args, 30000, &facts, error)) return false;
   plain_ = (unsigned short)atoi(facts["port_plain"].c_str());

@@ -16,8 +16,9 @@ class HttpTestServer {
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;
 
-  // certDir: TestCertificates::dir. False with *error set when it could not start.
-  bool Start(const std::string& certDir, std::string* error);
+  // certDir: TestCertificates::dir; fixtures: a folder served at its paths ("" for none). False
+  // with *error set when it could not start.
+  bool Start(const std::string& certDir, std::string* error, const std::string& fixtures = "");
   void Stop();
 
   unsigned short PlainPort() const { return plain_; }

@@ -26,6 +26,14 @@ notification, unless the path asks for a cut). Paths (query after '?'):
                                    201 when it matches exactly, 400 otherwise (reason on stderr)
   /log                             one line per request served so far: "LISTENER PATH"
 
+With --fixtures DIR the server also stands in for the maker's web hosts: a GET of a path that
+names a file under DIR answers 200 with it. Control paths (not recorded):
+  /_ctl/script?path=P&status=C[&body=B]   from now on P answers C with body B (default: the
+                                          fixture file, else "scripted"); status 0 removes it
+  /_ctl/requests                          every other request so far, each as
+                                          "LISTENER LENGTH\n" + the raw request + "\n"
+  /_ctl/reset                             forgets the scripts and the recorded requests
+
 The pattern byte i is ((i % 251) * 7 + 3) & 0xFF.
 """
 
@@ -47,6 +55,9 @@ HOST = "127.0.0.1"
 STOP = threading.Event()
 RECORDS = {}
 LOG = []
+REQUESTS = []
+SCRIPTS = {}
+FIXTURES = None
 LOCK = threading.Lock()
 _BASE = bytes(((i % 251) * 7 + 3) & 0xFF for i in range(251))
 
@@ -127,6 +138,38 @@ def check_upload(req, query):
     return answer(201, b"stored")
 
 
+def fixture_file(path):
+    """The bytes of the fixture file at path, None when there is none (or it lies outside)."""
+    if FIXTURES is None:
+        return None
+    full = os.path.realpath(os.path.join(FIXTURES, urllib.parse.unquote(path).lstrip("/")))
+    if not full.startswith(FIXTURES + os.sep) or not os.path.isfile(full):
+        return None
+    with open(full, "rb") as f:
+        return f.read()
+
+
+def control(verb, query):
+    with LOCK:
+        if verb == "script":
+            path = query.get("path", [""])[0]
+            status = int(query.get("status", ["200"])[0])
+            body = query["body"][0].encode("utf-8") if "body" in query else None
+            if status == 0:
+                SCRIPTS.pop(path, None)
+            else:
+                SCRIPTS[path] = (status, body)
+            return answer(200, b"ok")
+        if verb == "requests":
+            out = b"".join(b"%s %d\n" % (l.encode(), len(raw)) + raw + b"\n" for l, raw in REQUESTS)
+            return answer(200, out)
+        if verb == "reset":
+            SCRIPTS.clear()
+            del REQUESTS[:]
+            return answer(200, b"ok")
+    return answer(404, b"no such control")
+
+
 def serve_one(conn, secure, listener):
     req = read_request(conn)
     if req is None:
@@ -135,10 +178,23 @@ def serve_one(conn, secure, listener):
     query = urllib.parse.parse_qs(url.query)
     parts = [p for p in url.path.split("/") if p]
     kind = parts[0] if parts else ""
+    send = conn.sendall
+    if kind == "_ctl":
+        send(control(parts[1] if len(parts) > 1 else "", query))
+        return "close"
     with LOCK:
         LOG.append("%s %s" % (listener, req["target"]))
-    send = conn.sendall
-    if kind == "bytes":
+        REQUESTS.append((listener, req["raw"]))
+        script = SCRIPTS.get(url.path)
+    fixture = fixture_file(url.path)
+    if script is not None:
+        body = script[1]
+        if body is None:
+            body = fixture if fixture is not None else b"scripted"
+        send(answer(script[0], body))
+    elif fixture is not None and req["method"] == "GET":
+        send(answer(200, fixture))
+    elif kind == "bytes":
         n = int(parts[1])
         mode = query.get("len", ["exact"])[0]
         if mode == "none":
@@ -275,7 +331,11 @@ def main():
     sub = parser.add_subparsers(dest="command", required=True)
     serve = sub.add_parser("serve")
     serve.add_argument("--certs", required=True)
+    serve.add_argument("--fixtures")
     args = parser.parse_args()
+    global FIXTURES
+    if args.fixtures:
+        FIXTURES = os.path.realpath(args.fixtures)
     d = args.certs
     servers = [Server("plain", None),
                Server("tls", tls_context(os.path.join(d, "good.pem"), os.path.join(d, "good.key"))),
