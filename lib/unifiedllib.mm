@@ -22,6 +22,7 @@
 #include "cocoa/LCustomCocoaScrollView.mm"
 #include "cocoa/LMacDocument.mm"
 #include "cocoa/LMacInvalidateHierarchy.mm"
+#include "cocoa/LMacPasteBoardPromisedFiles.cpp"
 #include "cocoa/LMacWindowManager.mm"
 #include "foundation/LBase64.cpp"
 #include "foundation/LBlowFish.cpp"
