@@ -25,11 +25,13 @@ class LGNUstepPasteboard : public LPlatformPasteboard {
 
   void Synchronize() override {
     items.clear();
-    NSArray* types = [pb types];
+    // Answers may be proxies of the server's objects, which fast enumeration does not handle.
+    NSArray* types = [NSArray arrayWithArray:[pb types]];
     if ([types containsObject:NSFilenamesPboardType]) {
       id list = [pb propertyListForType:NSFilenamesPboardType];
-      if ([list isKindOfClass:[NSArray class]])
-        for (id name in (NSArray*)list) {
+      NSUInteger count = [list isKindOfClass:[NSArray class]] ? [(NSArray*)list count] : 0;
+      for (NSUInteger i = 0; i < count; ++i) {
+          id name = [(NSArray*)list objectAtIndex:i];
           std::string url;
           if (![name isKindOfClass:[NSString class]] || !LFileURLFromPath([name fileSystemRepresentation], &url))
             continue;
@@ -46,7 +48,8 @@ class LGNUstepPasteboard : public LPlatformPasteboard {
         rest.push_back({LPasteboardTypeUTF16Text, std::string((const char*)[d bytes], [d length])});
       }
     }
-    for (NSString* t in types) {
+    for (NSUInteger i = 0; i < [types count]; ++i) {
+      NSString* t = [types objectAtIndex:i];
       if ([t isEqual:NSStringPboardType] || [t isEqual:NSFilenamesPboardType]) continue;
       std::string name = [t UTF8String];
       if (name.find('.') == std::string::npos) continue;  // GNUstep's own type names

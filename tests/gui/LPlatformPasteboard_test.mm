@@ -1,0 +1,120 @@
+// Under Xvfb with the test's own gpbs: the clipboard against another X client (xclip).
+#import <AppKit/AppKit.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "LPlatformApplication.h"
+#include "gui/LClipboard.h"
+#include "support/GuiEventPump.h"
+#include "support/GuiPasteboardServer.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+GuiPasteboardServer* gServer = nullptr;
+
+class PasteboardXTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    gServer = new GuiPasteboardServer;
+    std::string error;
+    serverError = gServer->Start(&error) ? "" : error;
+    @autoreleasepool {
+      [LPlatformApplication sharedApplication];
+      [NSApp finishLaunching];
+    }
+    char t[] = "/tmp/pbtestXXXXXX";
+    folder = mkdtemp(t);
+  }
+  static void TearDownTestSuite() {
+    delete gServer;
+    gServer = nullptr;
+    std::string rm = "rm -rf -- \"$1\"";
+    const char* args[] = {folder.c_str(), nullptr};
+    GuiRunShell(rm.c_str(), args);
+  }
+  void SetUp() override {
+    ASSERT_EQ("", serverError);
+    pool = [[NSAutoreleasePool alloc] init];
+  }
+  void TearDown() override { [pool drain]; }
+
+  // What xclip reads from CLIPBOARD as target type.
+  static std::string XclipOut(const char* type) {
+    std::string out = folder + "/xclip.out";
+    unlink(out.c_str());
+    const char* args[] = {type, out.c_str(), nullptr};
+    int rc = GuiRunShell("exec xclip -selection clipboard -t \"$1\" -o > \"$2\"", args);
+    return rc == 0 ? GuiReadFile(out) : "<xclip failed>";
+  }
+  // xclip takes CLIPBOARD with data as target type (it keeps serving it until another client
+  // takes the selection or the display ends).
+  static bool XclipIn(const char* type, const std::string& data) {
+    std::string in = folder + "/xclip.in";
+    FILE* f = fopen(in.c_str(), "wb");
+    fwrite(data.data(), 1, data.size(), f);
+    fclose(f);
+    const char* args[] = {type, in.c_str(), nullptr};
+    return GuiRunShell("exec xclip -selection clipboard -t \"$1\" -i < \"$2\"", args) == 0;
+  }
+
+  static std::string serverError;
+  static std::string folder;
+  NSAutoreleasePool* pool = nil;
+};
+std::string PasteboardXTest::serverError;
+std::string PasteboardXTest::folder;
+
+// The paths the clipboard gives back.
+std::vector<std::string> PastedPaths() {
+  LStringListTemplate<char> paths;
+  LClipboardPasteFilePaths(paths);
+  std::vector<std::string> v;
+  for (size_t i = 0; i < paths.GetCount(); ++i) v.push_back(paths[i]);
+  return v;
+}
+
+TEST_F(PasteboardXTest, FilePathsGoThroughTheServerAsSeparateItems) {
+  LStringListTemplate<char> paths;
+  paths.Add("/tmp/one two");
+  paths.Add("/tmp/\xc3\xbc" "ber");
+  paths.Add("/tmp/50%#");
+  LClipboardCopyFilePaths(paths);
+  EXPECT_TRUE(LClipboardHasFilePaths());
+  LMacPasteBoard* pb = LClipboardGetOrCreatePasteboard();
+  ASSERT_NE(nullptr, pb);
+  EXPECT_EQ(3u, pb->itemCount);
+  EXPECT_EQ((std::vector<std::string>{"/tmp/one two", "/tmp/\xc3\xbc" "ber", "/tmp/50%#"}), PastedPaths());
+  // A second copy replaces the first.
+  LStringListTemplate<char> one;
+  one.Add("/srv/x");
+  LClipboardCopyFilePaths(one);
+  EXPECT_EQ((std::vector<std::string>{"/srv/x"}), PastedPaths());
+}
+
+TEST_F(PasteboardXTest, Utf8TextBothWaysAndAnotherOwnerEndsTheFilePaths) {
+  LStringListTemplate<char> paths;
+  paths.Add("/tmp/p");
+  LClipboardCopyFilePaths(paths);
+  ASSERT_TRUE(LClipboardHasFilePaths());
+  ASSERT_TRUE(XclipIn("UTF8_STRING", "gr\xc3\xbc\xc3\x9f dich"));
+  std::string text;
+  LClipboard clipboard;
+  ASSERT_TRUE(GuiPumpUntil([&] { return clipboard.PasteText(text) && !text.empty(); }, 5000));
+  EXPECT_EQ("gr\xc3\xbc\xc3\x9f dich", text);
+  EXPECT_FALSE(LClipboardHasFilePaths());
+
+  LClipboard out;
+  out.StartCopyOperation();
+  LMacPasteBoard* pb = LClipboardGetOrCreatePasteboard();
+  const char kText[] = "\xc3\xa9t\xc3\xa9 line";
+  ASSERT_EQ(sizeof kText - 1, pb->CopyAppleFormat(LPasteboardTypeUTF8Text, kText, sizeof kText - 1));
+  GuiPumpEvents(100);
+  EXPECT_EQ(kText, XclipOut("UTF8_STRING"));
+}
+
+}  // namespace
