@@ -124,38 +124,7 @@ class LMouseHandler {
 };
 #endif
 
-#if __has_include("gui/LDragDrop.h")
 #include "gui/LDragDrop.h"
-#else
-struct LDroppedFileData {
-  id<NSDraggingInfo> info = nil;
-  NSView* view = nullptr;
-};
-class LDragDropHandler {
- public:
-  virtual bool EvDropFiles(LDroppedFileData&) { return false; }
-};
-class LDropTarget {
- public:
-  virtual NSDragOperation EvDraggingEntered(id<NSDraggingInfo>, NSView*) { return NSDragOperationNone; }
-  virtual void EvDraggingOver(int, int) {}
-  virtual void EvDraggingLeave() {}
-  LPoint GetWindowMousePosition(id<NSDraggingInfo> info) {
-    LPoint p;
-    NSPoint q = [info draggingLocation];
-    p.x = (int)q.x;
-    p.y = (int)q.y;
-    return p;
-  }
-  void EvDraggingEnded() {}
-  virtual bool EvPerformDragOperation(id<NSDraggingInfo>, NSView*) { return false; }
-  uint32_t format = 0;
-};
-class LDragSource {
- public:
-  id draggingSession = nil;  // current dragging session, not retained
-};
-#endif
 
 #include "gui/LPaintControl.h"
 #include "gui/LPaintBackground.h"
