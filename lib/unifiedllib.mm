@@ -10,6 +10,7 @@
 #include "cocoa/LCocoaMouseCaptureImpl.mm"
 #include "cocoa/LCocoaPaintControlImpl.mm"
 #include "cocoa/LCocoaPanelImpl.mm"
+#include "cocoa/LCocoaPasteBoard.mm"
 #include "cocoa/LCocoaViewBase.mm"
 #include "cocoa/LCocoaViewCategory.mm"
 #include "cocoa/LCocoaWindowCategory.mm"

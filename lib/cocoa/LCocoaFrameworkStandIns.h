@@ -126,6 +126,16 @@ class LMouseHandler {
 
 #include "gui/LDragDrop.h"
 
+#if __has_include("gui/LMainWindow.h")
+#include "gui/LMainWindow.h"
+#else
+class LMainWindow {
+ public:
+  virtual ~LMainWindow() {}
+  virtual void EvClipboardChanged() {}
+};
+#endif
+
 #include "gui/LPaintControl.h"
 #include "gui/LPaintBackground.h"
 

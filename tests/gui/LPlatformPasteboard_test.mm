@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "LPlatformApplication.h"
+#include "cocoa/LCocoaFrameworkStandIns.h"
+#import "cocoa/LCocoaPasteBoard.h"
 #include "gui/LClipboard.h"
 #include "support/GuiEventPump.h"
 #include "support/GuiPasteboardServer.h"
@@ -115,6 +117,47 @@ TEST_F(PasteboardXTest, Utf8TextBothWaysAndAnotherOwnerEndsTheFilePaths) {
   ASSERT_EQ(sizeof kText - 1, pb->CopyAppleFormat(LPasteboardTypeUTF8Text, kText, sizeof kText - 1));
   GuiPumpEvents(100);
   EXPECT_EQ(kText, XclipOut("UTF8_STRING"));
+}
+
+class CountingMainWindow : public LMainWindow {
+ public:
+  int changes = 0;
+  void EvClipboardChanged() override { changes++; }
+};
+
+TEST_F(PasteboardXTest, PasteBoardWatcherSeesAnotherClientsCopyOnAClickAndNothingAfterItWent) {
+  NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(200, 200, 300, 200)
+                                                 styleMask:NSTitledWindowMask
+                                                   backing:NSBackingStoreBuffered
+                                                     defer:NO];
+  [window setReleasedWhenClosed:NO];
+  [window makeKeyAndOrderFront:nil];
+  GuiPumpEvents(300);
+  CountingMainWindow main;
+  LCocoaPasteBoard* watcher = [[LCocoaPasteBoard alloc] initWithMainWindow:&main];
+  [watcher scheduleEventMonitorHandle];
+  [watcher scheduleEventMonitorHandle];  // once only
+  ASSERT_TRUE(XclipIn("UTF8_STRING", "first"));
+  // The server learns of the new owner on its own time: click once it has.
+  NSInteger seen = watcher->iLastChangeCount;
+  ASSERT_TRUE(GuiPumpUntil([&] { return [[NSPasteboard generalPasteboard] changeCount] != seen; }, 5000));
+  ASSERT_TRUE(GuiClickView([window contentView]));
+  GuiPumpUntil([&] { return main.changes > 0; }, 3000);
+  EXPECT_EQ(1, main.changes);
+  ASSERT_TRUE(GuiClickView([window contentView]));  // no change since
+  GuiPumpEvents(200);
+  EXPECT_EQ(1, main.changes);
+
+  [watcher release];
+  NSInteger before = [[NSPasteboard generalPasteboard] changeCount];
+  ASSERT_TRUE(XclipIn("UTF8_STRING", "second"));
+  ASSERT_TRUE(GuiPumpUntil([&] { return [[NSPasteboard generalPasteboard] changeCount] != before; }, 5000));
+  ASSERT_TRUE(GuiClickView([window contentView]));
+  GuiPumpEvents(200);
+  EXPECT_EQ(1, main.changes);
+  EXPECT_EQ("second", XclipOut("UTF8_STRING"));  // the clipboard is still served
+  [window orderOut:nil];
+  [window release];
 }
 
 }  // namespace
