@@ -149,9 +149,13 @@ TEST_F(PasteboardXTest, PasteBoardWatcherSeesAnotherClientsCopyOnAClickAndNothin
   EXPECT_EQ(1, main.changes);
 
   [watcher release];
+  // A change the watcher would have reported (one X client replacing another as owner does not
+  // move the server's count; a copy of this process does).
   NSInteger before = [[NSPasteboard generalPasteboard] changeCount];
-  ASSERT_TRUE(XclipIn("UTF8_STRING", "second"));
-  ASSERT_TRUE(GuiPumpUntil([&] { return [[NSPasteboard generalPasteboard] changeCount] != before; }, 5000));
+  LClipboard clipboard;
+  clipboard.StartCopyOperation();
+  ASSERT_EQ(6u, LClipboardGetOrCreatePasteboard()->CopyAppleFormat(LPasteboardTypeUTF8Text, "second", 6));
+  ASSERT_NE(before, [[NSPasteboard generalPasteboard] changeCount]);
   ASSERT_TRUE(GuiClickView([window contentView]));
   GuiPumpEvents(200);
   EXPECT_EQ(1, main.changes);
