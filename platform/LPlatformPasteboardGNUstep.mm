@@ -5,6 +5,7 @@
 
 #include "LPlatformFileURL.h"
 #include "LPlatformPasteboard.h"
+#include "LPlatformXClipboard.h"
 #include "LPlatformMacRoman.h"
 
 namespace {
@@ -17,7 +18,7 @@ bool LGSIsTextType(const std::string& t) {
 
 class LGNUstepPasteboard : public LPlatformPasteboard {
  public:
-  explicit LGNUstepPasteboard(NSPasteboard* board) : pb([board retain]) {}
+  LGNUstepPasteboard(NSPasteboard* board, bool isGeneral) : pb([board retain]), general(isGeneral) {}
   ~LGNUstepPasteboard() override { [pb release]; }
 
   std::string Name() override { return [[pb name] UTF8String]; }
@@ -25,6 +26,26 @@ class LGNUstepPasteboard : public LPlatformPasteboard {
 
   void Synchronize() override {
     items.clear();
+    if (general) {
+      int owner = LPlatformXClipboardOwnerKind();
+      if (owner == 1 && LPlatformXClipboardOwned()) {
+        items = written;  // our own copy, served to X by this process
+        return;
+      }
+      if (owner == 3) {
+        // Another client took the selection from us: the server has not heard of it.
+        ReadURIList();
+        std::string text;
+        if (LPlatformXClipboardRead("UTF8_STRING", &text)) {
+          NSString* s = [[[NSString alloc] initWithBytes:text.data() length:text.size()
+                                                encoding:NSUTF8StringEncoding] autorelease];
+          NSData* d = [s dataUsingEncoding:NSUTF16LittleEndianStringEncoding];
+          items.push_back({{LPasteboardTypeUTF8Text, text},
+                           {LPasteboardTypeUTF16Text, std::string((const char*)[d bytes], [d length])}});
+        }
+        return;
+      }
+    }
     // Answers may be proxies of the server's objects, which fast enumeration does not handle.
     NSArray* types = [NSArray arrayWithArray:[pb types]];
     if ([types containsObject:NSFilenamesPboardType]) {
@@ -56,7 +77,25 @@ class LGNUstepPasteboard : public LPlatformPasteboard {
       NSData* d = [pb dataForType:t];
       if (d != nil) rest.push_back({name, std::string((const char*)[d bytes], [d length])});
     }
+    if (general && items.empty()) ReadURIList();
     if (!rest.empty()) items.push_back(rest);
+  }
+
+  // File names that another X client offers as text/uri-list.
+  void ReadURIList() {
+    std::string list;
+    if (!LPlatformXClipboardReadURIList(&list)) return;
+    size_t at = 0;
+    while (at < list.size()) {
+      size_t end = list.find('\n', at);
+      if (end == std::string::npos) end = list.size();
+      std::string line = list.substr(at, end - at);
+      at = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      // Comments and other URIs go; some owners answer every target with their text.
+      if (line.compare(0, 5, "file:") != 0) continue;
+      items.push_back({{LPasteboardTypeFileURL, line}});
+    }
   }
 
   bool Clear() override {
@@ -131,7 +170,16 @@ class LGNUstepPasteboard : public LPlatformPasteboard {
     bool ok = true;
     if ([names count] > 0) ok = [pb setPropertyList:names forType:NSFilenamesPboardType] && ok;
     if (text != nil) ok = [pb setString:text forType:NSStringPboardType] && ok;
-    for (NSString* t in others) ok = [pb setData:[others objectForKey:t] forType:t] && ok;
+    NSArray* otherTypes = [others allKeys];
+    for (NSUInteger i = 0; i < [otherTypes count]; ++i)
+      ok = [pb setData:[others objectForKey:[otherTypes objectAtIndex:i]] forType:[otherTypes objectAtIndex:i]] && ok;
+    if (general && [names count] > 0) {
+      std::string uris;
+      for (const std::vector<Flavour>& item : written)
+        for (const Flavour& f : item)
+          if (f.type == LPasteboardTypeFileURL) uris += f.data + "\r\n";
+      LPlatformXClipboardOfferFiles(uris, text != nil ? [text UTF8String] : "");
+    }
     return ok;
   }
 
@@ -150,6 +198,7 @@ class LGNUstepPasteboard : public LPlatformPasteboard {
   }
 
   NSPasteboard* pb;
+  bool general;
   std::vector<std::vector<Flavour>> items;    // as read by the last Synchronize
   std::vector<std::vector<Flavour>> written;  // since the last Clear
 };
@@ -161,7 +210,7 @@ LPlatformPasteboard* gLGeneralGNUstep = nullptr;
 
 LPlatformPasteboard* LPlatformGeneralPasteboard() {
   if (gLGeneralOverride != nullptr) return gLGeneralOverride;
-  if (gLGeneralGNUstep == nullptr) gLGeneralGNUstep = new LGNUstepPasteboard([NSPasteboard generalPasteboard]);
+  if (gLGeneralGNUstep == nullptr) gLGeneralGNUstep = new LGNUstepPasteboard([NSPasteboard generalPasteboard], true);
   return gLGeneralGNUstep;
 }
 
@@ -175,8 +224,8 @@ LPlatformPasteboard* LPlatformOpenPasteboard(const char* name) {
   if (strcmp(name, LPasteboardGeneralName) == 0) {
     LPlatformPasteboard* g = LPlatformGeneralPasteboard();
     if (g != gLGeneralGNUstep) return nullptr;  // an installed board is not reopened by name
-    return new LGNUstepPasteboard([NSPasteboard generalPasteboard]);
+    return new LGNUstepPasteboard([NSPasteboard generalPasteboard], true);
   }
   NSPasteboard* pb = [NSPasteboard pasteboardWithName:[NSString stringWithUTF8String:name]];
-  return pb != nil ? new LGNUstepPasteboard(pb) : nullptr;
+  return pb != nil ? new LGNUstepPasteboard(pb, false) : nullptr;
 }

@@ -130,7 +130,9 @@ void LClipboardCopyFilePaths(const LStringListTemplate<char>& paths) {
       LOGERRORF("Clipboard: not an absolute path: %s", paths[i]);
       continue;
     }
-    if (pb->CopyAppleFormat(LPasteboardTypeFileURL, url.data(), url.size()) != 0) pb->itemId++;
+    if (pb->CopyAppleFormat(LPasteboardTypeFileURL, url.data(), url.size()) == 0)
+      LOGERRORF("Clipboard: path not published: %s", paths[i]);
+    pb->itemId++;  // one item per path, also after a failure
   }
 }
 

@@ -9,7 +9,7 @@
 #import <AppKit/AppKit.h>
 
 #include "LPlatformPasteboard.h"
-#include "cocoa/LMacPasteBoardPromisedFiles.h"
+#include "gui/LMacPasteBoardPromisedFiles.h"
 #include "foundation/LStringListTemplate.h"
 
 class LPromisedFilesPrompter {

@@ -1,5 +1,5 @@
 // The promised-files receiving job against a helper process that writes into the receiving folder.
-#include "cocoa/LMacPasteBoardPromisedFiles.h"
+#include "gui/LMacPasteBoardPromisedFiles.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

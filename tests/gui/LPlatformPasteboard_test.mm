@@ -98,6 +98,23 @@ TEST_F(PasteboardXTest, FilePathsGoThroughTheServerAsSeparateItems) {
   EXPECT_EQ((std::vector<std::string>{"/srv/x"}), PastedPaths());
 }
 
+TEST_F(PasteboardXTest, FilePathsReachOtherClientsAsAUriListAndComeBackFromOne) {
+  LStringListTemplate<char> paths;
+  paths.Add("/tmp/one two");
+  paths.Add("/tmp/\xc3\xbc" "ber");
+  paths.Add("/tmp/50%#");
+  LClipboardCopyFilePaths(paths);
+  EXPECT_EQ("file:///tmp/one%20two\r\nfile:///tmp/%C3%BCber\r\nfile:///tmp/50%25%23\r\n", XclipOut("text/uri-list"));
+  std::string targets = XclipOut("TARGETS");
+  EXPECT_NE(std::string::npos, targets.find("text/uri-list")) << targets;
+  EXPECT_EQ(3u, PastedPaths().size());  // still ours
+
+  ASSERT_TRUE(XclipIn("text/uri-list", "# a comment\r\nfile:///srv/a%20b\r\nfile://localhost/srv/%C3%A9\r\n"));
+  std::vector<std::string> pasted;
+  GuiPumpUntil([&] { return (pasted = PastedPaths()).size() == 2; }, 5000);
+  EXPECT_EQ((std::vector<std::string>{"/srv/a b", "/srv/\xc3\xa9"}), pasted);
+}
+
 TEST_F(PasteboardXTest, Utf8TextBothWaysAndAnotherOwnerEndsTheFilePaths) {
   LStringListTemplate<char> paths;
   paths.Add("/tmp/p");

@@ -1,5 +1,5 @@
 // The promised-files receiving job.
-#include "cocoa/LMacPasteBoardPromisedFiles.h"
+#include "gui/LMacPasteBoardPromisedFiles.h"
 
 #include <errno.h>
 #include <fcntl.h>
