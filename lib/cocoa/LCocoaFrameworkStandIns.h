@@ -14,36 +14,15 @@
 #include "gui/LKeyHandler.h"
 #include "gui/LMouseHandler.h"
 
-#if __has_include("gui/LDragDrop.h")
 #include "gui/LDragDrop.h"
+
+#if __has_include("gui/LMainWindow.h")
+#include "gui/LMainWindow.h"
 #else
-struct LDroppedFileData {
-  id<NSDraggingInfo> info = nil;
-  NSView* view = nullptr;
-};
-class LDragDropHandler {
+class LMainWindow {
  public:
-  virtual bool EvDropFiles(LDroppedFileData&) { return false; }
-};
-class LDropTarget {
- public:
-  virtual NSDragOperation EvDraggingEntered(id<NSDraggingInfo>, NSView*) { return NSDragOperationNone; }
-  virtual void EvDraggingOver(int, int) {}
-  virtual void EvDraggingLeave() {}
-  LPoint GetWindowMousePosition(id<NSDraggingInfo> info) {
-    LPoint p;
-    NSPoint q = [info draggingLocation];
-    p.x = (int)q.x;
-    p.y = (int)q.y;
-    return p;
-  }
-  void EvDraggingEnded() {}
-  virtual bool EvPerformDragOperation(id<NSDraggingInfo>, NSView*) { return false; }
-  uint32_t format = 0;
-};
-class LDragSource {
- public:
-  id draggingSession = nil;  // current dragging session, not retained
+  virtual ~LMainWindow() {}
+  virtual void EvClipboardChanged() {}
 };
 #endif
 
