@@ -167,7 +167,6 @@
 #include "gui/LQueuedNotifyData.mm"
 #include "gui/LResizable.mm"
 #include "gui/LResizeEdge.cpp"
-#include "gui/LRevealInFinder.cpp"
 #include "gui/LScreenGeometry.cpp"
 #include "gui/LScreenList.mm"
 #include "gui/LTextMeasureRules.cpp"
