@@ -12,7 +12,7 @@
 #include "foundation/LFile.h"
 #include "foundation/LSettings.h"
 #include "gui/LDragDrop.h"
-#include "gui/LRevealInFinder.h"
+#include "services/LRevealInFinder.h"
 
 namespace {
 

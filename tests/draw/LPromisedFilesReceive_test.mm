@@ -186,6 +186,9 @@ TEST_F(PromisedFlowTest, ShowInFinderRunsXdgOpenOnTheFolder) {
   WriteFile(bin + "/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record + ".tmp\"\nmv \"" +
                                    record + ".tmp\" \"" + record + "\"\n");
   ASSERT_EQ(0, chmod((bin + "/xdg-open").c_str(), 0700));
+  // No file manager on the session bus: the folder is opened.
+  WriteFile(bin + "/gdbus", "#!/bin/sh\nexit 1\n");
+  ASSERT_EQ(0, chmod((bin + "/gdbus").c_str(), 0700));
   std::string oldPath = getenv("PATH");
   setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
   prompter.answers = {0};
