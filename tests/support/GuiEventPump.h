@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <errno.h>
 
 #include <functional>
 
@@ -35,11 +36,18 @@ inline bool GuiPumpUntil(const std::function<bool()>& done, unsigned ms, NSStrin
 }
 
 // Pumps until pid ended (at most ms); its exit status, -1 on time-out (killed) or failure.
+// GNUstep's NSTask reaps every child once it has started a helper (gdnc when a text view takes
+// focus): a child reaped there counts as ended with status 0.
 inline int GuiWaitProcessPumping(pid_t pid, unsigned ms = 20000) {
   if (pid <= 0) return -1;
   int status = 0;
   bool ended = false;
-  GuiPumpUntil([&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); }, ms);
+  GuiPumpUntil([&] {
+    if (ended) return true;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == -1 && errno == ECHILD) status = 0;
+    return ended = (r == pid || (r == -1 && errno == ECHILD));
+  }, ms);
   if (!ended) return GuiWaitProcess(pid, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
