@@ -90,6 +90,7 @@
 #include "gui/LResizeEdge.cpp"
 #include "gui/LScreenGeometry.cpp"
 #include "gui/LScreenList.mm"
+#include "gui/LStringCompareLogical.cpp"
 #include "gui/LThreadQueuedNotify.mm"
 #include "gui/LTimerHandler.mm"
 #include "gui/LWindowPlacement.cpp"
