@@ -17,8 +17,10 @@
 // by reloadDataForRowIndexes:columnIndexes:, which rebuilds exactly those cells at once.
 //
 // Clicks: a plain click on a hosted view selects its row in the outline view (the hosted
-// views are passed over by hitTest:). Views that take input get their own clicks: an enabled
-// control that is not a text field or an image view (check buttons, pop-up buttons), an
+// views are passed over by hitTest:). Shift-click selects the range from the last row clicked
+// without Shift (GNUstep's adds the one row); Control- and Command-click add or remove a row
+// (never the last one when the selection may not be empty). Views that take input get their
+// own clicks: an enabled control that is not a text field or an image view (check buttons, pop-up buttons), an
 // editable and enabled text field, and the field editor during an edit.
 // Editing: editColumn:row:withEvent:select: makes the hosted text field of that cell first
 // responder (GNUstep's edits a copy of a cell and raises for a row other than the selected
@@ -59,6 +61,7 @@
   BOOL _lpFlatRows;
   NSInteger _lpFlatCount;
   BOOL _lpLayingOut;
+  NSInteger _lpAnchorRow;  // the row of the last click without Shift
 }
 - (NSView*)makeViewWithIdentifier:(NSString*)identifier owner:(id)owner;
 - (NSView*)viewAtColumn:(NSInteger)column row:(NSInteger)row makeIfNecessary:(BOOL)make;

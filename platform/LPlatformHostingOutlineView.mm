@@ -44,6 +44,7 @@ bool TakesClicks(NSView* view) {
   if ((self = [super initWithFrame:frame])) {
     _lpRows = [[NSMutableDictionary alloc] init];
     _lpReusable = [[NSMutableDictionary alloc] init];
+    _lpAnchorRow = -1;
   }
   return self;
 }
@@ -460,6 +461,33 @@ bool TakesClicks(NSView* view) {
   for (NSView* v = hit; v && v != rowView; v = [v superview])
     if (TakesClicks(v)) return hit;
   return self;
+}
+
+- (void)mouseDown:(NSEvent*)event {
+  NSInteger row = [self rowAtPoint:[self convertPoint:[event locationInWindow] fromView:nil]];
+  NSUInteger flags = [event modifierFlags];
+  BOOL shift = (flags & NSShiftKeyMask) && !(flags & (NSCommandKeyMask | NSControlKeyMask));
+  if (shift && row >= 0 && [self allowsMultipleSelection] && [event clickCount] == 1) {
+    NSInteger anchor = _lpAnchorRow >= 0 && _lpAnchorRow < [self numberOfRows] ? _lpAnchorRow : [self selectedRow];
+    if (anchor < 0) anchor = row;
+    NSRange range = NSMakeRange((NSUInteger)MIN(anchor, row), (NSUInteger)(labs((long)(row - anchor)) + 1));
+    [[self window] makeFirstResponder:self];
+    [self selectRowIndexes:[NSIndexSet indexSetWithIndexesInRange:range] byExtendingSelection:NO];
+    return;
+  }
+  BOOL toggle = (flags & (NSCommandKeyMask | NSControlKeyMask)) && !(flags & NSShiftKeyMask);
+  if (toggle && row >= 0 && [event clickCount] == 1) {
+    _lpAnchorRow = row;
+    [[self window] makeFirstResponder:self];
+    if (![self isRowSelected:row]) {
+      [self selectRowIndexes:[NSIndexSet indexSetWithIndex:(NSUInteger)row] byExtendingSelection:[self allowsMultipleSelection]];
+    } else if ([self numberOfSelectedRows] > 1 || [self allowsEmptySelection]) {
+      [self deselectRow:row];
+    }
+    return;
+  }
+  if (!shift) _lpAnchorRow = row;
+  [super mouseDown:event];
 }
 
 - (void)editColumn:(NSInteger)column row:(NSInteger)row withEvent:(NSEvent*)event select:(BOOL)select {
