@@ -22,6 +22,7 @@
 #include "cocoa/LCocoaOutlineViewTextField.mm"
 #include "cocoa/LCocoaPaintControlImpl.mm"
 #include "cocoa/LCocoaPanelImpl.mm"
+#include "cocoa/LCocoaTreeViewImpl.mm"
 #include "cocoa/LCocoaViewBase.mm"
 #include "cocoa/LCocoaViewCategory.mm"
 #include "cocoa/LCocoaWindowCategory.mm"

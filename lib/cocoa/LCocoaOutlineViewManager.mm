@@ -200,9 +200,14 @@ struct SortEntry {
 - (NSArray*)selectedNodes {
   NSMutableArray* nodes = [NSMutableArray array];
   NSIndexSet* rows = [outlineView selectedRowIndexes];
+  // A tree asks the rows as shown (its nodes may have moved since the last reload); a flat
+  // list's rows as shown are its model's until a deletion, which remembers them first.
+  BOOL tree = [outlineView hierarchical];
+  IMP shown = tree ? [LPlatformHostingOutlineView instanceMethodForSelector:@selector(itemAtRow:)] : NULL;
   for (NSUInteger r = [rows firstIndex]; r != NSNotFound; r = [rows indexGreaterThanIndex:r]) {
-    LCocoaOutlineViewNode* node = [self treeNodeOfRow:(int)r inParent:nil];
-    if (node) [nodes addObject:node];
+    LCocoaOutlineViewNode* node = tree ? ((id(*)(id, SEL, NSInteger))shown)(outlineView, @selector(itemAtRow:), (NSInteger)r)
+                                       : [self treeNodeOfRow:(int)r inParent:nil];
+    if (node && (!tree || [node parentNode])) [nodes addObject:node];
   }
   return nodes;
 }

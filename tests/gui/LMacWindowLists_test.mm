@@ -113,8 +113,7 @@ class ListsTest : public ::testing::Test {
     snprintf(bs, sizeof bs, "%d", button);
     std::vector<const char*> argv = {"xdotool", "mousemove", xs, ys, "sleep", "0.2"};
     if (modifier) argv.insert(argv.end(), {"keydown", modifier});
-    // Presses and releases with pauses: GNUstep's tracking loop has missed the release of a
-    // quick "click".
+    // Presses and releases with pauses, as GuiStartClick does.
     for (int i = 0; i < clicks; i++) argv.insert(argv.end(), {"mousedown", bs, "sleep", "0.05", "mouseup", bs, "sleep", "0.08"});
     if (modifier) argv.insert(argv.end(), {"keyup", modifier});
     argv.push_back(nullptr);
