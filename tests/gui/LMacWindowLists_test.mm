@@ -340,6 +340,9 @@ TEST_F(ListsTest, HeaderClickSortsAndKeepsTheSelection) {
   EXPECT_EQ("file3", Name(window.LVGetCurSel(kList)));
   EXPECT_EQ(1, window.LVGetSelCount(kList));
   EXPECT_EQ(0, Count(kSelChange)) << "a sort is no selection change";
+  GuiPumpEvents(200);
+  EXPECT_EQ("file19", std::string([[[LPlatformHostingOutlineView lpTextFieldOfCellView:[list viewAtColumn:0 row:0 makeIfNecessary:NO]] stringValue] UTF8String]))
+      << "the view shows the sorted rows";
   EXPECT_TRUE(TakeScreenshot("list-sorted"));
 }
 
