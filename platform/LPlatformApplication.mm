@@ -22,6 +22,21 @@
 }
 @end
 
+// Wakes the run loop now and then. Drawing that runs just before the run loop waits (window
+// flushes) can read X events into Xlib's own queue; GNUstep looks at that queue only after the X
+// connection becomes readable again, so a wait without time limit (a table's or button's mouse
+// tracking) would sleep on a mouse-up already received until the next X event. Each turn of the
+// run loop makes GNUstep take the queued events.
+@interface LPlatformRunLoopNudge : NSObject
++ (void)nudge:(NSTimer*)timer;
+@end
+
+@implementation LPlatformRunLoopNudge
++ (void)nudge:(NSTimer*)timer {
+  (void)timer;
+}
+@end
+
 @implementation LPlatformApplication
 
 // Before the first sharedApplication: the display server reads the modifier keys at start.
@@ -35,6 +50,12 @@
   if ((self = [super init])) {
     _localMonitors = [[NSMutableArray alloc] init];
     LPlatformMainQueueInstall();
+    NSTimer* nudge = [NSTimer timerWithTimeInterval:0.05
+                                             target:[LPlatformRunLoopNudge class]
+                                           selector:@selector(nudge:)
+                                           userInfo:nil
+                                            repeats:YES];
+    for (NSString* mode in LPlatformRunLoopModes()) [[NSRunLoop currentRunLoop] addTimer:nudge forMode:mode];
   }
   return self;
 }

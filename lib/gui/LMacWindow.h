@@ -13,10 +13,21 @@
 #include "gui/LGuiGeometry.h"
 #include "gui/LGuiObjCTypes.h"
 #include "foundation/LStringLongTemplate.h"
+#include "gui/LListViewTypes.h"
 
 class LWindow;
 struct LKeyToCommandMap;
+<<<<<<< HEAD
 class LPopupMenu;
+=======
+#ifdef __OBJC__
+@class LCocoaListViewImpl;
+@class NSArray;
+#else
+class LCocoaListViewImpl;
+class NSArray;
+#endif
+>>>>>>> lists20
 class LEmbeddedWindowData;
 class LGuiFont;
 struct LGuiColorRef;
@@ -214,6 +225,7 @@ class LMacWindow : public LCocoaWindow {
   static bool IsEditControlFocus();
   static void SetWindowFocusNoTop(NSView* view);
 
+<<<<<<< HEAD
   // ---- Buttons, labels and simple controls (LMacWindowButtons.mm) ----
   // Rectangles: points of the content view aligned to its backing store, unless noted.
   void AddButton(int id, const char* text, const LButtonFlags& flags);
@@ -349,6 +361,74 @@ class LMacWindow : public LCocoaWindow {
   void LayoutOkCancelHelp(int x, int y, int w, int h);
   // Adds or removes the close button of the title bar.
   void SetClosable(bool closable);
+=======
+  // ---- List views (LMacWindowLists.mm) ----
+  // A list is a scroll view tagged id whose document view is an LCocoaListViewImpl; its rows,
+  // columns and selection live in its manager (LVInit). An id that names no list: setters do
+  // nothing, getters answer 0, -1, false or an empty text.
+  class LVIterator {
+   public:
+    LVIterator(LMacWindow& window, int id, int unused = 0);
+    virtual ~LVIterator() {}
+    bool IsValid() const;
+    virtual int GetListViewID() const;
+    virtual void Next();
+    LCocoaListViewImpl* listView = nullptr;  // not owned
+    int index = 0;
+  };
+  class LVSelectedIterator : public LVIterator {
+   public:
+    LVSelectedIterator(LMacWindow& window, int id);
+    ~LVSelectedIterator() override;
+    bool IsValid() const;
+    int GetListViewID() const override;
+    void Next() override;
+    NSArray* selectedRows = nullptr;  // the snapshot; owned
+  };
+
+  NSView* AddList(int id, const LListFlags& flags, int x, int y, int w, int h);
+  NSView* AddList(int id, const LListFlags& flags);
+  void LVInit(int id, const LVColDynamicGlobal* columns, const char* settingsSection);
+  void LVInit(int id, const LVColDynamicGlobal* columns) { LVInit(id, columns, nullptr); }
+  void LVDestroy(int id);
+  LCocoaListViewImpl* ListViewImpl(int id) const;
+  void LVSetImages(int id, const int* resourceIds);
+  void LVSetStyleDefaultText(int id, const char* text);
+  void LVShowColumn(int id, int column, bool show);
+  bool LVIsColumnHidden(int id, int column) const;
+  void LVSetColumnEditable(LWindow& window, int id, int column, bool editable);
+  void LVMovePixels(int id, const LVColDynamicGlobal* columns, int x, int y, int w, int h);
+  void LVResumeRedraw(int id);
+  void LVDrawInsertBar(int id, LPoint point) { (void)id, (void)point; }
+  void LVClearInsertBar(int id) { (void)id; }
+  int LVAddString(int id, const char* text, int image = -1, uintptr_t data = 0, int unused = 0);
+  void LVSetColumnString(int id, int row, int column, const char* text);
+  char* LVGetColumnString(int id, int row, int column, char* buffer) const;
+  char* LVGetString(int id, int row, char* buffer) const;
+  uintptr_t LVGetItemData(int id, int row) const;
+  int LVGetCount(int id) const;
+  void LVClear(int id);
+  int LVFindColumnString(int id, int column, const char* text, int start) const;
+  int LVFindString(int id, const char* text, int after) const;
+  void LVEnsureVisible(int id, int row);
+  int LVHitTest(int id, LPoint screenPixels) const;
+  void LVEditCurLabel(int id, int column);
+  int LVGetSelCount(int id) const;
+  int LVGetFirstSel(int id) const;
+  int LVGetCurSel(int id) const { return LVGetFirstSel(id); }
+  bool LVGetSel(int id, int row) const;
+  void LVSetCurSel(int id, int row);
+  void LVSetSel(int id, int row, bool select);
+  void LVSelectAll(int id);
+  void LVSelectNone(int id);
+  void HandleLVSelChange(int id, int command);
+  void HandleLVDoubleClick(int id, int command);
+  void HandleLVClick(int id, int command);
+  void HandleLVRightClick(int id, int command);
+  void HandleLVHeaderRightClick(int id, int command);
+  void HandleLVFocusLost(int id, int command) { (void)id, (void)command; }
+
+>>>>>>> lists20
 
   // Fields, in order (after LCocoaWindow's).
   BubbleTip bubbleTip;
