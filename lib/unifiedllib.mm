@@ -161,6 +161,7 @@
 #include "services/LApplicationResources.cpp"
 #include "services/LAuthorization.cpp"
 #include "services/LBugReport.cpp"
+#include "services/LBundleInstaller.cpp"
 #include "services/LCFURL.mm"
 #include "services/LCocoaAppleScript.mm"
 #include "services/LCountryLocaleInfo.cpp"
