@@ -164,6 +164,8 @@
 #include "services/LBundleInstaller.cpp"
 #include "services/LCFURL.mm"
 #include "services/LCocoaAppleScript.mm"
+#include "services/LComponentInstall.cpp"
+#include "services/LComponentInstalled.cpp"
 #include "services/LCountryLocaleInfo.cpp"
 #include "services/LCrashReportFinder.cpp"
 #include "services/LDMGMounter.cpp"
