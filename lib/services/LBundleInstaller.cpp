@@ -92,7 +92,8 @@ LProcessResult LInstallBundleAsUser(const LBundleInstallRequest& request, bool* 
     if (!mkdtemp(&sibling[0])) return 2;
     std::string copy = Join(sibling, paths.name);
     std::string destination = Join(paths.parent, paths.name);
-    const char* cp[] = {"/bin/cp", "-R", request.source, copy.c_str(), nullptr};
+    // Modes are kept as signed, whatever the file-creation mask.
+    const char* cp[] = {"/bin/cp", "-R", "--preserve=mode", request.source, copy.c_str(), nullptr};
     bool ok = RunCommandLineProcess(cp);
     if (ok && !CopyIsTrusted(request, copy)) {
         ok = false;
@@ -128,7 +129,7 @@ LProcessResult LInstallBundleElevated(LProcessInterface& job, const LBundleInsta
     // mkdir without -p fails on an existing path, so the folder is surely a new one of ours.
     LProcessResult result = run("/bin/mkdir", {"-m", "0755", sibling.c_str()});
     if (result != 0) return result;
-    result = run("/bin/cp", {"-R", request.source, copy.c_str()});
+    result = run("/bin/cp", {"-R", "--preserve=mode", request.source, copy.c_str()});
     if (result == 0 && !CopyIsTrusted(request, copy)) result = 2;
     if (result == 0) {
         bool hadOld = Exists(destination);

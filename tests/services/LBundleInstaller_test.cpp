@@ -138,6 +138,18 @@ TEST_F(BundleInstallerTest, ACopyNotSignedByUsIsRefusedAndNothingIsInstalled)
     }
 }
 
+// The copy keeps the signed modes under a strict file-creation mask.
+TEST_F(BundleInstallerTest, AStrictMaskDoesNotSpoilTheSignedModes)
+{
+    mode_t mask = umask(077);
+    ServicesTestJob job;
+    EXPECT_EQ(0, LInstallBundle(job, Request()));
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(0, stat((destination + "/Contents/Info.plist").c_str(), &st));
+    EXPECT_EQ(0644u, st.st_mode & 07777);
+}
+
 TEST_F(BundleInstallerTest, AnUnsignedBundleNotDownloadedIsInstalled)
 {
     LFile::DeleteFolderTree((download + "/Contents/_CodeSignature").c_str());
