@@ -147,9 +147,23 @@ bool ParseManifest(const std::string& text, Manifest& manifest)
 }
 
 // True when the link at relative path linkPath, pointing at target, stays inside the bundle.
+// The link's own folders are real folders (links are never entered), so leading ".." parts are
+// exact; a ".." after a name could climb out of whatever a link there leads to, so it is refused.
 bool LinkStaysInside(const std::string& linkPath, const std::string& target)
 {
     if (target.empty() || target[0] == '/') return false;
+    bool named = false;
+    for (size_t start = 0; start <= target.size();) {
+        size_t end = target.find('/', start);
+        if (end == std::string::npos) end = target.size();
+        std::string part = target.substr(start, end - start);
+        start = end + 1;
+        if (part == "..") {
+            if (named) return false;
+        } else if (!part.empty() && part != ".") {
+            named = true;
+        }
+    }
     std::vector<std::string> parts;
     size_t slash = linkPath.rfind('/');
     std::string joined = (slash == std::string::npos ? std::string() : linkPath.substr(0, slash + 1)) + target;

@@ -105,6 +105,11 @@ TEST_F(CodeSignatureTest, SignedHostileContentIsRefused)
          [](CodeSignatureTest& t) { symlink("../../../Running.app", t.At("Contents/Resources/out").c_str()); }},
         {"link to the bundle itself", true,
          [](CodeSignatureTest& t) { symlink("../..", t.At("Contents/Resources/root").c_str()); }},
+        {"link climbing out through another link", false,
+         [](CodeSignatureTest& t) {
+             symlink("../..", t.At("Contents/Resources/root").c_str());
+             symlink("root/..", t.At("Contents/Resources/escape").c_str());
+         }},
         {"fifo", false, [](CodeSignatureTest& t) { mkfifo(t.At("Contents/Resources/pipe").c_str(), 0644); }},
         {"file name with a newline", false,
          [](CodeSignatureTest& t) { Write(t.At("Contents/Resources/a\nfile\t755\t-\tb"), ""); }},
