@@ -3,6 +3,9 @@
 // read the way xdg-user-dir reads them (only "$HOME/..." and absolute values count).
 #include "LPlatformUserFolders.h"
 
+#include <mutex>
+#include <string>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
@@ -143,6 +146,17 @@ bool LPlatformGetUserDirectory(LPlatformDirectory kind, char* out, size_t size) 
   return false;
 }
 
+namespace {
+std::mutex gMachineApplicationsLock;
+std::string gMachineApplications = "/opt";
+}  // namespace
+
 bool LPlatformGetMachineApplicationsDirectory(char* out, size_t size) {
-  return CopyOut(out, size, "/opt");
+  std::lock_guard<std::mutex> hold(gMachineApplicationsLock);
+  return CopyOut(out, size, gMachineApplications.c_str());
+}
+
+void LPlatformSetMachineApplicationsDirectory(const char* path) {
+  std::lock_guard<std::mutex> hold(gMachineApplicationsLock);
+  gMachineApplications = path && path[0] == '/' ? path : "/opt";
 }

@@ -21,5 +21,8 @@ bool LPlatformGetHomeFolder(char* out, size_t size);
 // directory that is the home folder itself counts as none (that is how a user disables it).
 bool LPlatformGetUserDirectory(LPlatformDirectory kind, char* out, size_t size);
 
-// The machine-wide applications folder: "/opt".
+// The machine-wide applications folder: "/opt" unless replaced.
 bool LPlatformGetMachineApplicationsDirectory(char* out, size_t size);
+// Replaces the machine-wide applications folder for this process (tests); null or a relative path
+// restores "/opt".
+void LPlatformSetMachineApplicationsDirectory(const char* path);
