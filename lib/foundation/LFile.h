@@ -96,6 +96,8 @@ class LFile {
 
   // The existence test: access(F_OK), else stat. An empty path never exists.
   static bool TestFileExists(const char* path);
+  // True when path names a folder (links followed). An empty path is none.
+  static bool TestFolderExists(const char* path);
   // Copies one file, permissions, access lists and extended attributes included, following no
   // symbolic link on either side (a link is copied as a link). A new dst is created exclusively,
   // and removed again when the copy fails; an existing dst is replaced in one step by a copy

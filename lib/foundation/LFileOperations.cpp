@@ -19,6 +19,12 @@ bool LFile::TestFileExists(const char* path) {
   return stat(path, &st) == 0;
 }
 
+bool LFile::TestFolderExists(const char* path) {
+  if (!path || !path[0] || !_PathFits(path)) return false;
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool LFile::_CreateFolderTreeMode(const char* path, unsigned mode) {
   if (!path || !path[0] || !_PathFits(path)) return false;
   char own[PathBufferSize];

@@ -17,9 +17,7 @@
 
 class LWindow;
 struct LKeyToCommandMap;
-<<<<<<< HEAD
 class LPopupMenu;
-=======
 #ifdef __OBJC__
 @class LCocoaListViewImpl;
 @class NSArray;
@@ -27,7 +25,6 @@ class LPopupMenu;
 class LCocoaListViewImpl;
 class NSArray;
 #endif
->>>>>>> lists20
 class LEmbeddedWindowData;
 class LGuiFont;
 struct LGuiColorRef;
@@ -225,7 +222,6 @@ class LMacWindow : public LCocoaWindow {
   static bool IsEditControlFocus();
   static void SetWindowFocusNoTop(NSView* view);
 
-<<<<<<< HEAD
   // ---- Buttons, labels and simple controls (LMacWindowButtons.mm) ----
   // Rectangles: points of the content view aligned to its backing store, unless noted.
   void AddButton(int id, const char* text, const LButtonFlags& flags);
@@ -361,7 +357,7 @@ class LMacWindow : public LCocoaWindow {
   void LayoutOkCancelHelp(int x, int y, int w, int h);
   // Adds or removes the close button of the title bar.
   void SetClosable(bool closable);
-=======
+
   // ---- List views (LMacWindowLists.mm) ----
   // A list is a scroll view tagged id whose document view is an LCocoaListViewImpl; its rows,
   // columns and selection live in its manager (LVInit). An id that names no list: setters do
@@ -428,7 +424,6 @@ class LMacWindow : public LCocoaWindow {
   void HandleLVHeaderRightClick(int id, int command);
   void HandleLVFocusLost(int id, int command) { (void)id, (void)command; }
 
->>>>>>> lists20
 
   // Fields, in order (after LCocoaWindow's).
   BubbleTip bubbleTip;

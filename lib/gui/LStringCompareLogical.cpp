@@ -4,7 +4,7 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Compares the digit runs at p and q by value and moves both past their runs; *runDiff gets the
 // difference of the runs' lengths (for the leading-zero tie).
@@ -15,8 +15,8 @@ int CompareDigitRuns(const char*& p, const char*& q, long* runDiff) {
   while (*q == '0') q++;
   const char* pv = p;
   const char* qv = q;
-  while (IsDigit(*p)) p++;
-  while (IsDigit(*q)) q++;
+  while (IsDecimalDigit(*p)) p++;
+  while (IsDecimalDigit(*q)) q++;
   long plen = p - pv, qlen = q - qv;
   *runDiff = (p - ps) - (q - qs);
   if (plen != qlen) return plen < qlen ? -1 : 1;
@@ -54,7 +54,7 @@ int LStringCompareLogical(const char* p, const char* q) {
   for (;;) {
     if (!*p) return *q ? -1 : 0;
     if (!*q) return 1;
-    if (IsDigit(*p) && IsDigit(*q)) {
+    if (IsDecimalDigit(*p) && IsDecimalDigit(*q)) {
       long runDiff = 0;
       int c = CompareDigitRuns(p, q, &runDiff);
       if (c) return c;
@@ -77,7 +77,7 @@ int LStringCompareCaselessNumeric(const char* p, const char* q) {
       if (*a || *b) return *a ? 1 : -1;
       return zerosTie < 0 ? -1 : (zerosTie > 0 ? 1 : 0);
     }
-    if (IsDigit((char)*a) && IsDigit((char)*b)) {
+    if (IsDecimalDigit((char)*a) && IsDecimalDigit((char)*b)) {
       const char* pa = (const char*)a;
       const char* pb = (const char*)b;
       long runDiff = 0;

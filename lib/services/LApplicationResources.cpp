@@ -2,18 +2,9 @@
 
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include "LPlatformBundle.h"
-
-namespace {
-
-bool IsFolder(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
+#include "foundation/LFile.h"
 
 void LGetInstalledApplicationResourcesFolder(char* buffer, size_t size) {
   if (!buffer || size == 0) return;
@@ -25,7 +16,7 @@ void LGetInstalledApplicationResourcesFolder(char* buffer, size_t size) {
   char path[4096 + 32];
   if (app) {
     snprintf(path, sizeof path, "%s/Contents/Resources", bundle);
-    if (!IsFolder(path)) snprintf(path, sizeof path, "%s/Resources", bundle);
+    if (!LFile::TestFolderExists(path)) snprintf(path, sizeof path, "%s/Resources", bundle);
   } else {
     snprintf(path, sizeof path, "%s", bundle);
   }

@@ -11,12 +11,6 @@
 #include "services/LZipFile.h"
 
 namespace {
-bool IsFolder(const char* path)
-{
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The destination of name in the components folder; false when there is none.
 bool Destination(char* out, const char* name)
 {
@@ -51,7 +45,7 @@ void LComponentInstallBundledComponentsFromResourcesFolder()
         // A name cut to nothing has no place in the components folder.
         if (!name[0] || LFile::_MakeFilePath(path, carried, it.entry.d_name, nullptr) < 0) continue;
         if (LComponentIsComponentInstalled(name, installed)) continue;
-        if (IsFolder(path)) {
+        if (LFile::TestFolderExists(path)) {
             if (!LFolderIsEmpty(path)) LComponentInstallUnzippedComponent(name, path);
             continue;
         }
@@ -90,7 +84,7 @@ int LComponentInstallZipComponentOptionallyDeleteZipFile(const char* name, const
     if (LFile::_MakeFilePath(item, folder, file, nullptr) < 0 || !LFile::TestFileExists(item)) return 2;
     // Everybody may read and run it; only its owner may change it.
     LFile::SetFolderSecurityAllAccess(item);
-    if (IsFolder(item)) {
+    if (LFile::TestFolderExists(item)) {
         char installer[LFile::PathBufferSize];
         if (LFile::_MakeFilePath(installer, item, "InstallComponent.app", nullptr) >= 0)
             LFile::DeleteFolderTree(installer);

@@ -16,12 +16,6 @@ namespace {
 std::mutex gCarriedLock;
 std::string gCarriedOverride;
 
-bool IsFolder(const char* path)
-{
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // out = folder + '/' + name; false (out "") when it does not fit.
 bool InFolder(char* out, const char* folder, const char* name)
 {
@@ -65,7 +59,7 @@ bool LComponentGetFolder(char* out)
         !InFolder(folder, folder, "Tarvo Software") || !InFolder(folder, folder, "Components"))
         return false;
     if (!LFile::TestFileExists(folder)) LFile::CreateFolderTree(folder);
-    if (!IsFolder(folder)) return false;
+    if (!LFile::TestFolderExists(folder)) return false;
     strcpy(out, folder);
     return true;
 }

@@ -6,11 +6,6 @@
 #import <AppKit/AppKit.h>
 
 #include <sys/types.h>
-<<<<<<< HEAD
-=======
-#include <sys/wait.h>
-#include <errno.h>
->>>>>>> lists20
 
 #include <functional>
 
@@ -39,22 +34,11 @@ inline bool GuiPumpUntil(const std::function<bool()>& done, unsigned ms, NSStrin
 }
 
 // Pumps until pid ended (at most ms); its exit status, -1 on time-out (killed) or failure.
-// GNUstep's NSTask reaps every child once it has started a helper (gdnc when a text view takes
-// focus): a child reaped there counts as ended with status 0.
 inline int GuiWaitProcessPumping(pid_t pid, unsigned ms = 20000) {
   if (pid <= 0) return -1;
   int status = -1;
   bool ended = false;
-<<<<<<< HEAD
   GuiPumpUntil([&] { return ended || (ended = GuiPollProcess(pid, status)); }, ms);
-=======
-  GuiPumpUntil([&] {
-    if (ended) return true;
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == -1 && errno == ECHILD) status = 0;
-    return ended = (r == pid || (r == -1 && errno == ECHILD));
-  }, ms);
->>>>>>> lists20
   if (!ended) return GuiWaitProcess(pid, 0);
   return status;
 }
