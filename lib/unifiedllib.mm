@@ -97,6 +97,7 @@
 #include "foundation/LXMLElement.cpp"
 #include "foundation/LXMLReader.cpp"
 #include "foundation/LXMLWriter.cpp"
+#include "gui/LAlert.mm"
 #include "gui/LButtonRules.cpp"
 #include "gui/LCocoaMenu.mm"
 #include "gui/LCocoaWindow.mm"

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kCaptionId = 201, kTextId = 202;
+constexpr int kCaptionId = 201, kTextId = 202, kCheckId = 203;
 constexpr int kThirdButton = LFourCC("alt3");
 
 // The alert panel: caption, text and up to three buttons, right to left: the first is the
@@ -23,6 +23,8 @@ class LAlertPanel : public LDialog {
  public:
   LAlertPanel(const char* caption, const char* text, const std::vector<std::string>& buttons)
       : caption_(caption ? caption : ""), text_(text ? text : ""), buttons_(buttons) {}
+  std::string checkText;
+  bool checkState = false;
 
   void InitDialog() override {
     int w = 0, h = 0;
@@ -33,6 +35,11 @@ class LAlertPanel : public LDialog {
     MoveControlPixels(kCaptionId, m, m, w - 2 * m, line);
     AddStatic(kTextId, text_.c_str(), flags);
     MoveControlPixels(kTextId, m, m + line + line / 2, w - 2 * m, 3 * line);
+    if (!checkText.empty()) {
+      double s = GetBackingScaleFactor();
+      AddCheckBox(kCheckId, checkText.c_str(), m / s, (m + 5 * line) / s, (w - 2 * m) / s, line / s);
+      SetCheck(kCheckId, checkState);
+    }
     LButtonFlags b;
     b.textPlacement = 1;
     const int ids[3] = {kCmdOk, kCmdCancel, kThirdButton};
@@ -53,6 +60,8 @@ class LAlertPanel : public LDialog {
     if (!answerer) return;
     answerer->log.push_back(question);
     int number = answerer->Answer(question);
+    if (!checkText.empty() && answerer->checkAnswer >= 0 && (answerer->checkAnswer != 0) != GetCheck(kCheckId))
+      [(NSButton*)GetControlHandle(kCheckId) performClick:nil];
     const int ids[3] = {kCmdOk, kCmdCancel, kThirdButton};
     if (number < 1 || number > (int)buttons_.size()) return;
     [(NSButton*)GetControlHandle(ids[number - 1]) performClick:nil];
@@ -67,6 +76,7 @@ class LAlertPanel : public LDialog {
   }
 
   void Close(int code) override {
+    if (!checkText.empty()) checkState = GetCheck(kCheckId);
     closeCode = code;
     LDialog::Close(code);
   }
@@ -84,10 +94,16 @@ class LAlertPanel : public LDialog {
 
 int LMacWindowAlert(NSView* owner, const char* caption, const char* text, LMacAlertStyle style, const char* b1,
                     const char* b2, const char* b3) {
+  int r = LMacWindowAlertRun(owner, caption, text, style, b1, b2, b3, nullptr, nullptr);
+  return r;
+}
+
+int LMacWindowAlertRun(NSView* owner, const char* caption, const char* text, LMacAlertStyle style, const char* b1,
+                       const char* b2, const char* b3, const char* checkText, bool* checkState) {
   (void)style;
   std::vector<std::string> buttons;
   for (const char* b : {b1, b2, b3}) {
-    if (!b) break;
+    if (!b || !b[0]) break;
     buttons.push_back(b);
   }
   if (buttons.empty()) buttons.push_back("OK");
@@ -97,15 +113,21 @@ int LMacWindowAlert(NSView* owner, const char* caption, const char* text, LMacAl
   panel.question.text = text ? text : "";
   panel.question.buttons = buttons;
   panel.question.ownerSet = owner != nil;
+  if (checkText && checkText[0]) {
+    panel.checkText = checkText;
+    panel.checkState = checkState && *checkState;
+    panel.question.checkBox = checkText;
+    panel.question.checkState = panel.checkState;
+  }
   LWindow* parent = LDialogParentOf(owner);
   int width = (int)(52 * panel.charWidthPixels + 0.5), height = (int)(9.5 * panel.charHeightPixels + 0.5);
   if (!panel.CreateCocoaWindow(width, height, NSTitledWindowMask, false, owner)) return 1;
   panel.SetCaption(caption ? caption : "");
   panel.Run(parent, parent ? kLCocoaDialogCenterParent : kLCocoaDialogCenterScreen);
+  if (checkState && !panel.checkText.empty()) *checkState = panel.checkState;
   if (panel.closeCode == kCmdOk) return 1;
   if (panel.closeCode == kThirdButton) return 3;
-  // Escape closes with 'not!': the second button, or the only one.
-  return buttons.size() > 1 ? 2 : 1;
+  return 2;
 }
 
 void LMacWindowAlertContinue(NSView* owner, const char* caption, const char* text) {

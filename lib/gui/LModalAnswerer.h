@@ -14,6 +14,8 @@ class LModalAnswerer {
     std::string text;
     std::vector<std::string> buttons;  // left to right as numbered: 1, 2, 3
     bool ownerSet = false;             // shown over a window
+    std::string checkBox;              // the check box's text; empty without one
+    bool checkState = false;           // its state when the alert came up
   };
 
   LModalAnswerer();   // installs this answerer (the previous one comes back at its end)
@@ -29,6 +31,7 @@ class LModalAnswerer {
 
   std::vector<Question> log;
   std::vector<int> answers;  // consumed front first
+  int checkAnswer = -1;      // a check box is set to this before the button is pressed (-1: left)
 
  private:
   LModalAnswerer* previous;
