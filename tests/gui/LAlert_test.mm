@@ -2,15 +2,13 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
-#import <GNUstepGUI/GSDisplayServer.h>
-#include <X11/Xlib.h>
-
 #include "LPlatformMainQueue.h"
 #import "LPlatformApplication.h"
 #include "gui/LAlert.h"
 #include "gui/LCommandCodes.h"
 #include "gui/LMainMenu.h"
 #include "gui/LModalAnswerer.h"
+#include "gui/support/GuiTestFocus.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
 
@@ -18,25 +16,13 @@ namespace {
 
 bool gModalTimedOut = false;
 
-// The X input focus is on window (the window manager has given it the keyboard).
-bool HasInputFocus(NSWindow* window) {
-  GSDisplayServer* server = GSServerForWindow(window);
-  if (!server) return false;
-  Display* display = (Display*)[server serverDevice];
-  Window xw = (Window)(uintptr_t)[server windowDevice:(int)[window windowNumber]];
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(display, &focus, &revert);
-  return focus == xw;
-}
-
 // Presses key once a modal window has the keyboard (polled from the run loop, inside the
 // alert's loop). A loop still running 15 s later is ended, so a lost key fails the test
 // instead of hanging it.
 void PressInModal(const char* key, pid_t* pid, bool screenshot, int tries = 0) {
   LPlatformMainQueueAfter(20, ^{
     NSWindow* modal = [NSApp modalWindow];
-    if (modal && [modal isKeyWindow] && HasInputFocus(modal)) {
+    if (modal && [modal isKeyWindow] && GuiWindowHasInputFocus(modal)) {
       if (screenshot) TakeScreenshot("alert-three-buttons");
       *pid = GuiStartKey(key);
       LPlatformMainQueueAfter(15000, ^{
@@ -113,7 +99,7 @@ TEST_F(AlertTest, ReturnChoosesTheDefaultAndEscapeTheSecond) {
   PressInModal("Return", &key, false);
   EXPECT_FALSE(LAlertWithButtonText::DisplayOkCancelDefaultCancel(nil, "Replace the file?", "Upload", "Replace",
                                                                    "Keep"));
-  EXPECT_EQ(0, GuiWaitProcess(key, 10000));
+  EXPECT_EQ(0, GuiWaitProcessPumping(key, 10000));
 
   key = -1;
   PressInModal("Escape", &key, true);
@@ -124,7 +110,7 @@ TEST_F(AlertTest, ReturnChoosesTheDefaultAndEscapeTheSecond) {
   strcpy(a.button2, "Skip");
   strcpy(a.button3, "Rename");
   EXPECT_EQ(2, a._Run());
-  EXPECT_EQ(0, GuiWaitProcess(key, 10000));
+  EXPECT_EQ(0, GuiWaitProcessPumping(key, 10000));
   EXPECT_FALSE(gModalTimedOut) << "the key never reached the alert";
 }
 
