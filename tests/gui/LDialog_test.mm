@@ -14,6 +14,7 @@
 #include "gui/LControlFlags.h"
 #include "gui/LMainMenu.h"
 #include "gui/support/GuiTestDialog.h"
+#include "gui/support/GuiTestFocus.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
 
@@ -39,11 +40,8 @@ struct ModalWatchdog {
 void PressWhenKey(LWindow* d, const char* key, pid_t* pid, int tries = 0) {
   LPlatformMainQueueAfter(20, ^{
     if (!d->IsWindowValid()) return;
-    if ([d->cocoaWindow isKeyWindow] || tries > 200) {
-      // The X input focus follows a moment after AppKit's key window.
-      LPlatformMainQueueAfter(300, ^{
-        if (d->IsWindowValid()) *pid = GuiStartKey(key);
-      });
+    if (([d->cocoaWindow isKeyWindow] && GuiWindowHasInputFocus(d->cocoaWindow)) || tries > 500) {
+      *pid = GuiStartKey(key);
     } else {
       PressWhenKey(d, key, pid, tries + 1);
     }
@@ -208,7 +206,7 @@ TEST_F(DialogTest, EscapeClosesTheDialog) {
     PressWhenKey(&dlg, "Escape", &key);
   };
   EXPECT_FALSE(OpenLogin(d));
-  EXPECT_EQ(0, GuiWaitProcess(key, 10000));
+  EXPECT_EQ(0, GuiWaitProcessPumping(key, 10000));
   EXPECT_EQ(1, d.cancelCount);
   EXPECT_EQ(nullptr, d.contentView);
 }

@@ -1,0 +1,18 @@
+#include "gui/LModalAnswerer.h"
+
+namespace {
+LModalAnswerer* gCurrent = nullptr;
+}
+
+LModalAnswerer::LModalAnswerer() : previous(gCurrent) { gCurrent = this; }
+
+LModalAnswerer::~LModalAnswerer() { gCurrent = previous; }
+
+LModalAnswerer* LModalAnswerer::Current() { return gCurrent; }
+
+int LModalAnswerer::Answer(const Question&) {
+  if (answers.empty()) return 1;
+  int a = answers.front();
+  answers.erase(answers.begin());
+  return a;
+}

@@ -1,0 +1,4 @@
+#include "services/LFtpJobDialogs.h"
+
+template class LProcessDialog<LProcessSecureFtpConnect>;
+template class LProcessDialog<LProcessSecureFtpDownloadFile>;
