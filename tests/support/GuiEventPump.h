@@ -56,5 +56,12 @@ inline bool GuiClickView(NSView* view, int button = 1) {
   return GuiWaitProcessPumping(GuiStartClick((int)p.x, (int)p.y, button)) == 0;
 }
 
+// Pumps until window is the key window and holds the X keyboard focus, so that keys typed
+// with xdotool reach it (the window manager may hand the focus over late); at most ms.
+inline bool GuiWaitKeyFocus(NSWindow* window, unsigned ms = 10000) {
+  return GuiPumpUntil(
+      [&] { return [window isKeyWindow] && GuiXInputFocus() == (unsigned long)(uintptr_t)[window windowRef]; }, ms);
+}
+
 // A real key press to the focused window; true when xdotool ran.
 inline bool GuiPressKey(const char* key) { return GuiWaitProcessPumping(GuiStartKey(key)) == 0; }
