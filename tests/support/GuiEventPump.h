@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
 
 #include "GuiTestSupport.h"
 #include "LPlatformMainQueue.h"
@@ -61,6 +62,20 @@ inline bool GuiClickView(NSView* view, int button = 1) {
 inline bool GuiWaitKeyFocus(NSWindow* window, unsigned ms = 10000) {
   return GuiPumpUntil(
       [&] { return [window isKeyWindow] && GuiXInputFocus() == (unsigned long)(uintptr_t)[window windowRef]; }, ms);
+}
+
+// Which window holds the X keyboard focus, for a failure message.
+inline std::string GuiDescribeXFocus() {
+  unsigned long focus = GuiXInputFocus();
+  char text[64];
+  snprintf(text, sizeof text, "X focus 0x%lx", focus);
+  std::string out = text;
+  for (NSWindow* w in [NSApp windows]) {
+    if ([w windowNumber] == 0 || (unsigned long)(uintptr_t)[w windowRef] != focus) continue;
+    out += std::string(": ") + [NSStringFromClass([w class]) UTF8String] + " \"" + [[w title] UTF8String] + "\"" +
+           ([w isVisible] ? " visible" : " hidden");
+  }
+  return out;
 }
 
 // A real key press to the focused window; true when xdotool ran.
