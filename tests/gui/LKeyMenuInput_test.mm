@@ -106,7 +106,9 @@ class KeyMenuInputTest : public ::testing::Test {
     // The window manager gives the keyboard to a window the user clicks; the window that the
     // previous test closed may still hold it otherwise.
     ASSERT_TRUE(GuiClickView(w.GetContentView()));
-    GuiPumpEvents(300);
+    ASSERT_TRUE(GuiWaitKeyFocus(w.cocoaWindow)) << GuiDescribeXFocus() << ", key window "
+                                                << ([NSApp keyWindow] == w.cocoaWindow ? "ours" : "another");
+    GuiPumpEvents(100);
     w.commands.clear();
   }
   void TearDown() override {

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
 
 #include "GuiTestSupport.h"
 #include "LPlatformMainQueue.h"
@@ -54,6 +55,27 @@ inline NSPoint GuiScreenCentre(NSView* view) {
 inline bool GuiClickView(NSView* view, int button = 1) {
   NSPoint p = GuiScreenCentre(view);
   return GuiWaitProcessPumping(GuiStartClick((int)p.x, (int)p.y, button)) == 0;
+}
+
+// Pumps until window is the key window and holds the X keyboard focus, so that keys typed
+// with xdotool reach it (the window manager may hand the focus over late); at most ms.
+inline bool GuiWaitKeyFocus(NSWindow* window, unsigned ms = 10000) {
+  return GuiPumpUntil(
+      [&] { return [window isKeyWindow] && GuiXInputFocus() == (unsigned long)(uintptr_t)[window windowRef]; }, ms);
+}
+
+// Which window holds the X keyboard focus, for a failure message.
+inline std::string GuiDescribeXFocus() {
+  unsigned long focus = GuiXInputFocus();
+  char text[64];
+  snprintf(text, sizeof text, "X focus 0x%lx", focus);
+  std::string out = text;
+  for (NSWindow* w in [NSApp windows]) {
+    if ([w windowNumber] == 0 || (unsigned long)(uintptr_t)[w windowRef] != focus) continue;
+    out += std::string(": ") + [NSStringFromClass([w class]) UTF8String] + " \"" + [[w title] UTF8String] + "\"" +
+           ([w isVisible] ? " visible" : " hidden");
+  }
+  return out;
 }
 
 // A real key press to the focused window; true when xdotool ran.

@@ -10,6 +10,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -164,4 +166,13 @@ pid_t GuiStartClick(int x, int y, int button) {
 pid_t GuiStartKey(const char* key) {
   const char* argv[] = {"xdotool", "key", key, nullptr};
   return GuiSpawn(argv);
+}
+
+unsigned long GuiXInputFocus() {
+  static Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == PointerRoot ? 0 : (unsigned long)focus;
 }

@@ -37,3 +37,6 @@ bool TakeScreenshot(const char* name);
 // key: an X key name as xdotool takes it ("Escape", "ctrl+a").
 pid_t GuiStartClick(int x, int y, int button = 1);
 pid_t GuiStartKey(const char* key);
+
+// The X window that holds the keyboard focus (where xdotool's keys go); 0 when none or no display.
+unsigned long GuiXInputFocus();
