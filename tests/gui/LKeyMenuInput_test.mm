@@ -103,8 +103,10 @@ class KeyMenuInputTest : public ::testing::Test {
     w.MouseHandlerInit(w);
     [w.cocoaWindow makeKeyAndOrderFront:nil];
     ASSERT_TRUE(GuiPumpUntil([&] { return w.IsWindowVisible() && [w.cocoaWindow isKeyWindow]; }, 5000));
-    // The window manager gives the keyboard to a window the user clicks; the window that the
-    // previous test closed may still hold it otherwise.
+    // The window manager gives the keyboard to a window the user clicks, once it manages the
+    // window; the window that the previous test closed may still hold it otherwise.
+    ASSERT_TRUE(GuiPumpUntil([&] { return GuiXWindowManaged((unsigned long)(uintptr_t)[w.cocoaWindow windowRef]); },
+                             5000));
     ASSERT_TRUE(GuiClickView(w.GetContentView()));
     ASSERT_TRUE(GuiWaitKeyFocus(w.cocoaWindow)) << GuiDescribeXFocus() << ", key window "
                                                 << ([NSApp keyWindow] == w.cocoaWindow ? "ours" : "another");

@@ -141,17 +141,25 @@ std::string GuiArtifactPath(const char* name) {
 bool TakeScreenshot(const char* name) {
   std::string path = GuiArtifactPath(name);
   if (path.empty()) return false;
-  std::string target = "png:" + path;
+  // Written beside its name and renamed when checked, so runs of the same test at once never
+  // read or leave a half-written picture.
+  std::string partial = path + "." + std::to_string(getpid()) + ".part";
+  std::string target = "png:" + partial;
   // import, not xwd: xwd -root leaves out windows of another visual (the tip panels).
   const char* import[] = {"import", "-window", "root", target.c_str(), nullptr};
-  if (GuiWaitProcess(SpawnWithIo(import, -1, -1), 30000) != 0) return false;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char magic[8] = {0};
-  size_t n = fread(magic, 1, sizeof magic, f);
-  fclose(f);
-  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  return n == 8 && memcmp(magic, kPng, 8) == 0;
+  bool ok = GuiWaitProcess(SpawnWithIo(import, -1, -1), 30000) == 0;
+  FILE* f = ok ? fopen(partial.c_str(), "rb") : nullptr;
+  if (f) {
+    unsigned char magic[8] = {0};
+    size_t n = fread(magic, 1, sizeof magic, f);
+    fclose(f);
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    ok = n == 8 && memcmp(magic, kPng, 8) == 0 && rename(partial.c_str(), path.c_str()) == 0;
+  } else {
+    ok = false;
+  }
+  if (!ok) unlink(partial.c_str());
+  return ok;
 }
 
 pid_t GuiStartClick(int x, int y, int button) {
@@ -175,4 +183,21 @@ unsigned long GuiXInputFocus() {
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
   return focus == PointerRoot ? 0 : (unsigned long)focus;
+}
+
+bool GuiXWindowManaged(unsigned long xid) {
+  static Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr || xid == 0) return false;
+  Atom wmState = XInternAtom(display, "WM_STATE", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool managed = false;
+  if (XGetWindowProperty(display, (Window)xid, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
+                         &data) == Success &&
+      type == wmState && format == 32 && count >= 1)
+    managed = ((const long*)data)[0] == 1;  // NormalState
+  if (data) XFree(data);
+  return managed;
 }

@@ -40,3 +40,6 @@ pid_t GuiStartKey(const char* key);
 
 // The X window that holds the keyboard focus (where xdotool's keys go); 0 when none or no display.
 unsigned long GuiXInputFocus();
+// True when the window manager manages the X window xid (it set WM_STATE to normal on it):
+// only then does a click on the window give it the keyboard.
+bool GuiXWindowManaged(unsigned long xid);
