@@ -12,7 +12,8 @@ int CFUtils::CompareFileSizes(const char* a, const char* b, bool ascending)
     if (!a[0])
         return -1;
     size_t la = strlen(a), lb = strlen(b);
-    int result = la < lb ? -1 : la > lb ? 1 : strcmp(a, b);
+    int result = la < lb ? -1 : la > lb ? 1
+                                        : strcmp(a, b);
     if (result > 0)
         result = 1;
     else if (result < 0)

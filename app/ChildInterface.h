@@ -8,9 +8,9 @@
 
 class ChildInterface : public LProcessInterface {
 public:
-    LProcessInterface* parent; // borrowed
-    int count;                 // items in the list
-    int index;                 // the current item, from 0
+    LProcessInterface* parent;  // borrowed
+    int count;                  // items in the list
+    int index;                  // the current item, from 0
     bool stop = false;
 
     ChildInterface(LProcessInterface& parentJob, int count_, int index_)

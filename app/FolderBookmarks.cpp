@@ -15,7 +15,7 @@ void FieldName(char* out, size_t n)
     snprintf(out, 16, "%zu", n);
 }
 
-} // namespace
+}  // namespace
 
 bool GetBookmarkRecord(LUserSettingsRecord& out, const char* label, const char* server, const char* userKey,
                        bool local)

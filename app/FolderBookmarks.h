@@ -20,8 +20,8 @@ bool GetBookmarkRecord(LUserSettingsRecord& out, const char* label, const char* 
 
 enum LBookmarkSiteState {
     LBOOKMARK_SITE_OK,
-    LBOOKMARK_NO_SITE,          // no current site, or its record does not exist
-    LBOOKMARK_QUICK_CONNECTION, // "You cannot add bookmarks to Quick Connect sites"
+    LBOOKMARK_NO_SITE,           // no current site, or its record does not exist
+    LBOOKMARK_QUICK_CONNECTION,  // "You cannot add bookmarks to Quick Connect sites"
 };
 // out = the current site's bookmark record of that side.
 LBookmarkSiteState LBookmarksCurrentRecord(LUserSettingsRecord& out, bool local);

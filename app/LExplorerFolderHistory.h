@@ -8,7 +8,7 @@ class LExplorerFolderHistory {
 public:
     enum { kSize = 10 };
 
-    LVector<LStringLongTemplate<char>> entries; // kSize texts, "" when unused
+    LVector<LStringLongTemplate<char>> entries;  // kSize texts, "" when unused
     int current = 0;
     int oldest = 0;
 

@@ -41,7 +41,7 @@ void AddToCounter(const char* field, long n)
     record.SetString(field, value);
 }
 
-} // namespace
+}  // namespace
 
 bool LFTPAccountFlagOn(const char* text)
 {

@@ -21,14 +21,14 @@ public:
     char server[LSETTINGS_VALUE_SIZE];
     char userName[LSETTINGS_VALUE_SIZE];
     char password[LSETTINGS_VALUE_SIZE];
-    char directory[LSETTINGS_VALUE_SIZE];            // remote start folder
-    char localDirectory[LSETTINGS_VALUE_SIZE];       // local start folder
+    char directory[LSETTINGS_VALUE_SIZE];       // remote start folder
+    char localDirectory[LSETTINGS_VALUE_SIZE];  // local start folder
     char recentRemoteDirectory[LSETTINGS_VALUE_SIZE];
     char recentLocalDirectory[LSETTINGS_VALUE_SIZE];
     bool rememberPassword;
-    bool secure;      // TLS; explicit unless implicitTLS
-    bool implicitTLS; // meaningful only with secure
-    bool sftp;        // stored and carried only
+    bool secure;       // TLS; explicit unless implicitTLS
+    bool implicitTLS;  // meaningful only with secure
+    bool sftp;         // stored and carried only
     bool useRecentRemote;
     bool useRecentLocal;
 
@@ -52,8 +52,8 @@ public:
 };
 
 // The flag reading rules.
-bool LFTPAccountFlagOn(const char* text);        // not empty, not beginning with "0"
-bool LFTPAccountFlagOnByDefault(const char* text); // not beginning with "0"
+bool LFTPAccountFlagOn(const char* text);           // not empty, not beginning with "0"
+bool LFTPAccountFlagOnByDefault(const char* text);  // not beginning with "0"
 
 // out (260 bytes) = the path of the current site's record, when Settings/Current, CurrentServer and
 // CurrentUser are all set and that user's record exists; otherwise false and out "".

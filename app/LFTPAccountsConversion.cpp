@@ -119,7 +119,7 @@ void NumberFirstRecord(const char* label, const char* labelPath)
         record.SetPrimaryKey("0");
 }
 
-} // namespace
+}  // namespace
 
 void LFTPAccountsConvertOlderLayouts()
 {

@@ -52,7 +52,7 @@ void ListAll(std::vector<LFTPSiteEntry>& out, size_t maxCount)
     }
 }
 
-} // namespace
+}  // namespace
 
 void LFTPSiteListAll(std::vector<LFTPSiteEntry>& out)
 {

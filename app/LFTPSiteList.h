@@ -28,12 +28,12 @@ int LFTPSiteCount();
 enum {
     LSITEMENU_CONNECT_BASE = 6000,
     LSITEMENU_PROPERTIES_BASE = 5000,
-    LSITEMENU_NEW_SITE_OFFSET = 998, // "New Site ..." is base + 998
-    LSITEMENU_MAX_RECORDS = 997,     // records 1 to 997 are base + 1 to base + 997
+    LSITEMENU_NEW_SITE_OFFSET = 998,  // "New Site ..." is base + 998
+    LSITEMENU_MAX_RECORDS = 997,      // records 1 to 997 are base + 1 to base + 997
 };
 
 struct LSiteMenuItem {
-    int id;                         // 0 for a separator
+    int id;  // 0 for a separator
     char text[LSETTINGS_VALUE_SIZE];
     bool checked;
     bool isDefault;

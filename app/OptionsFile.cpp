@@ -28,7 +28,7 @@ bool NumberIsNonZero(const char* p)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool LOptionsExportText(LStringLongTemplate<char>& out)
 {

@@ -29,7 +29,7 @@ bool BelowByteLimit(const std::string& piece)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool IsUnreservedURLChar(char c)
 {

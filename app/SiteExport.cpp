@@ -13,7 +13,7 @@ bool AppendLine(LStringLongTemplate<char>& text, const char* key, const char* va
     return text.Append(key) && text.Append(':') && text.Append(value) && text.Append("\r\n");
 }
 
-} // namespace
+}  // namespace
 
 bool SiteExportAppendRecord(LStringLongTemplate<char>& text, const LFTPSiteEntry& site)
 {

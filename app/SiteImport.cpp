@@ -28,7 +28,7 @@ const char* StoredFlag(const char* text)
     return strcmp(text, "1") == 0 ? "1" : "0";
 }
 
-} // namespace
+}  // namespace
 
 void LSiteImportRecord::Clear()
 {
@@ -98,7 +98,7 @@ int SiteImportStoreRecord(const LSiteImportRecord& r, LSiteImportQuestions& ques
         LUserSettingsRecord old;
         ok = old.SetKeyPath(serverPath, oldNumber) && old.DeleteRecord();
         if (ok)
-            record.SetPrimaryKey(oldNumber); // when refused, the record stays under its new number
+            record.SetPrimaryKey(oldNumber);  // when refused, the record stays under its new number
     }
     if (!ok) {
         record.DeleteRecord();

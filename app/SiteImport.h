@@ -32,7 +32,7 @@ protected:
 struct LSiteImportResult {
     bool complete = true;  // false: "One or more records could not be read!"
     bool foundLabel = false;
-    int stored = 0;        // !foundLabel && stored == 0: "No Ftp sites were found in the file."
+    int stored = 0;  // !foundLabel && stored == 0: "No Ftp sites were found in the file."
 };
 
 // Stores one record by the rules above. 1 stored, 0 skipped at the user's word, -1 not stored

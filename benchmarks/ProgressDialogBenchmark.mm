@@ -12,30 +12,32 @@ extern "C" void LCocoaBackEndLinkAll(void);
 namespace {
 
 struct IdleJob {
-  unsigned ms = 3000;
-  unsigned long long calls = 0;
+    unsigned ms = 3000;
+    unsigned long long calls = 0;
 };
 
-int Process(LProcessInterface& job, IdleJob& record) {
-  uint64_t end = LPlatformMonotonicMilliseconds() + record.ms;
-  while (LPlatformMonotonicMilliseconds() < end) {
-    if (job.IsToStop()) return 1;
-    record.calls++;
-  }
-  return 0;
+int Process(LProcessInterface& job, IdleJob& record)
+{
+    uint64_t end = LPlatformMonotonicMilliseconds() + record.ms;
+    while (LPlatformMonotonicMilliseconds() < end) {
+        if (job.IsToStop()) return 1;
+        record.calls++;
+    }
+    return 0;
 }
 
 }  // namespace
 
-int main() {
-  @autoreleasepool {
-    LCocoaBackEndLinkAll();
-    [LPlatformApplication sharedApplication];
-    [NSApp finishLaunching];
-    IdleJob record;
-    LProcessDialog<IdleJob> dialog("Benchmark", record);
-    dialog.Open(nil);
-    printf("IsToStop calls per second in an idle progress window: %.0f\n", record.calls * 1000.0 / record.ms);
-    return dialog.iResult == 0 ? 0 : 1;
-  }
+int main()
+{
+    @autoreleasepool {
+        LCocoaBackEndLinkAll();
+        [LPlatformApplication sharedApplication];
+        [NSApp finishLaunching];
+        IdleJob record;
+        LProcessDialog<IdleJob> dialog("Benchmark", record);
+        dialog.Open(nil);
+        printf("IsToStop calls per second in an idle progress window: %.0f\n", record.calls * 1000.0 / record.ms);
+        return dialog.iResult == 0 ? 0 : 1;
+    }
 }

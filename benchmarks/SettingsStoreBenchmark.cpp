@@ -90,7 +90,7 @@ int Remove(const char* path, const struct stat*, int, struct FTW*)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -14,21 +14,21 @@
 #include <stdint.h>
 
 struct LCGPoint {
-  double x = 0, y = 0;
+    double x = 0, y = 0;
 };
 struct LCGSize {
-  double width = 0, height = 0;
+    double width = 0, height = 0;
 };
 struct LCGRect {
-  LCGPoint origin;
-  LCGSize size;
+    LCGPoint origin;
+    LCGSize size;
 };
 inline LCGPoint LCGPointMake(double x, double y) { return LCGPoint{x, y}; }
 inline LCGRect LCGRectMake(double x, double y, double w, double h) { return LCGRect{{x, y}, {w, h}}; }
 
 // (x', y') = (a x + c y + tx, b x + d y + ty).
 struct LCGAffineTransform {
-  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 };
 LCGAffineTransform LCGAffineTransformMake(double a, double b, double c, double d, double tx, double ty);
 // t1 then t2 (as the platform's CGAffineTransformConcat).

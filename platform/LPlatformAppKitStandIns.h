@@ -57,5 +57,6 @@ static const NSUInteger LPlatformWindowOcclusionStateVisible = 1u << 1;
 #ifdef __cplusplus
 extern "C"
 #endif
-void LPlatformAppKitStandInsLinked(void);
+    void
+    LPlatformAppKitStandInsLinked(void);
 __attribute__((used)) static void (*const kLPlatformAppKitStandInsLinkedAnchor)(void) = LPlatformAppKitStandInsLinked;

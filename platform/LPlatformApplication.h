@@ -30,9 +30,9 @@
 typedef NSEvent* (^LPlatformEventMonitorHandler)(NSEvent* event);
 
 @interface LPlatformApplication : NSApplication {
- @private
-  NSMutableArray* _localMonitors;
-  unsigned short _heldKeyCode;  // the key down, 0 when none
+@private
+    NSMutableArray* _localMonitors;
+    unsigned short _heldKeyCode;  // the key down, 0 when none
 }
 // Number of installed local monitors (for tests).
 - (NSUInteger)lpLocalMonitorCount;
@@ -46,7 +46,8 @@ typedef NSEvent* (^LPlatformEventMonitorHandler)(NSEvent* event);
 #ifdef __cplusplus
 extern "C"
 #endif
-void LPlatformStopModalWithCode(NSInteger code);
+    void
+    LPlatformStopModalWithCode(NSInteger code);
 
 @interface NSEvent (LPlatformEventMonitors)
 // Installs handler for events whose type is in mask (NSEventMaskFromType bits, NSAnyEventMask);

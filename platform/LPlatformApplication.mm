@@ -8,17 +8,18 @@
 
 // One installed local monitor.
 @interface LPlatformEventMonitor : NSObject {
- @public
-  NSEventMask mask;
-  LPlatformEventMonitorHandler handler;
-  BOOL removed;
+@public
+    NSEventMask mask;
+    LPlatformEventMonitorHandler handler;
+    BOOL removed;
 }
 @end
 
 @implementation LPlatformEventMonitor
-- (void)dealloc {
-  if (handler) Block_release(handler);
-  [super dealloc];
+- (void)dealloc
+{
+    if (handler) Block_release(handler);
+    [super dealloc];
 }
 @end
 
@@ -32,156 +33,170 @@
 @end
 
 @implementation LPlatformRunLoopNudge
-+ (void)nudge:(NSTimer*)timer {
-  (void)timer;
++ (void)nudge:(NSTimer*)timer
+{
+    (void)timer;
 }
 @end
 
 @implementation LPlatformApplication
 
 // Before the first sharedApplication: the display server reads the modifier keys at start.
-+ (void)initialize {
-  if (self != [LPlatformApplication class]) return;
-  LPlatformKeyboardRegisterDefaults();
-  LPlatformPopupWindowsInstall();
++ (void)initialize
+{
+    if (self != [LPlatformApplication class]) return;
+    LPlatformKeyboardRegisterDefaults();
+    LPlatformPopupWindowsInstall();
 }
 
-- (id)init {
-  if ((self = [super init])) {
-    _localMonitors = [[NSMutableArray alloc] init];
-    LPlatformMainQueueInstall();
-    NSTimer* nudge = [NSTimer timerWithTimeInterval:0.05
-                                             target:[LPlatformRunLoopNudge class]
-                                           selector:@selector(nudge:)
-                                           userInfo:nil
-                                            repeats:YES];
-    for (NSString* mode in LPlatformRunLoopModes()) [[NSRunLoop currentRunLoop] addTimer:nudge forMode:mode];
-  }
-  return self;
+- (id)init
+{
+    if ((self = [super init])) {
+        _localMonitors = [[NSMutableArray alloc] init];
+        LPlatformMainQueueInstall();
+        NSTimer* nudge = [NSTimer timerWithTimeInterval:0.05
+                                                 target:[LPlatformRunLoopNudge class]
+                                               selector:@selector(nudge:)
+                                               userInfo:nil
+                                                repeats:YES];
+        for (NSString* mode in LPlatformRunLoopModes())
+            [[NSRunLoop currentRunLoop] addTimer:nudge forMode:mode];
+    }
+    return self;
 }
 
-- (void)dealloc {
-  [_localMonitors release];
-  [super dealloc];
+- (void)dealloc
+{
+    [_localMonitors release];
+    [super dealloc];
 }
 
-- (NSUInteger)lpLocalMonitorCount {
-  return [_localMonitors count];
+- (NSUInteger)lpLocalMonitorCount
+{
+    return [_localMonitors count];
 }
 
-- (id)lpAddLocalMonitor:(NSEventMask)mask handler:(LPlatformEventMonitorHandler)handler {
-  LPlatformEventMonitor* m = [[LPlatformEventMonitor alloc] init];
-  m->mask = mask;
-  m->handler = Block_copy(handler);
-  [_localMonitors addObject:m];
-  [m release];
-  return m;
+- (id)lpAddLocalMonitor:(NSEventMask)mask handler:(LPlatformEventMonitorHandler)handler
+{
+    LPlatformEventMonitor* m = [[LPlatformEventMonitor alloc] init];
+    m->mask = mask;
+    m->handler = Block_copy(handler);
+    [_localMonitors addObject:m];
+    [m release];
+    return m;
 }
 
-- (void)lpRemoveMonitor:(id)monitor {
-  NSUInteger i = [_localMonitors indexOfObjectIdenticalTo:monitor];
-  if (i == NSNotFound) return;
-  ((LPlatformEventMonitor*)monitor)->removed = YES;
-  [_localMonitors removeObjectAtIndex:i];
+- (void)lpRemoveMonitor:(id)monitor
+{
+    NSUInteger i = [_localMonitors indexOfObjectIdenticalTo:monitor];
+    if (i == NSNotFound) return;
+    ((LPlatformEventMonitor*)monitor)->removed = YES;
+    [_localMonitors removeObjectAtIndex:i];
 }
 
 // X auto-repeat arrives either as more presses of a key that is still down, or (without
 // detectable auto-repeat) as a release and a press at the same server time; GNUstep passes
 // both on as plain key-downs. The queue hands them out as key-downs with isARepeat set (the
 // release of a pair goes).
-static NSEvent* LPlatformRepeatOf(NSEvent* down) {
-  return [NSEvent keyEventWithType:NSKeyDown
-                          location:[down locationInWindow]
-                     modifierFlags:[down modifierFlags]
-                         timestamp:[down timestamp]
-                      windowNumber:[down windowNumber]
-                           context:nil
-                        characters:[down characters]
-       charactersIgnoringModifiers:[down charactersIgnoringModifiers]
-                         isARepeat:YES
-                           keyCode:[down keyCode]];
+static NSEvent* LPlatformRepeatOf(NSEvent* down)
+{
+    return [NSEvent keyEventWithType:NSKeyDown
+                            location:[down locationInWindow]
+                       modifierFlags:[down modifierFlags]
+                           timestamp:[down timestamp]
+                        windowNumber:[down windowNumber]
+                             context:nil
+                          characters:[down characters]
+         charactersIgnoringModifiers:[down charactersIgnoringModifiers]
+                           isARepeat:YES
+                             keyCode:[down keyCode]];
 }
 
 - (NSEvent*)nextEventMatchingMask:(NSUInteger)mask
                         untilDate:(NSDate*)expiration
                            inMode:(NSString*)mode
-                          dequeue:(BOOL)dequeue {
-  NSEvent* e = [super nextEventMatchingMask:mask untilDate:expiration inMode:mode dequeue:dequeue];
-  if (!dequeue || e == nil) return e;
-  if ([e type] == NSKeyDown) {
-    if ([e isARepeat] || [e keyCode] == 0) return e;
-    if (_heldKeyCode == [e keyCode]) return LPlatformRepeatOf(e);
-    _heldKeyCode = [e keyCode];
-    return e;
-  }
-  if ([e type] != NSKeyUp) return e;
-  if ([e keyCode] == _heldKeyCode) _heldKeyCode = 0;
-  if (!(mask & NSKeyDownMask)) return e;
-  NSEvent* down = [super nextEventMatchingMask:NSKeyDownMask untilDate:[NSDate distantPast] inMode:mode dequeue:NO];
-  if (down == nil || [down keyCode] != [e keyCode] || [down window] != [e window] ||
-      fabs([down timestamp] - [e timestamp]) > 0.0005)
-    return e;
-  down = [super nextEventMatchingMask:NSKeyDownMask untilDate:[NSDate distantPast] inMode:mode dequeue:YES];
-  _heldKeyCode = [down keyCode];
-  return LPlatformRepeatOf(down);
+                          dequeue:(BOOL)dequeue
+{
+    NSEvent* e = [super nextEventMatchingMask:mask untilDate:expiration inMode:mode dequeue:dequeue];
+    if (!dequeue || e == nil) return e;
+    if ([e type] == NSKeyDown) {
+        if ([e isARepeat] || [e keyCode] == 0) return e;
+        if (_heldKeyCode == [e keyCode]) return LPlatformRepeatOf(e);
+        _heldKeyCode = [e keyCode];
+        return e;
+    }
+    if ([e type] != NSKeyUp) return e;
+    if ([e keyCode] == _heldKeyCode) _heldKeyCode = 0;
+    if (!(mask & NSKeyDownMask)) return e;
+    NSEvent* down = [super nextEventMatchingMask:NSKeyDownMask untilDate:[NSDate distantPast] inMode:mode dequeue:NO];
+    if (down == nil || [down keyCode] != [e keyCode] || [down window] != [e window] ||
+        fabs([down timestamp] - [e timestamp]) > 0.0005)
+        return e;
+    down = [super nextEventMatchingMask:NSKeyDownMask untilDate:[NSDate distantPast] inMode:mode dequeue:YES];
+    _heldKeyCode = [down keyCode];
+    return LPlatformRepeatOf(down);
 }
 
-- (void)sendEvent:(NSEvent*)event {
-  if ([_localMonitors count] == 0) {
-    [super sendEvent:event];
-    return;
-  }
-  // A snapshot, so handlers may add or remove monitors; the snapshot keeps removed ones alive.
-  NSArray* monitors = [_localMonitors copy];
-  [event retain];
-  for (LPlatformEventMonitor* m in monitors) {
-    if (m->removed || !(m->mask & NSEventMaskFromType([event type]))) continue;
-    NSEvent* next = m->handler(event);
-    [next retain];
+- (void)sendEvent:(NSEvent*)event
+{
+    if ([_localMonitors count] == 0) {
+        [super sendEvent:event];
+        return;
+    }
+    // A snapshot, so handlers may add or remove monitors; the snapshot keeps removed ones alive.
+    NSArray* monitors = [_localMonitors copy];
+    [event retain];
+    for (LPlatformEventMonitor* m in monitors) {
+        if (m->removed || !(m->mask & NSEventMaskFromType([event type]))) continue;
+        NSEvent* next = m->handler(event);
+        [next retain];
+        [event release];
+        event = next;
+        if (!event) break;
+    }
+    [monitors release];
+    if (event) [super sendEvent:event];
     [event release];
-    event = next;
-    if (!event) break;
-  }
-  [monitors release];
-  if (event) [super sendEvent:event];
-  [event release];
 }
 
 @end
 
-void LPlatformStopModalWithCode(NSInteger code) {
-  [NSApp stopModalWithCode:code];
-  NSWindow* modal = [NSApp modalWindow];
-  NSEvent* wake = [NSEvent otherEventWithType:NSApplicationDefined
-                                     location:NSZeroPoint
-                                modifierFlags:0
-                                    timestamp:0
-                                 windowNumber:modal ? [modal windowNumber] : 0
-                                      context:nil
-                                      subtype:0
-                                        data1:0
-                                        data2:0];
-  [NSApp postEvent:wake atStart:YES];
-  // From a timer the run loop goes back to poll() without looking at the event queue: an
-  // empty main-queue item makes its descriptor readable, so the loop returns and finds the event.
-  LPlatformMainQueueAsync(^{
-  });
+void LPlatformStopModalWithCode(NSInteger code)
+{
+    [NSApp stopModalWithCode:code];
+    NSWindow* modal = [NSApp modalWindow];
+    NSEvent* wake = [NSEvent otherEventWithType:NSApplicationDefined
+                                       location:NSZeroPoint
+                                  modifierFlags:0
+                                      timestamp:0
+                                   windowNumber:modal ? [modal windowNumber] : 0
+                                        context:nil
+                                        subtype:0
+                                          data1:0
+                                          data2:0];
+    [NSApp postEvent:wake atStart:YES];
+    // From a timer the run loop goes back to poll() without looking at the event queue: an
+    // empty main-queue item makes its descriptor readable, so the loop returns and finds the event.
+    LPlatformMainQueueAsync(^{});
 }
 
 @implementation NSEvent (LPlatformEventMonitors)
 
-+ (id)lpAddLocalMonitorForEventsMatchingMask:(NSEventMask)mask handler:(LPlatformEventMonitorHandler)handler {
-  if (!handler || ![NSApp isKindOfClass:[LPlatformApplication class]]) return nil;
-  return [(LPlatformApplication*)NSApp lpAddLocalMonitor:mask handler:handler];
++ (id)lpAddLocalMonitorForEventsMatchingMask:(NSEventMask)mask handler:(LPlatformEventMonitorHandler)handler
+{
+    if (!handler || ![NSApp isKindOfClass:[LPlatformApplication class]]) return nil;
+    return [(LPlatformApplication*)NSApp lpAddLocalMonitor:mask handler:handler];
 }
 
-+ (id)lpAddGlobalMonitorForEventsMatchingMask:(NSEventMask)mask handler:(void (^)(NSEvent* event))handler {
-  return nil;
++ (id)lpAddGlobalMonitorForEventsMatchingMask:(NSEventMask)mask handler:(void (^)(NSEvent* event))handler
+{
+    return nil;
 }
 
-+ (void)lpRemoveMonitor:(id)monitor {
-  if (!monitor || ![NSApp isKindOfClass:[LPlatformApplication class]]) return;
-  [(LPlatformApplication*)NSApp lpRemoveMonitor:monitor];
++ (void)lpRemoveMonitor:(id)monitor
+{
+    if (!monitor || ![NSApp isKindOfClass:[LPlatformApplication class]]) return;
+    [(LPlatformApplication*)NSApp lpRemoveMonitor:monitor];
 }
 
 @end

@@ -23,11 +23,11 @@
 #import <Foundation/Foundation.h>
 
 typedef enum LPlatformAssociationPolicy : uintptr_t {
-  LPlatformAssociationAssign = 0,
-  LPlatformAssociationRetainNonatomic = 1,
-  LPlatformAssociationCopyNonatomic = 3,
-  LPlatformAssociationRetain = 01401,
-  LPlatformAssociationCopy = 01403,
+    LPlatformAssociationAssign = 0,
+    LPlatformAssociationRetainNonatomic = 1,
+    LPlatformAssociationCopyNonatomic = 3,
+    LPlatformAssociationRetain = 01401,
+    LPlatformAssociationCopy = 01403,
 } LPlatformAssociationPolicy;
 
 #ifdef __cplusplus
@@ -54,13 +54,16 @@ static const objc_AssociationPolicy OBJC_ASSOCIATION_RETAIN_NONATOMIC = LPlatfor
 static const objc_AssociationPolicy OBJC_ASSOCIATION_COPY_NONATOMIC = LPlatformAssociationCopyNonatomic;
 static const objc_AssociationPolicy OBJC_ASSOCIATION_RETAIN = LPlatformAssociationRetain;
 static const objc_AssociationPolicy OBJC_ASSOCIATION_COPY = LPlatformAssociationCopy;
-static inline void objc_setAssociatedObject(id object, const void* key, id value, objc_AssociationPolicy policy) {
-  LPlatformSetAssociatedObject(object, key, value, policy);
+static inline void objc_setAssociatedObject(id object, const void* key, id value, objc_AssociationPolicy policy)
+{
+    LPlatformSetAssociatedObject(object, key, value, policy);
 }
-static inline id objc_getAssociatedObject(id object, const void* key) {
-  return LPlatformGetAssociatedObject(object, key);
+static inline id objc_getAssociatedObject(id object, const void* key)
+{
+    return LPlatformGetAssociatedObject(object, key);
 }
-static inline void objc_removeAssociatedObjects(id object) {
-  LPlatformRemoveAssociatedObjects(object);
+static inline void objc_removeAssociatedObjects(id object)
+{
+    LPlatformRemoveAssociatedObjects(object);
 }
 #endif

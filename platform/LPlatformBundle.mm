@@ -8,52 +8,56 @@
 
 namespace {
 
-bool CopyOut(char* out, size_t size, const char* text, size_t length) {
-  if (!out || size == 0) return false;
-  out[0] = 0;
-  if (length + 1 > size) return false;
-  memcpy(out, text, length);
-  out[length] = 0;
-  return true;
+bool CopyOut(char* out, size_t size, const char* text, size_t length)
+{
+    if (!out || size == 0) return false;
+    out[0] = 0;
+    if (length + 1 > size) return false;
+    memcpy(out, text, length);
+    out[length] = 0;
+    return true;
 }
 
-bool EndsWith(const char* text, size_t length, const char* tail) {
-  size_t n = strlen(tail);
-  return length >= n && memcmp(text + length - n, tail, n) == 0;
+bool EndsWith(const char* text, size_t length, const char* tail)
+{
+    size_t n = strlen(tail);
+    return length >= n && memcmp(text + length - n, tail, n) == 0;
 }
 
 }  // namespace
 
-bool LPlatformGetApplicationBundlePath(char* out, size_t size) {
-  char exe[PATH_MAX + 1];
-  ssize_t n = readlink("/proc/self/exe", exe, PATH_MAX);
-  if (out && size) out[0] = 0;
-  if (n <= 0) return false;
-  exe[n] = 0;
-  char* slash = strrchr(exe, '/');
-  if (!slash) return false;
-  size_t folder = (size_t)(slash - exe);
-  if (folder == 0) return CopyOut(out, size, "/", 1);
-  const char* tail = ".app/Contents/MacOS";
-  if (EndsWith(exe, folder, tail)) folder -= strlen("/Contents/MacOS");
-  return CopyOut(out, size, exe, folder);
+bool LPlatformGetApplicationBundlePath(char* out, size_t size)
+{
+    char exe[PATH_MAX + 1];
+    ssize_t n = readlink("/proc/self/exe", exe, PATH_MAX);
+    if (out && size) out[0] = 0;
+    if (n <= 0) return false;
+    exe[n] = 0;
+    char* slash = strrchr(exe, '/');
+    if (!slash) return false;
+    size_t folder = (size_t)(slash - exe);
+    if (folder == 0) return CopyOut(out, size, "/", 1);
+    const char* tail = ".app/Contents/MacOS";
+    if (EndsWith(exe, folder, tail)) folder -= strlen("/Contents/MacOS");
+    return CopyOut(out, size, exe, folder);
 }
 
-bool LPlatformReadBundleIdentifier(const char* bundlePath, char* out, size_t size) {
-  if (out && size) out[0] = 0;
-  if (!bundlePath || !bundlePath[0] || !out || size == 0) return false;
-  bool ok = false;
-  @autoreleasepool {
-    NSString* path = [NSString stringWithUTF8String:bundlePath];
-    if (!path) return false;
-    NSString* plist = [[path stringByAppendingPathComponent:@"Contents"] stringByAppendingPathComponent:@"Info.plist"];
-    NSDictionary* info = [[NSDictionary alloc] initWithContentsOfFile:plist];
-    id identifier = [info objectForKey:@"CFBundleIdentifier"];
-    if ([identifier isKindOfClass:[NSString class]] && [(NSString*)identifier length] > 0) {
-      const char* utf8 = [(NSString*)identifier UTF8String];
-      if (utf8) ok = CopyOut(out, size, utf8, strlen(utf8));
+bool LPlatformReadBundleIdentifier(const char* bundlePath, char* out, size_t size)
+{
+    if (out && size) out[0] = 0;
+    if (!bundlePath || !bundlePath[0] || !out || size == 0) return false;
+    bool ok = false;
+    @autoreleasepool {
+        NSString* path = [NSString stringWithUTF8String:bundlePath];
+        if (!path) return false;
+        NSString* plist = [[path stringByAppendingPathComponent:@"Contents"] stringByAppendingPathComponent:@"Info.plist"];
+        NSDictionary* info = [[NSDictionary alloc] initWithContentsOfFile:plist];
+        id identifier = [info objectForKey:@"CFBundleIdentifier"];
+        if ([identifier isKindOfClass:[NSString class]] && [(NSString*)identifier length] > 0) {
+            const char* utf8 = [(NSString*)identifier UTF8String];
+            if (utf8) ok = CopyOut(out, size, utf8, strlen(utf8));
+        }
+        [info release];
     }
-    [info release];
-  }
-  return ok;
+    return ok;
 }

@@ -10,8 +10,8 @@
 #import <AppKit/AppKit.h>
 
 @interface LPlatformHostedTextField : NSTextField {
- @private
-  NSString* _lpTextAtEditStart;
+@private
+    NSString* _lpTextAtEditStart;
 }
 // The text the field had when the edit started; nil when it is not being edited.
 - (NSString*)lpTextAtEditStart;

@@ -55,13 +55,13 @@
 @end
 
 @interface LPlatformHostingOutlineView : NSOutlineView {
- @private
-  NSMutableDictionary* _lpRows;      // NSNumber row -> LPlatformTableRowView in place
-  NSMutableDictionary* _lpReusable;  // identifier -> NSMutableArray of views taken back
-  BOOL _lpFlatRows;
-  NSInteger _lpFlatCount;
-  BOOL _lpLayingOut;
-  NSInteger _lpAnchorRow;  // the row of the last click without Shift
+@private
+    NSMutableDictionary* _lpRows;      // NSNumber row -> LPlatformTableRowView in place
+    NSMutableDictionary* _lpReusable;  // identifier -> NSMutableArray of views taken back
+    BOOL _lpFlatRows;
+    NSInteger _lpFlatCount;
+    BOOL _lpLayingOut;
+    NSInteger _lpAnchorRow;  // the row of the last click without Shift
 }
 - (NSView*)makeViewWithIdentifier:(NSString*)identifier owner:(id)owner;
 - (NSView*)viewAtColumn:(NSInteger)column row:(NSInteger)row makeIfNecessary:(BOOL)make;

@@ -7,21 +7,23 @@
 namespace {
 
 // Marks a cell the delegate answered nil for, so that it is not asked again until a rebuild.
-id NoViewMarker() {
-  static id marker = [[NSObject alloc] init];
-  return marker;
+id NoViewMarker()
+{
+    static id marker = [[NSObject alloc] init];
+    return marker;
 }
 
 bool IsHostedView(id cell) { return cell && cell != (id)[NSNull null] && cell != NoViewMarker(); }
 
 // Views that take their own clicks instead of leaving them to the row selection.
-bool TakesClicks(NSView* view) {
-  if ([view isKindOfClass:[NSText class]]) return true;  // the field editor of an edit
-  if ([view isKindOfClass:[NSImageView class]]) return false;
-  if ([view isKindOfClass:[NSTextField class]])
-    return [(NSTextField*)view isEditable] && [(NSTextField*)view isEnabled];
-  if ([view isKindOfClass:[NSControl class]]) return [(NSControl*)view isEnabled];
-  return false;
+bool TakesClicks(NSView* view)
+{
+    if ([view isKindOfClass:[NSText class]]) return true;  // the field editor of an edit
+    if ([view isKindOfClass:[NSImageView class]]) return false;
+    if ([view isKindOfClass:[NSTextField class]])
+        return [(NSTextField*)view isEditable] && [(NSTextField*)view isEnabled];
+    if ([view isKindOfClass:[NSControl class]]) return [(NSControl*)view isEnabled];
+    return false;
 }
 
 }  // namespace
@@ -40,464 +42,512 @@ bool TakesClicks(NSView* view) {
 
 @implementation LPlatformHostingOutlineView
 
-- (id)initWithFrame:(NSRect)frame {
-  if ((self = [super initWithFrame:frame])) {
-    _lpRows = [[NSMutableDictionary alloc] init];
-    _lpReusable = [[NSMutableDictionary alloc] init];
-    _lpAnchorRow = -1;
-  }
-  return self;
+- (id)initWithFrame:(NSRect)frame
+{
+    if ((self = [super initWithFrame:frame])) {
+        _lpRows = [[NSMutableDictionary alloc] init];
+        _lpReusable = [[NSMutableDictionary alloc] init];
+        _lpAnchorRow = -1;
+    }
+    return self;
 }
 
-- (void)dealloc {
-  for (NSNumber* key in [_lpRows allKeys]) [[_lpRows objectForKey:key] removeFromSuperview];
-  [_lpRows release];
-  [_lpReusable release];
-  [super dealloc];
+- (void)dealloc
+{
+    for (NSNumber* key in [_lpRows allKeys])
+        [[_lpRows objectForKey:key] removeFromSuperview];
+    [_lpRows release];
+    [_lpReusable release];
+    [super dealloc];
 }
 
 // ---- Drawing and layout ----
 
-- (void)drawRect:(NSRect)rect {
-  [self lpLayOutVisibleRows];
-  [super drawRect:rect];
+- (void)drawRect:(NSRect)rect
+{
+    [self lpLayOutVisibleRows];
+    [super drawRect:rect];
 }
 
-- (void)drawRow:(NSInteger)row clipRect:(NSRect)clip {
-  // The hosted views draw the cells; only a tree's disclosure triangle is GNUstep's.
-  if (_lpFlatRows) return;
-  id item = [self itemAtRow:row];
-  if (!item || ![self isExpandable:item]) return;
-  NSImage* image = [NSImage imageNamed:[self isItemExpanded:item] ? @"common_outlineExpanded"
-                                                                  : @"common_outlineCollapsed"];
-  if (!image) return;
-  NSRect cell = [super frameOfCellAtColumn:[[self tableColumns] indexOfObject:[self outlineTableColumn]] row:row];
-  NSSize size = [image size];
-  CGFloat x = cell.origin.x + [self levelForRow:row] * [self indentationPerLevel] + (16 - size.width) / 2;
-  CGFloat y = cell.origin.y + (cell.size.height - size.height) / 2;
-  [image compositeToPoint:NSMakePoint(x, [self isFlipped] ? y + size.height : y) operation:NSCompositeSourceOver];
+- (void)drawRow:(NSInteger)row clipRect:(NSRect)clip
+{
+    // The hosted views draw the cells; only a tree's disclosure triangle is GNUstep's.
+    if (_lpFlatRows) return;
+    id item = [self itemAtRow:row];
+    if (!item || ![self isExpandable:item]) return;
+    NSImage* image = [NSImage imageNamed:[self isItemExpanded:item] ? @"common_outlineExpanded"
+                                                                    : @"common_outlineCollapsed"];
+    if (!image) return;
+    NSRect cell = [super frameOfCellAtColumn:[[self tableColumns] indexOfObject:[self outlineTableColumn]] row:row];
+    NSSize size = [image size];
+    CGFloat x = cell.origin.x + [self levelForRow:row] * [self indentationPerLevel] + (16 - size.width) / 2;
+    CGFloat y = cell.origin.y + (cell.size.height - size.height) / 2;
+    [image compositeToPoint:NSMakePoint(x, [self isFlipped] ? y + size.height : y) operation:NSCompositeSourceOver];
 }
 
-- (NSRect)frameOfCellAtColumn:(NSInteger)column row:(NSInteger)row {
-  NSRect frame = [super frameOfCellAtColumn:column row:row];
-  if (_lpFlatRows || column < 0 || column >= [self numberOfColumns]) return frame;
-  if ([[self tableColumns] objectAtIndex:column] != [self outlineTableColumn]) return frame;
-  // Past the triangle and the indentation of the row's level.
-  CGFloat indent = [self levelForRow:row] * [self indentationPerLevel] + 16;
-  if (indent > frame.size.width) indent = frame.size.width;
-  frame.origin.x += indent;
-  frame.size.width -= indent;
-  return frame;
+- (NSRect)frameOfCellAtColumn:(NSInteger)column row:(NSInteger)row
+{
+    NSRect frame = [super frameOfCellAtColumn:column row:row];
+    if (_lpFlatRows || column < 0 || column >= [self numberOfColumns]) return frame;
+    if ([[self tableColumns] objectAtIndex:column] != [self outlineTableColumn]) return frame;
+    // Past the triangle and the indentation of the row's level.
+    CGFloat indent = [self levelForRow:row] * [self indentationPerLevel] + 16;
+    if (indent > frame.size.width) indent = frame.size.width;
+    frame.origin.x += indent;
+    frame.size.width -= indent;
+    return frame;
 }
 
-- (NSRect)lpCellFrame:(NSInteger)column row:(NSInteger)row inRowView:(LPlatformTableRowView*)rowView {
-  NSRect frame = [self frameOfCellAtColumn:column row:row];
-  NSPoint origin = [rowView frame].origin;
-  frame.origin.x -= origin.x;
-  frame.origin.y -= origin.y;
-  return frame;
+- (NSRect)lpCellFrame:(NSInteger)column row:(NSInteger)row inRowView:(LPlatformTableRowView*)rowView
+{
+    NSRect frame = [self frameOfCellAtColumn:column row:row];
+    NSPoint origin = [rowView frame].origin;
+    frame.origin.x -= origin.x;
+    frame.origin.y -= origin.y;
+    return frame;
 }
 
-- (void)lpLayOutVisibleRows {
-  if (_lpLayingOut) return;
-  _lpLayingOut = YES;
-  NSInteger count = [self numberOfRows];
-  NSRange visible = [self rowsInRect:[self visibleRect]];
-  for (NSNumber* key in [_lpRows allKeys]) {
-    NSInteger row = [key integerValue];
-    if (row >= count || !NSLocationInRange((NSUInteger)row, visible)) [self lpTakeBackRow:key];
-  }
-  for (NSUInteger row = visible.location; row < NSMaxRange(visible) && (NSInteger)row < count; row++)
-    [self lpLayOutRow:(NSInteger)row];
-  _lpLayingOut = NO;
-}
-
-- (void)lpLayOutRow:(NSInteger)row {
-  LPlatformTableRowView* rowView = [self lpRowView:row make:YES];
-  if (!rowView) return;
-  NSRect rowFrame = [self rectOfRow:row];
-  if (!NSEqualRects(rowFrame, [rowView frame])) [rowView setFrame:rowFrame];
-  [rowView setSelected:[self isRowSelected:row]];
-  NSArray* columns = [self tableColumns];
-  for (NSUInteger c = 0; c < [columns count]; c++) {
-    NSTableColumn* column = [columns objectAtIndex:c];
-    BOOL hidden = [column respondsToSelector:@selector(isHidden)] && [column isHidden];
-    if (hidden) {
-      id cell = [[rowView lpCells] objectAtIndex:c];
-      if (IsHostedView(cell)) [self lpTakeBackView:cell];
-      [[rowView lpCells] replaceObjectAtIndex:c withObject:[NSNull null]];
-      continue;
+- (void)lpLayOutVisibleRows
+{
+    if (_lpLayingOut) return;
+    _lpLayingOut = YES;
+    NSInteger count = [self numberOfRows];
+    NSRange visible = [self rowsInRect:[self visibleRect]];
+    for (NSNumber* key in [_lpRows allKeys]) {
+        NSInteger row = [key integerValue];
+        if (row >= count || !NSLocationInRange((NSUInteger)row, visible)) [self lpTakeBackRow:key];
     }
-    NSView* cell = [self lpCell:rowView column:(NSInteger)c row:row make:YES];
-    if (!cell) continue;
-    NSRect frame = [self lpCellFrame:(NSInteger)c row:row inRowView:rowView];
-    if (!NSEqualRects(frame, [cell frame])) [cell setFrame:frame];
-  }
+    for (NSUInteger row = visible.location; row < NSMaxRange(visible) && (NSInteger)row < count; row++)
+        [self lpLayOutRow:(NSInteger)row];
+    _lpLayingOut = NO;
+}
+
+- (void)lpLayOutRow:(NSInteger)row
+{
+    LPlatformTableRowView* rowView = [self lpRowView:row make:YES];
+    if (!rowView) return;
+    NSRect rowFrame = [self rectOfRow:row];
+    if (!NSEqualRects(rowFrame, [rowView frame])) [rowView setFrame:rowFrame];
+    [rowView setSelected:[self isRowSelected:row]];
+    NSArray* columns = [self tableColumns];
+    for (NSUInteger c = 0; c < [columns count]; c++) {
+        NSTableColumn* column = [columns objectAtIndex:c];
+        BOOL hidden = [column respondsToSelector:@selector(isHidden)] && [column isHidden];
+        if (hidden) {
+            id cell = [[rowView lpCells] objectAtIndex:c];
+            if (IsHostedView(cell)) [self lpTakeBackView:cell];
+            [[rowView lpCells] replaceObjectAtIndex:c withObject:[NSNull null]];
+            continue;
+        }
+        NSView* cell = [self lpCell:rowView column:(NSInteger)c row:row make:YES];
+        if (!cell) continue;
+        NSRect frame = [self lpCellFrame:(NSInteger)c row:row inRowView:rowView];
+        if (!NSEqualRects(frame, [cell frame])) [cell setFrame:frame];
+    }
 }
 
 // ---- Hosted views ----
 
-- (NSView*)makeViewWithIdentifier:(NSString*)identifier owner:(id)owner {
-  (void)owner;
-  if (!identifier) return nil;
-  NSMutableArray* pool = [_lpReusable objectForKey:identifier];
-  if ([pool count] == 0) return nil;
-  NSView* view = [[[pool lastObject] retain] autorelease];
-  [pool removeLastObject];
-  return view;
+- (NSView*)makeViewWithIdentifier:(NSString*)identifier owner:(id)owner
+{
+    (void)owner;
+    if (!identifier) return nil;
+    NSMutableArray* pool = [_lpReusable objectForKey:identifier];
+    if ([pool count] == 0) return nil;
+    NSView* view = [[[pool lastObject] retain] autorelease];
+    [pool removeLastObject];
+    return view;
 }
 
-- (void)lpEndEditingInside:(NSView*)view {
-  NSWindow* window = [self window];
-  id responder = [window firstResponder];
-  if (![responder isKindOfClass:[NSView class]]) return;
-  NSView* focus = (NSView*)responder;
-  // The field editor sits in the edited field; its delegate is the field.
-  if ([focus isKindOfClass:[NSText class]] && [(NSText*)focus delegate] &&
-      [(id)[(NSText*)focus delegate] isKindOfClass:[NSView class]])
-    focus = (NSView*)[(NSText*)focus delegate];
-  if (focus == view || [focus isDescendantOf:view]) [window makeFirstResponder:self];
+- (void)lpEndEditingInside:(NSView*)view
+{
+    NSWindow* window = [self window];
+    id responder = [window firstResponder];
+    if (![responder isKindOfClass:[NSView class]]) return;
+    NSView* focus = (NSView*)responder;
+    // The field editor sits in the edited field; its delegate is the field.
+    if ([focus isKindOfClass:[NSText class]] && [(NSText*)focus delegate] &&
+        [(id)[(NSText*)focus delegate] isKindOfClass:[NSView class]])
+        focus = (NSView*)[(NSText*)focus delegate];
+    if (focus == view || [focus isDescendantOf:view]) [window makeFirstResponder:self];
 }
 
-- (void)lpTakeBackView:(NSView*)view {
-  [self lpEndEditingInside:view];
-  [[view retain] autorelease];
-  [view removeFromSuperview];
-  NSString* identifier = [view lpIdentifier];
-  if (!identifier) return;
-  NSMutableArray* pool = [_lpReusable objectForKey:identifier];
-  if (!pool) {
-    pool = [NSMutableArray array];
-    [_lpReusable setObject:pool forKey:identifier];
-  }
-  [pool addObject:view];
-}
-
-- (void)lpTakeBackRow:(NSNumber*)key {
-  LPlatformTableRowView* rowView = [[[_lpRows objectForKey:key] retain] autorelease];
-  if (!rowView) return;
-  NSMutableArray* cells = [rowView lpCells];
-  for (NSUInteger c = 0; c < [cells count]; c++) {
-    id cell = [cells objectAtIndex:c];
-    if (IsHostedView(cell)) [self lpTakeBackView:cell];
-  }
-  [cells removeAllObjects];
-  [rowView lpSetItem:nil];
-  [rowView setSelected:NO];
-  [_lpRows removeObjectForKey:key];
-  [self lpTakeBackView:rowView];
-}
-
-- (void)lpTakeBackAllRows {
-  for (NSNumber* key in [_lpRows allKeys]) [self lpTakeBackRow:key];
-}
-
-- (LPlatformTableRowView*)lpRowView:(NSInteger)row make:(BOOL)make {
-  if (row < 0 || row >= [self numberOfRows]) return nil;
-  NSNumber* key = [NSNumber numberWithInteger:row];
-  id item = [self itemAtRow:row];
-  LPlatformTableRowView* rowView = [_lpRows objectForKey:key];
-  if (rowView && [rowView lpItem] == item) return rowView;
-  if (rowView) [self lpTakeBackRow:key];
-  if (!make) return nil;
-  id delegate = [self delegate];
-  if ([delegate respondsToSelector:@selector(outlineView:rowViewForItem:)])
-    rowView = [delegate outlineView:self rowViewForItem:item];
-  if (![rowView isKindOfClass:[LPlatformTableRowView class]])
-    rowView = [[[LPlatformTableRowView alloc] initWithFrame:NSZeroRect] autorelease];
-  [rowView setFrame:[self rectOfRow:row]];
-  [rowView setAutoresizingMask:NSViewNotSizable];
-  [rowView lpSetItem:item];
-  NSMutableArray* cells = [rowView lpCells];
-  [cells removeAllObjects];
-  for (NSInteger c = 0; c < [self numberOfColumns]; c++) [cells addObject:[NSNull null]];
-  [rowView setSelected:[self isRowSelected:row]];
-  [_lpRows setObject:rowView forKey:key];
-  [self addSubview:rowView];
-  if ([delegate respondsToSelector:@selector(outlineView:didAddRowView:forRow:)])
-    [delegate outlineView:self didAddRowView:rowView forRow:row];
-  return rowView;
-}
-
-- (NSView*)lpCell:(LPlatformTableRowView*)rowView column:(NSInteger)column row:(NSInteger)row make:(BOOL)make {
-  NSMutableArray* cells = [rowView lpCells];
-  if (column < 0 || column >= (NSInteger)[cells count]) return nil;
-  id cell = [cells objectAtIndex:column];
-  if (IsHostedView(cell)) return cell;
-  if (!make || cell == NoViewMarker()) return nil;
-  id delegate = [self delegate];
-  NSView* view = nil;
-  if ([delegate respondsToSelector:@selector(outlineView:viewForTableColumn:item:)])
-    view = [delegate outlineView:self
-              viewForTableColumn:[[self tableColumns] objectAtIndex:column]
-                            item:[rowView lpItem]];
-  // The delegate may have asked for this row meanwhile; the slot still belongs to this row view.
-  if (!view) {
-    [cells replaceObjectAtIndex:column withObject:NoViewMarker()];
-    return nil;
-  }
-  [view setFrame:[self lpCellFrame:column row:row inRowView:rowView]];
-  [view setAutoresizingMask:NSViewNotSizable];
-  [cells replaceObjectAtIndex:column withObject:view];
-  [rowView addSubview:view];
-  return view;
-}
-
-- (LPlatformTableRowView*)rowViewAtRow:(NSInteger)row makeIfNecessary:(BOOL)make {
-  LPlatformTableRowView* rowView = [self lpRowView:row make:make];
-  if (rowView && make) [self lpLayOutRow:row];
-  return rowView;
-}
-
-- (NSView*)viewAtColumn:(NSInteger)column row:(NSInteger)row makeIfNecessary:(BOOL)make {
-  if (column < 0 || column >= [self numberOfColumns]) return nil;
-  LPlatformTableRowView* rowView = [self lpRowView:row make:make];
-  if (!rowView) return nil;
-  if (make) [self lpLayOutRow:row];
-  return [self lpCell:rowView column:column row:row make:make];
-}
-
-- (NSUInteger)lpHostedRowCount {
-  return [_lpRows count];
-}
-
-- (NSInteger)lpRowForHostedView:(NSView*)view {
-  for (NSView* v = view; v && v != self; v = [v superview])
-    if ([v isKindOfClass:[LPlatformTableRowView class]] && [v superview] == self)
-      for (NSNumber* key in _lpRows)
-        if ([_lpRows objectForKey:key] == v) return [key integerValue];
-  return -1;
-}
-
-- (NSInteger)lpColumnForHostedView:(NSView*)view {
-  for (NSView* v = view; v && v != self; v = [v superview]) {
-    NSView* parent = [v superview];
-    if ([parent isKindOfClass:[LPlatformTableRowView class]] && [parent superview] == self) {
-      NSUInteger c = [[(LPlatformTableRowView*)parent lpCells] indexOfObjectIdenticalTo:v];
-      return c == NSNotFound ? -1 : (NSInteger)c;
+- (void)lpTakeBackView:(NSView*)view
+{
+    [self lpEndEditingInside:view];
+    [[view retain] autorelease];
+    [view removeFromSuperview];
+    NSString* identifier = [view lpIdentifier];
+    if (!identifier) return;
+    NSMutableArray* pool = [_lpReusable objectForKey:identifier];
+    if (!pool) {
+        pool = [NSMutableArray array];
+        [_lpReusable setObject:pool forKey:identifier];
     }
-  }
-  return -1;
+    [pool addObject:view];
 }
 
-+ (NSTextField*)lpTextFieldOfCellView:(NSView*)view {
-  if ([view isKindOfClass:[NSTextField class]]) return (NSTextField*)view;
-  if ([view respondsToSelector:@selector(textField)]) {
-    id field = [view performSelector:@selector(textField)];
-    if ([field isKindOfClass:[NSTextField class]]) return field;
-  }
-  for (NSView* sub in [view subviews])
-    if ([sub isKindOfClass:[NSTextField class]]) return (NSTextField*)sub;
-  return nil;
+- (void)lpTakeBackRow:(NSNumber*)key
+{
+    LPlatformTableRowView* rowView = [[[_lpRows objectForKey:key] retain] autorelease];
+    if (!rowView) return;
+    NSMutableArray* cells = [rowView lpCells];
+    for (NSUInteger c = 0; c < [cells count]; c++) {
+        id cell = [cells objectAtIndex:c];
+        if (IsHostedView(cell)) [self lpTakeBackView:cell];
+    }
+    [cells removeAllObjects];
+    [rowView lpSetItem:nil];
+    [rowView setSelected:NO];
+    [_lpRows removeObjectForKey:key];
+    [self lpTakeBackView:rowView];
+}
+
+- (void)lpTakeBackAllRows
+{
+    for (NSNumber* key in [_lpRows allKeys])
+        [self lpTakeBackRow:key];
+}
+
+- (LPlatformTableRowView*)lpRowView:(NSInteger)row make:(BOOL)make
+{
+    if (row < 0 || row >= [self numberOfRows]) return nil;
+    NSNumber* key = [NSNumber numberWithInteger:row];
+    id item = [self itemAtRow:row];
+    LPlatformTableRowView* rowView = [_lpRows objectForKey:key];
+    if (rowView && [rowView lpItem] == item) return rowView;
+    if (rowView) [self lpTakeBackRow:key];
+    if (!make) return nil;
+    id delegate = [self delegate];
+    if ([delegate respondsToSelector:@selector(outlineView:rowViewForItem:)])
+        rowView = [delegate outlineView:self rowViewForItem:item];
+    if (![rowView isKindOfClass:[LPlatformTableRowView class]])
+        rowView = [[[LPlatformTableRowView alloc] initWithFrame:NSZeroRect] autorelease];
+    [rowView setFrame:[self rectOfRow:row]];
+    [rowView setAutoresizingMask:NSViewNotSizable];
+    [rowView lpSetItem:item];
+    NSMutableArray* cells = [rowView lpCells];
+    [cells removeAllObjects];
+    for (NSInteger c = 0; c < [self numberOfColumns]; c++)
+        [cells addObject:[NSNull null]];
+    [rowView setSelected:[self isRowSelected:row]];
+    [_lpRows setObject:rowView forKey:key];
+    [self addSubview:rowView];
+    if ([delegate respondsToSelector:@selector(outlineView:didAddRowView:forRow:)])
+        [delegate outlineView:self didAddRowView:rowView forRow:row];
+    return rowView;
+}
+
+- (NSView*)lpCell:(LPlatformTableRowView*)rowView column:(NSInteger)column row:(NSInteger)row make:(BOOL)make
+{
+    NSMutableArray* cells = [rowView lpCells];
+    if (column < 0 || column >= (NSInteger)[cells count]) return nil;
+    id cell = [cells objectAtIndex:column];
+    if (IsHostedView(cell)) return cell;
+    if (!make || cell == NoViewMarker()) return nil;
+    id delegate = [self delegate];
+    NSView* view = nil;
+    if ([delegate respondsToSelector:@selector(outlineView:viewForTableColumn:item:)])
+        view = [delegate outlineView:self
+                  viewForTableColumn:[[self tableColumns] objectAtIndex:column]
+                                item:[rowView lpItem]];
+    // The delegate may have asked for this row meanwhile; the slot still belongs to this row view.
+    if (!view) {
+        [cells replaceObjectAtIndex:column withObject:NoViewMarker()];
+        return nil;
+    }
+    [view setFrame:[self lpCellFrame:column row:row inRowView:rowView]];
+    [view setAutoresizingMask:NSViewNotSizable];
+    [cells replaceObjectAtIndex:column withObject:view];
+    [rowView addSubview:view];
+    return view;
+}
+
+- (LPlatformTableRowView*)rowViewAtRow:(NSInteger)row makeIfNecessary:(BOOL)make
+{
+    LPlatformTableRowView* rowView = [self lpRowView:row make:make];
+    if (rowView && make) [self lpLayOutRow:row];
+    return rowView;
+}
+
+- (NSView*)viewAtColumn:(NSInteger)column row:(NSInteger)row makeIfNecessary:(BOOL)make
+{
+    if (column < 0 || column >= [self numberOfColumns]) return nil;
+    LPlatformTableRowView* rowView = [self lpRowView:row make:make];
+    if (!rowView) return nil;
+    if (make) [self lpLayOutRow:row];
+    return [self lpCell:rowView column:column row:row make:make];
+}
+
+- (NSUInteger)lpHostedRowCount
+{
+    return [_lpRows count];
+}
+
+- (NSInteger)lpRowForHostedView:(NSView*)view
+{
+    for (NSView* v = view; v && v != self; v = [v superview])
+        if ([v isKindOfClass:[LPlatformTableRowView class]] && [v superview] == self)
+            for (NSNumber* key in _lpRows)
+                if ([_lpRows objectForKey:key] == v) return [key integerValue];
+    return -1;
+}
+
+- (NSInteger)lpColumnForHostedView:(NSView*)view
+{
+    for (NSView* v = view; v && v != self; v = [v superview]) {
+        NSView* parent = [v superview];
+        if ([parent isKindOfClass:[LPlatformTableRowView class]] && [parent superview] == self) {
+            NSUInteger c = [[(LPlatformTableRowView*)parent lpCells] indexOfObjectIdenticalTo:v];
+            return c == NSNotFound ? -1 : (NSInteger)c;
+        }
+    }
+    return -1;
+}
+
++ (NSTextField*)lpTextFieldOfCellView:(NSView*)view
+{
+    if ([view isKindOfClass:[NSTextField class]]) return (NSTextField*)view;
+    if ([view respondsToSelector:@selector(textField)]) {
+        id field = [view performSelector:@selector(textField)];
+        if ([field isKindOfClass:[NSTextField class]]) return field;
+    }
+    for (NSView* sub in [view subviews])
+        if ([sub isKindOfClass:[NSTextField class]]) return (NSTextField*)sub;
+    return nil;
 }
 
 // ---- Reloading ----
 
-- (void)reloadData {
-  [self lpTakeBackAllRows];
-  if (!_lpFlatRows) {
-    [super reloadData];
-    return;
-  }
-  id source = [self dataSource];
-  _lpFlatCount = [source respondsToSelector:@selector(outlineView:numberOfChildrenOfItem:)]
-                     ? [source outlineView:self numberOfChildrenOfItem:nil]
-                     : 0;
-  // NSTableView's reload: the row count and frame without the outline's item bookkeeping.
-  IMP reload = [NSTableView instanceMethodForSelector:@selector(reloadData)];
-  ((void (*)(id, SEL))reload)(self, _cmd);
+- (void)reloadData
+{
+    [self lpTakeBackAllRows];
+    if (!_lpFlatRows) {
+        [super reloadData];
+        return;
+    }
+    id source = [self dataSource];
+    _lpFlatCount = [source respondsToSelector:@selector(outlineView:numberOfChildrenOfItem:)]
+                       ? [source outlineView:self numberOfChildrenOfItem:nil]
+                       : 0;
+    // NSTableView's reload: the row count and frame without the outline's item bookkeeping.
+    IMP reload = [NSTableView instanceMethodForSelector:@selector(reloadData)];
+    ((void (*)(id, SEL))reload)(self, _cmd);
 }
 
-- (void)noteNumberOfRowsChanged {
-  [self lpTakeBackAllRows];
-  if (!_lpFlatRows) {
-    [super noteNumberOfRowsChanged];
-    return;
-  }
-  IMP note = [NSTableView instanceMethodForSelector:@selector(noteNumberOfRowsChanged)];
-  ((void (*)(id, SEL))note)(self, _cmd);
-  // NSTableView counts through the table data source's question; the count is ours.
-  if (_numberOfRows != _lpFlatCount) {
-    _numberOfRows = _lpFlatCount;
-    [self tile];
-  }
+- (void)noteNumberOfRowsChanged
+{
+    [self lpTakeBackAllRows];
+    if (!_lpFlatRows) {
+        [super noteNumberOfRowsChanged];
+        return;
+    }
+    IMP note = [NSTableView instanceMethodForSelector:@selector(noteNumberOfRowsChanged)];
+    ((void (*)(id, SEL))note)(self, _cmd);
+    // NSTableView counts through the table data source's question; the count is ours.
+    if (_numberOfRows != _lpFlatCount) {
+        _numberOfRows = _lpFlatCount;
+        [self tile];
+    }
 }
 
 // NSTableView's row count question (it would ask the data source's numberOfRowsInTableView:).
-- (NSInteger)_numberOfRows {
-  if (_lpFlatRows) return _lpFlatCount;
-  IMP count = [NSOutlineView instanceMethodForSelector:_cmd];
-  return ((NSInteger(*)(id, SEL))count)(self, _cmd);
+- (NSInteger)_numberOfRows
+{
+    if (_lpFlatRows) return _lpFlatCount;
+    IMP count = [NSOutlineView instanceMethodForSelector:_cmd];
+    return ((NSInteger(*)(id, SEL))count)(self, _cmd);
 }
 
-- (void)reloadDataForRowIndexes:(NSIndexSet*)rows columnIndexes:(NSIndexSet*)columns {
-  NSInteger count = [self numberOfRows];
-  for (NSUInteger row = [rows firstIndex]; row != NSNotFound; row = [rows indexGreaterThanIndex:row]) {
-    if ((NSInteger)row >= count) break;
-    LPlatformTableRowView* rowView = [_lpRows objectForKey:[NSNumber numberWithInteger:(NSInteger)row]];
-    if (rowView) {
-      NSMutableArray* cells = [rowView lpCells];
-      for (NSUInteger c = [columns firstIndex]; c != NSNotFound; c = [columns indexGreaterThanIndex:c]) {
-        if (c >= [cells count]) break;
-        id cell = [cells objectAtIndex:c];
-        if (IsHostedView(cell)) [self lpTakeBackView:cell];
-        [cells replaceObjectAtIndex:c withObject:[NSNull null]];
-      }
-      [self lpLayOutRow:(NSInteger)row];
+- (void)reloadDataForRowIndexes:(NSIndexSet*)rows columnIndexes:(NSIndexSet*)columns
+{
+    NSInteger count = [self numberOfRows];
+    for (NSUInteger row = [rows firstIndex]; row != NSNotFound; row = [rows indexGreaterThanIndex:row]) {
+        if ((NSInteger)row >= count) break;
+        LPlatformTableRowView* rowView = [_lpRows objectForKey:[NSNumber numberWithInteger:(NSInteger)row]];
+        if (rowView) {
+            NSMutableArray* cells = [rowView lpCells];
+            for (NSUInteger c = [columns firstIndex]; c != NSNotFound; c = [columns indexGreaterThanIndex:c]) {
+                if (c >= [cells count]) break;
+                id cell = [cells objectAtIndex:c];
+                if (IsHostedView(cell)) [self lpTakeBackView:cell];
+                [cells replaceObjectAtIndex:c withObject:[NSNull null]];
+            }
+            [self lpLayOutRow:(NSInteger)row];
+        }
+        [self setNeedsDisplayInRect:[self rectOfRow:(NSInteger)row]];
     }
-    [self setNeedsDisplayInRect:[self rectOfRow:(NSInteger)row]];
-  }
 }
 
-- (void)expandItem:(id)item expandChildren:(BOOL)children {
-  [super expandItem:item expandChildren:children];
-  [self lpTakeBackAllRows];
-  [self setNeedsDisplay:YES];
+- (void)expandItem:(id)item expandChildren:(BOOL)children
+{
+    [super expandItem:item expandChildren:children];
+    [self lpTakeBackAllRows];
+    [self setNeedsDisplay:YES];
 }
 
-- (void)collapseItem:(id)item collapseChildren:(BOOL)children {
-  [super collapseItem:item collapseChildren:children];
-  [self lpTakeBackAllRows];
-  [self setNeedsDisplay:YES];
+- (void)collapseItem:(id)item collapseChildren:(BOOL)children
+{
+    [super collapseItem:item collapseChildren:children];
+    [self lpTakeBackAllRows];
+    [self setNeedsDisplay:YES];
 }
 
-- (void)reloadItem:(id)item reloadChildren:(BOOL)children {
-  [self lpTakeBackAllRows];
-  if (_lpFlatRows) {
-    [self reloadData];
-    return;
-  }
-  [super reloadItem:item reloadChildren:children];
+- (void)reloadItem:(id)item reloadChildren:(BOOL)children
+{
+    [self lpTakeBackAllRows];
+    if (_lpFlatRows) {
+        [self reloadData];
+        return;
+    }
+    [super reloadItem:item reloadChildren:children];
 }
 
-- (void)selectRowIndexes:(NSIndexSet*)indexes byExtendingSelection:(BOOL)extend {
-  [super selectRowIndexes:indexes byExtendingSelection:extend];
-  for (NSNumber* key in _lpRows)
-    [(LPlatformTableRowView*)[_lpRows objectForKey:key] setSelected:[self isRowSelected:[key integerValue]]];
+- (void)selectRowIndexes:(NSIndexSet*)indexes byExtendingSelection:(BOOL)extend
+{
+    [super selectRowIndexes:indexes byExtendingSelection:extend];
+    for (NSNumber* key in _lpRows)
+        [(LPlatformTableRowView*)[_lpRows objectForKey:key] setSelected:[self isRowSelected:[key integerValue]]];
 }
 
-- (void)deselectRow:(NSInteger)row {
-  [super deselectRow:row];
-  [[_lpRows objectForKey:[NSNumber numberWithInteger:row]] setSelected:NO];
+- (void)deselectRow:(NSInteger)row
+{
+    [super deselectRow:row];
+    [[_lpRows objectForKey:[NSNumber numberWithInteger:row]] setSelected:NO];
 }
 
-- (void)deselectAll:(id)sender {
-  [super deselectAll:sender];
-  for (NSNumber* key in _lpRows) [(LPlatformTableRowView*)[_lpRows objectForKey:key] setSelected:NO];
+- (void)deselectAll:(id)sender
+{
+    [super deselectAll:sender];
+    for (NSNumber* key in _lpRows)
+        [(LPlatformTableRowView*)[_lpRows objectForKey:key] setSelected:NO];
 }
 
 // GNUstep refuses a data source without outlineView:objectValueForTableColumn:byItem:, which a
 // view-based one need not answer (the hosted views show the values).
-- (void)setDataSource:(id)source {
-  if (!source || [source respondsToSelector:@selector(outlineView:objectValueForTableColumn:byItem:)]) {
-    [super setDataSource:source];
-    return;
-  }
-  _dataSource = source;
-  _dataSource_editable = NO;
-  [self tile];
+- (void)setDataSource:(id)source
+{
+    if (!source || [source respondsToSelector:@selector(outlineView:objectValueForTableColumn:byItem:)]) {
+        [super setDataSource:source];
+        return;
+    }
+    _dataSource = source;
+    _dataSource_editable = NO;
+    [self tile];
 }
 
 // ---- Flat rows ----
 
-- (BOOL)lpFlatRows {
-  return _lpFlatRows;
+- (BOOL)lpFlatRows
+{
+    return _lpFlatRows;
 }
 
-- (void)setLpFlatRows:(BOOL)flat {
-  if (_lpFlatRows == (flat ? YES : NO)) return;
-  _lpFlatRows = flat ? YES : NO;
-  [self reloadData];
+- (void)setLpFlatRows:(BOOL)flat
+{
+    if (_lpFlatRows == (flat ? YES : NO)) return;
+    _lpFlatRows = flat ? YES : NO;
+    [self reloadData];
 }
 
-- (NSInteger)numberOfRows {
-  return _lpFlatRows ? _lpFlatCount : [super numberOfRows];
+- (NSInteger)numberOfRows
+{
+    return _lpFlatRows ? _lpFlatCount : [super numberOfRows];
 }
 
-- (id)itemAtRow:(NSInteger)row {
-  if (!_lpFlatRows) return [super itemAtRow:row];
-  if (row < 0 || row >= _lpFlatCount) return nil;
-  return [[self dataSource] outlineView:self child:row ofItem:nil];
+- (id)itemAtRow:(NSInteger)row
+{
+    if (!_lpFlatRows) return [super itemAtRow:row];
+    if (row < 0 || row >= _lpFlatCount) return nil;
+    return [[self dataSource] outlineView:self child:row ofItem:nil];
 }
 
-- (NSInteger)rowForItem:(id)item {
-  if (!_lpFlatRows) return [super rowForItem:item];
-  if (!item) return -1;
-  id source = [self dataSource];
-  if ([source respondsToSelector:@selector(lpOutlineView:rowOfFlatItem:)]) {
-    NSInteger row = [source lpOutlineView:self rowOfFlatItem:item];
-    return row < _lpFlatCount ? row : -1;
-  }
-  for (NSInteger row = 0; row < _lpFlatCount; row++)
-    if ([source outlineView:self child:row ofItem:nil] == item) return row;
-  return -1;
+- (NSInteger)rowForItem:(id)item
+{
+    if (!_lpFlatRows) return [super rowForItem:item];
+    if (!item) return -1;
+    id source = [self dataSource];
+    if ([source respondsToSelector:@selector(lpOutlineView:rowOfFlatItem:)]) {
+        NSInteger row = [source lpOutlineView:self rowOfFlatItem:item];
+        return row < _lpFlatCount ? row : -1;
+    }
+    for (NSInteger row = 0; row < _lpFlatCount; row++)
+        if ([source outlineView:self child:row ofItem:nil] == item) return row;
+    return -1;
 }
 
-- (NSInteger)levelForItem:(id)item {
-  return _lpFlatRows ? (item ? 0 : -1) : [super levelForItem:item];
+- (NSInteger)levelForItem:(id)item
+{
+    return _lpFlatRows ? (item ? 0 : -1) : [super levelForItem:item];
 }
 
-- (NSInteger)levelForRow:(NSInteger)row {
-  return _lpFlatRows ? ((row >= 0 && row < _lpFlatCount) ? 0 : -1) : [super levelForRow:row];
+- (NSInteger)levelForRow:(NSInteger)row
+{
+    return _lpFlatRows ? ((row >= 0 && row < _lpFlatCount) ? 0 : -1) : [super levelForRow:row];
 }
 
-- (BOOL)isExpandable:(id)item {
-  return _lpFlatRows ? NO : [super isExpandable:item];
+- (BOOL)isExpandable:(id)item
+{
+    return _lpFlatRows ? NO : [super isExpandable:item];
 }
 
-- (BOOL)isItemExpanded:(id)item {
-  return _lpFlatRows ? NO : [super isItemExpanded:item];
+- (BOOL)isItemExpanded:(id)item
+{
+    return _lpFlatRows ? NO : [super isItemExpanded:item];
 }
 
 // ---- Clicks and editing ----
 
-- (NSView*)hitTest:(NSPoint)point {
-  NSView* hit = [super hitTest:point];
-  if (!hit || hit == self) return hit;
-  NSView* rowView = nil;
-  for (NSView* v = hit; v && v != self; v = [v superview])
-    if ([v superview] == self && [v isKindOfClass:[LPlatformTableRowView class]]) rowView = v;
-  if (!rowView) return hit;  // not a hosted view (a field editor GNUstep placed on us)
-  for (NSView* v = hit; v && v != rowView; v = [v superview])
-    if (TakesClicks(v)) return hit;
-  return self;
+- (NSView*)hitTest:(NSPoint)point
+{
+    NSView* hit = [super hitTest:point];
+    if (!hit || hit == self) return hit;
+    NSView* rowView = nil;
+    for (NSView* v = hit; v && v != self; v = [v superview])
+        if ([v superview] == self && [v isKindOfClass:[LPlatformTableRowView class]]) rowView = v;
+    if (!rowView) return hit;  // not a hosted view (a field editor GNUstep placed on us)
+    for (NSView* v = hit; v && v != rowView; v = [v superview])
+        if (TakesClicks(v)) return hit;
+    return self;
 }
 
-- (void)mouseDown:(NSEvent*)event {
-  NSInteger row = [self rowAtPoint:[self convertPoint:[event locationInWindow] fromView:nil]];
-  NSUInteger flags = [event modifierFlags];
-  BOOL shift = (flags & NSShiftKeyMask) && !(flags & (NSCommandKeyMask | NSControlKeyMask));
-  if (shift && row >= 0 && [self allowsMultipleSelection] && [event clickCount] == 1) {
-    NSInteger anchor = _lpAnchorRow >= 0 && _lpAnchorRow < [self numberOfRows] ? _lpAnchorRow : [self selectedRow];
-    if (anchor < 0) anchor = row;
-    NSRange range = NSMakeRange((NSUInteger)MIN(anchor, row), (NSUInteger)(labs((long)(row - anchor)) + 1));
-    [[self window] makeFirstResponder:self];
-    [self selectRowIndexes:[NSIndexSet indexSetWithIndexesInRange:range] byExtendingSelection:NO];
-    return;
-  }
-  BOOL toggle = (flags & (NSCommandKeyMask | NSControlKeyMask)) && !(flags & NSShiftKeyMask);
-  if (toggle && row >= 0 && [event clickCount] == 1) {
-    _lpAnchorRow = row;
-    [[self window] makeFirstResponder:self];
-    if (![self isRowSelected:row]) {
-      [self selectRowIndexes:[NSIndexSet indexSetWithIndex:(NSUInteger)row] byExtendingSelection:[self allowsMultipleSelection]];
-    } else if ([self numberOfSelectedRows] > 1 || [self allowsEmptySelection]) {
-      [self deselectRow:row];
+- (void)mouseDown:(NSEvent*)event
+{
+    NSInteger row = [self rowAtPoint:[self convertPoint:[event locationInWindow] fromView:nil]];
+    NSUInteger flags = [event modifierFlags];
+    BOOL shift = (flags & NSShiftKeyMask) && !(flags & (NSCommandKeyMask | NSControlKeyMask));
+    if (shift && row >= 0 && [self allowsMultipleSelection] && [event clickCount] == 1) {
+        NSInteger anchor = _lpAnchorRow >= 0 && _lpAnchorRow < [self numberOfRows] ? _lpAnchorRow : [self selectedRow];
+        if (anchor < 0) anchor = row;
+        NSRange range = NSMakeRange((NSUInteger)MIN(anchor, row), (NSUInteger)(labs((long)(row - anchor)) + 1));
+        [[self window] makeFirstResponder:self];
+        [self selectRowIndexes:[NSIndexSet indexSetWithIndexesInRange:range] byExtendingSelection:NO];
+        return;
     }
-    return;
-  }
-  if (!shift) _lpAnchorRow = row;
-  [super mouseDown:event];
+    BOOL toggle = (flags & (NSCommandKeyMask | NSControlKeyMask)) && !(flags & NSShiftKeyMask);
+    if (toggle && row >= 0 && [event clickCount] == 1) {
+        _lpAnchorRow = row;
+        [[self window] makeFirstResponder:self];
+        if (![self isRowSelected:row]) {
+            [self selectRowIndexes:[NSIndexSet indexSetWithIndex:(NSUInteger)row] byExtendingSelection:[self allowsMultipleSelection]];
+        } else if ([self numberOfSelectedRows] > 1 || [self allowsEmptySelection]) {
+            [self deselectRow:row];
+        }
+        return;
+    }
+    if (!shift) _lpAnchorRow = row;
+    [super mouseDown:event];
 }
 
-- (void)editColumn:(NSInteger)column row:(NSInteger)row withEvent:(NSEvent*)event select:(BOOL)select {
-  (void)event;
-  if (row < 0 || row >= [self numberOfRows] || column < 0 || column >= [self numberOfColumns]) return;
-  [self scrollRowToVisible:row];
-  NSTextField* field = [LPlatformHostingOutlineView lpTextFieldOfCellView:[self viewAtColumn:column row:row makeIfNecessary:YES]];
-  if (!field || ![field isEditable] || ![field isEnabled]) return;
-  if (![[self window] makeFirstResponder:field]) return;
-  if (select) [field selectText:nil];
+- (void)editColumn:(NSInteger)column row:(NSInteger)row withEvent:(NSEvent*)event select:(BOOL)select
+{
+    (void)event;
+    if (row < 0 || row >= [self numberOfRows] || column < 0 || column >= [self numberOfColumns]) return;
+    [self scrollRowToVisible:row];
+    NSTextField* field = [LPlatformHostingOutlineView lpTextFieldOfCellView:[self viewAtColumn:column row:row makeIfNecessary:YES]];
+    if (!field || ![field isEditable] || ![field isEnabled]) return;
+    if (![[self window] makeFirstResponder:field]) return;
+    if (select) [field selectText:nil];
 }
 
 // ---- Dragging ----
@@ -505,29 +555,30 @@ bool TakesClicks(NSView* view) {
 - (NSImage*)dragImageForRowsWithIndexes:(NSIndexSet*)rows
                            tableColumns:(NSArray*)columns
                                   event:(NSEvent*)event
-                                 offset:(NSPointPointer)offset {
-  NSRect bounds = NSZeroRect;
-  NSMutableArray* views = [NSMutableArray array];
-  for (NSUInteger row = [rows firstIndex]; row != NSNotFound; row = [rows indexGreaterThanIndex:row]) {
-    LPlatformTableRowView* rowView = [_lpRows objectForKey:[NSNumber numberWithInteger:(NSInteger)row]];
-    if (!rowView) continue;
-    [views addObject:rowView];
-    bounds = NSIsEmptyRect(bounds) ? [rowView frame] : NSUnionRect(bounds, [rowView frame]);
-  }
-  if ([views count] == 0) return [super dragImageForRowsWithIndexes:rows tableColumns:columns event:event offset:offset];
-  NSImage* image = [[[NSImage alloc] initWithSize:bounds.size] autorelease];
-  [image lockFocus];
-  for (NSView* rowView in views) {
-    NSRect frame = [rowView frame];
-    NSBitmapImageRep* rep = [rowView bitmapImageRepForCachingDisplayInRect:[rowView bounds]];
-    [rowView cacheDisplayInRect:[rowView bounds] toBitmapImageRep:rep];
-    // The image is not flipped: the topmost row goes highest.
-    NSPoint at = NSMakePoint(frame.origin.x - bounds.origin.x, NSMaxY(bounds) - NSMaxY(frame));
-    [rep drawInRect:NSMakeRect(at.x, at.y, frame.size.width, frame.size.height)];
-  }
-  [image unlockFocus];
-  if (offset) *offset = NSZeroPoint;
-  return image;
+                                 offset:(NSPointPointer)offset
+{
+    NSRect bounds = NSZeroRect;
+    NSMutableArray* views = [NSMutableArray array];
+    for (NSUInteger row = [rows firstIndex]; row != NSNotFound; row = [rows indexGreaterThanIndex:row]) {
+        LPlatformTableRowView* rowView = [_lpRows objectForKey:[NSNumber numberWithInteger:(NSInteger)row]];
+        if (!rowView) continue;
+        [views addObject:rowView];
+        bounds = NSIsEmptyRect(bounds) ? [rowView frame] : NSUnionRect(bounds, [rowView frame]);
+    }
+    if ([views count] == 0) return [super dragImageForRowsWithIndexes:rows tableColumns:columns event:event offset:offset];
+    NSImage* image = [[[NSImage alloc] initWithSize:bounds.size] autorelease];
+    [image lockFocus];
+    for (NSView* rowView in views) {
+        NSRect frame = [rowView frame];
+        NSBitmapImageRep* rep = [rowView bitmapImageRepForCachingDisplayInRect:[rowView bounds]];
+        [rowView cacheDisplayInRect:[rowView bounds] toBitmapImageRep:rep];
+        // The image is not flipped: the topmost row goes highest.
+        NSPoint at = NSMakePoint(frame.origin.x - bounds.origin.x, NSMaxY(bounds) - NSMaxY(frame));
+        [rep drawInRect:NSMakeRect(at.x, at.y, frame.size.width, frame.size.height)];
+    }
+    [image unlockFocus];
+    if (offset) *offset = NSZeroPoint;
+    return image;
 }
 
 @end

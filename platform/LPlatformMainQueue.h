@@ -62,8 +62,8 @@ BOOL LPlatformRunLoopRunOnce(NSString* mode, unsigned ms);
 //   when none runs) while it waits, so the items can run; on other threads it blocks.
 // Blocks hold the group retained while they are pending.
 @interface LPlatformMainQueueGroup : NSObject {
- @private
-  void* _state;
+@private
+    void* _state;
 }
 - (void)async:(LPlatformBlock)block;
 - (void)notify:(LPlatformBlock)block;

@@ -30,47 +30,47 @@
 bool LPasteboardTypeConforms(const char* have, const char* want);
 
 class LPlatformPasteboard {
- public:
-  virtual ~LPlatformPasteboard() {}
-  virtual std::string Name() = 0;
-  // Reads the current contents from the system (the items are a snapshot until the next call).
-  virtual void Synchronize() = 0;
-  virtual long ChangeCount() = 0;
-  // Empties the pasteboard and takes ownership of it.
-  virtual bool Clear() = 0;
-  virtual size_t ItemCount() = 0;
-  // The type names of item `index`, in order.
-  virtual std::vector<std::string> ItemTypes(size_t index) = 0;
-  // The data of the first flavour of item `index` that conforms to `type`.
-  virtual bool ItemData(size_t index, const char* type, std::string* data) = 0;
-  // Adds (or replaces) a flavour of item `itemId`; item ids grow from 1 after a Clear.
-  virtual bool PutItemData(size_t itemId, const char* type, const void* bytes, size_t length) = 0;
-  // The folder a source application writes promised files into; false where there are no promises.
-  virtual bool SetPasteLocation(const char* /*folder*/) { return false; }
+public:
+    virtual ~LPlatformPasteboard() {}
+    virtual std::string Name() = 0;
+    // Reads the current contents from the system (the items are a snapshot until the next call).
+    virtual void Synchronize() = 0;
+    virtual long ChangeCount() = 0;
+    // Empties the pasteboard and takes ownership of it.
+    virtual bool Clear() = 0;
+    virtual size_t ItemCount() = 0;
+    // The type names of item `index`, in order.
+    virtual std::vector<std::string> ItemTypes(size_t index) = 0;
+    // The data of the first flavour of item `index` that conforms to `type`.
+    virtual bool ItemData(size_t index, const char* type, std::string* data) = 0;
+    // Adds (or replaces) a flavour of item `itemId`; item ids grow from 1 after a Clear.
+    virtual bool PutItemData(size_t itemId, const char* type, const void* bytes, size_t length) = 0;
+    // The folder a source application writes promised files into; false where there are no promises.
+    virtual bool SetPasteLocation(const char* /*folder*/) { return false; }
 };
 
 // A pasteboard of the process's own, with every capability (promises included); for
 // pasteboards built by the program and for tests.
 class LMemoryPasteboard : public LPlatformPasteboard {
- public:
-  struct Flavour {
-    std::string type, data;
-  };
-  std::string name;
-  std::vector<std::vector<Flavour>> items;
-  long changeCount = 0;
-  std::string pasteLocation;
+public:
+    struct Flavour {
+        std::string type, data;
+    };
+    std::string name;
+    std::vector<std::vector<Flavour>> items;
+    long changeCount = 0;
+    std::string pasteLocation;
 
-  explicit LMemoryPasteboard(const char* n) : name(n) {}
-  std::string Name() override { return name; }
-  void Synchronize() override {}
-  long ChangeCount() override { return changeCount; }
-  bool Clear() override;
-  size_t ItemCount() override { return items.size(); }
-  std::vector<std::string> ItemTypes(size_t index) override;
-  bool ItemData(size_t index, const char* type, std::string* data) override;
-  bool PutItemData(size_t itemId, const char* type, const void* bytes, size_t length) override;
-  bool SetPasteLocation(const char* folder) override;
+    explicit LMemoryPasteboard(const char* n) : name(n) {}
+    std::string Name() override { return name; }
+    void Synchronize() override {}
+    long ChangeCount() override { return changeCount; }
+    bool Clear() override;
+    size_t ItemCount() override { return items.size(); }
+    std::vector<std::string> ItemTypes(size_t index) override;
+    bool ItemData(size_t index, const char* type, std::string* data) override;
+    bool PutItemData(size_t itemId, const char* type, const void* bytes, size_t length) override;
+    bool SetPasteLocation(const char* folder) override;
 };
 
 // The general pasteboard: GNUstep's, or the one installed by LPlatformSetGeneralPasteboard

@@ -10,4 +10,5 @@
 #ifdef __cplusplus
 extern "C"
 #endif
-void LPlatformPopupWindowsInstall(void);
+    void
+    LPlatformPopupWindowsInstall(void);

@@ -10,10 +10,10 @@
 #import "LPlatformViewIdentifier.h"
 
 @interface LPlatformTableCellView : NSView {
- @private
-  id _objectValue;
-  NSTextField* _textField;
-  NSImageView* _imageView;
+@private
+    id _objectValue;
+    NSTextField* _textField;
+    NSImageView* _imageView;
 }
 // identifier and setIdentifier: are lpIdentifier and lpSetIdentifier:.
 - (NSString*)identifier;

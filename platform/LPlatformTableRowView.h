@@ -11,11 +11,11 @@
 #import "LPlatformViewIdentifier.h"
 
 @interface LPlatformTableRowView : NSView {
- @private
-  NSColor* _backgroundColor;
-  BOOL _selected;
-  id _lpItem;                  // not retained: the item the row shows (set by the hosting view)
-  NSMutableArray* _lpCells;    // cell view or NSNull per column (managed by the hosting view)
+@private
+    NSColor* _backgroundColor;
+    BOOL _selected;
+    id _lpItem;                // not retained: the item the row shows (set by the hosting view)
+    NSMutableArray* _lpCells;  // cell view or NSNull per column (managed by the hosting view)
 }
 // identifier and setIdentifier: are lpIdentifier and lpSetIdentifier:.
 - (NSString*)identifier;

@@ -7,31 +7,31 @@
 
 // A font: family (empty for the system font), size in device pixels, traits, decorations.
 struct LPlatformFont {
-  char family[260] = {0};
-  double pixelSize = 13;
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  bool strikethrough = false;
+    char family[260] = {0};
+    double pixelSize = 13;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethrough = false;
 };
 
 // The family used for an empty family name.
 const char* LPlatformTextSystemFamily();
 
 enum LPlatformTextBreak : int {
-  kLPlatformTextBreakNone = 0,   // one line per paragraph, never broken
-  kLPlatformTextBreakWord = 1,   // lines broken at words (a word longer than the width at characters)
-  kLPlatformTextBreakChar = 2,   // lines broken at characters
+    kLPlatformTextBreakNone = 0,  // one line per paragraph, never broken
+    kLPlatformTextBreakWord = 1,  // lines broken at words (a word longer than the width at characters)
+    kLPlatformTextBreakChar = 2,  // lines broken at characters
 };
 
 // How one piece of text is laid out. A width or height that is not positive is unlimited.
 struct LPlatformTextLayout {
-  double width = 0;
-  double height = 0;
-  int alignment = 0;  // 0 left, 1 centre, 2 right, 3 natural (by the text's direction)
-  int lineBreak = kLPlatformTextBreakWord;
-  bool ellipsizeEnd = false;  // the last line that fits ends in an ellipsis when text is cut
-  bool clip = false;          // drawing is clipped to the width and height
+    double width = 0;
+    double height = 0;
+    int alignment = 0;  // 0 left, 1 centre, 2 right, 3 natural (by the text's direction)
+    int lineBreak = kLPlatformTextBreakWord;
+    bool ellipsizeEnd = false;  // the last line that fits ends in an ellipsis when text is cut
+    bool clip = false;          // drawing is clipped to the width and height
 };
 
 // The laid-out size (logical extents: the widest line, the sum of the line heights). With an

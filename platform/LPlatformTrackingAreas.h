@@ -58,5 +58,6 @@ void LPlatformUpdateTrackingAreasInTree(NSView* view);
 #ifdef __cplusplus
 extern "C"
 #endif
-void LPlatformTrackingAreasLinked(void);
+    void
+    LPlatformTrackingAreasLinked(void);
 __attribute__((used)) static void (*const kLPlatformTrackingAreasLinkedAnchor)(void) = LPlatformTrackingAreasLinked;

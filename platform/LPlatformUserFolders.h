@@ -4,11 +4,11 @@
 
 // Directory kinds the library asks for, in the user's domain.
 enum LPlatformDirectory {
-  LPlatformDirectoryApplicationSupport,  // $XDG_DATA_HOME, else ~/.local/share
-  LPlatformDirectoryCaches,              // $XDG_CACHE_HOME, else ~/.cache
-  LPlatformDirectoryDocuments,           // XDG_DOCUMENTS_DIR of user-dirs.dirs, else none
-  LPlatformDirectoryDownloads,           // XDG_DOWNLOAD_DIR of user-dirs.dirs, else none
-  LPlatformDirectoryApplications,        // ~/Applications
+    LPlatformDirectoryApplicationSupport,  // $XDG_DATA_HOME, else ~/.local/share
+    LPlatformDirectoryCaches,              // $XDG_CACHE_HOME, else ~/.cache
+    LPlatformDirectoryDocuments,           // XDG_DOCUMENTS_DIR of user-dirs.dirs, else none
+    LPlatformDirectoryDownloads,           // XDG_DOWNLOAD_DIR of user-dirs.dirs, else none
+    LPlatformDirectoryApplications,        // ~/Applications
 };
 
 // The user's home folder: $HOME when it is an absolute path, else the password database entry.

@@ -14,5 +14,6 @@
 #ifdef __cplusplus
 extern "C"
 #endif
-void LPlatformViewIdentifierLinked(void);
+    void
+    LPlatformViewIdentifierLinked(void);
 __attribute__((used)) static void (*const kLPlatformViewIdentifierLinkedAnchor)(void) = LPlatformViewIdentifierLinked;

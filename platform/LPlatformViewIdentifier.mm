@@ -10,12 +10,14 @@ extern "C" void LPlatformViewIdentifierLinked(void) {}
 
 @implementation NSView (LPlatformViewIdentifier)
 
-- (NSString*)lpIdentifier {
-  return LPlatformGetAssociatedObject(self, &kIdentifierKey);
+- (NSString*)lpIdentifier
+{
+    return LPlatformGetAssociatedObject(self, &kIdentifierKey);
 }
 
-- (void)lpSetIdentifier:(NSString*)identifier {
-  LPlatformSetAssociatedObject(self, &kIdentifierKey, identifier, LPlatformAssociationCopyNonatomic);
+- (void)lpSetIdentifier:(NSString*)identifier
+{
+    LPlatformSetAssociatedObject(self, &kIdentifierKey, identifier, LPlatformAssociationCopyNonatomic);
 }
 
 @end

@@ -10,51 +10,54 @@ namespace {
 
 // The window manager's hints of the Motif convention: which functions the frame offers.
 enum : unsigned long {
-  kHintsFunctions = 1,
-  kFuncResize = 2,
-  kFuncMove = 4,
-  kFuncMinimize = 8,
-  kFuncMaximize = 16,
-  kFuncClose = 32,
+    kHintsFunctions = 1,
+    kFuncResize = 2,
+    kFuncMove = 4,
+    kFuncMinimize = 8,
+    kFuncMaximize = 16,
+    kFuncClose = 32,
 };
 
-void SetWindowManagerFunctions(Display* display, Window window, NSUInteger style) {
-  Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-  unsigned long hints[5] = {0, 0, 0, 0, 0};
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, atom, 0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
-          Success &&
-      data) {
-    if (format == 32)
-      for (unsigned long i = 0; i < count && i < 5; i++) hints[i] = ((unsigned long*)data)[i];
-    XFree(data);
-  }
-  unsigned long functions = kFuncMove;
-  if (style & NSResizableWindowMask) functions |= kFuncResize | kFuncMaximize;
-  if (style & NSMiniaturizableWindowMask) functions |= kFuncMinimize;
-  if (style & NSClosableWindowMask) functions |= kFuncClose;
-  hints[0] |= kHintsFunctions;
-  hints[1] = functions;
-  XChangeProperty(display, window, atom, atom, 32, PropModeReplace, (unsigned char*)hints, 5);
-  XFlush(display);
+void SetWindowManagerFunctions(Display* display, Window window, NSUInteger style)
+{
+    Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    unsigned long hints[5] = {0, 0, 0, 0, 0};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, atom, 0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        if (format == 32)
+            for (unsigned long i = 0; i < count && i < 5; i++)
+                hints[i] = ((unsigned long*)data)[i];
+        XFree(data);
+    }
+    unsigned long functions = kFuncMove;
+    if (style & NSResizableWindowMask) functions |= kFuncResize | kFuncMaximize;
+    if (style & NSMiniaturizableWindowMask) functions |= kFuncMinimize;
+    if (style & NSClosableWindowMask) functions |= kFuncClose;
+    hints[0] |= kHintsFunctions;
+    hints[1] = functions;
+    XChangeProperty(display, window, atom, atom, 32, PropModeReplace, (unsigned char*)hints, 5);
+    XFlush(display);
 }
 
 }  // namespace
 
 @implementation NSWindow (LPlatformWindowStyle)
 
-- (void)lpSetStyleMask:(NSUInteger)styleMask {
-  _styleMask = styleMask;
-  int number = (int)[self windowNumber];
-  GSDisplayServer* server = GSServerForWindow(self);
-  if (!server || number <= 0) return;
-  [server stylewindow:(unsigned int)styleMask:number];
-  Display* display = (Display*)[server serverDevice];
-  Window window = (Window)(uintptr_t)[server windowDevice:number];
-  if (display && window) SetWindowManagerFunctions(display, window, styleMask);
+- (void)lpSetStyleMask:(NSUInteger)styleMask
+{
+    _styleMask = styleMask;
+    int number = (int)[self windowNumber];
+    GSDisplayServer* server = GSServerForWindow(self);
+    if (!server || number <= 0) return;
+    [server stylewindow:(unsigned int) styleMask:number];
+    Display* display = (Display*)[server serverDevice];
+    Window window = (Window)(uintptr_t)[server windowDevice:number];
+    if (display && window) SetWindowManagerFunctions(display, window, styleMask);
 }
 
 @end

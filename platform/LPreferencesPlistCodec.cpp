@@ -187,11 +187,16 @@ private:
                 return Fail("unterminated entity");
             std::string name(p + 1, semi);
             p = semi + 1;
-            if (name == "amp") out += '&';
-            else if (name == "lt") out += '<';
-            else if (name == "gt") out += '>';
-            else if (name == "quot") out += '"';
-            else if (name == "apos") out += '\'';
+            if (name == "amp")
+                out += '&';
+            else if (name == "lt")
+                out += '<';
+            else if (name == "gt")
+                out += '>';
+            else if (name == "quot")
+                out += '"';
+            else if (name == "apos")
+                out += '\'';
             else if (name.size() >= 2 && name[0] == '#') {
                 unsigned long cp = 0;
                 bool hex = name[1] == 'x';
@@ -201,10 +206,14 @@ private:
                 for (; i < name.size(); i++) {
                     char d = name[i];
                     int v;
-                    if (d >= '0' && d <= '9') v = d - '0';
-                    else if (hex && d >= 'a' && d <= 'f') v = d - 'a' + 10;
-                    else if (hex && d >= 'A' && d <= 'F') v = d - 'A' + 10;
-                    else return Fail("bad character reference");
+                    if (d >= '0' && d <= '9')
+                        v = d - '0';
+                    else if (hex && d >= 'a' && d <= 'f')
+                        v = d - 'a' + 10;
+                    else if (hex && d >= 'A' && d <= 'F')
+                        v = d - 'A' + 10;
+                    else
+                        return Fail("bad character reference");
                     cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(v);
                     if (cp > 0x10FFFF)
                         return Fail("bad character reference");
@@ -220,7 +229,7 @@ private:
     }
 };
 
-} // namespace
+}  // namespace
 
 void LPreferencesPlistWrite(const LPreferencesValues& values, std::string& out)
 {

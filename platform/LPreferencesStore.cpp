@@ -148,14 +148,14 @@ private:
     int fd = -1;
 };
 
-} // namespace
+}  // namespace
 
 struct LPreferencesStore::Impl {
     std::mutex mutex;
     LPreferencesValues values;
-    int heldFd = -1;         // the file last read or written, kept open so its inode stays unique
-    struct stat heldStat;    // its identity at that time
-    bool unusable = false;   // the file exists but could not be read or set aside
+    int heldFd = -1;        // the file last read or written, kept open so its inode stays unique
+    struct stat heldStat;   // its identity at that time
+    bool unusable = false;  // the file exists but could not be read or set aside
     uint64_t version = 1;
     std::map<std::string, std::pair<uint64_t, std::vector<std::string>>> childCache;
 
@@ -310,7 +310,7 @@ std::string DamagedName(const std::string& path)
     return name;
 }
 
-} // namespace
+}  // namespace
 
 // Brings impl->values up to the file on disk. haveLock: the caller holds the file lock.
 static void Refresh(LPreferencesStore::Impl* impl, const std::string& path, bool haveLock)
@@ -493,7 +493,7 @@ bool Modify(LPreferencesStore::Impl* impl, const std::string& path, Change chang
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Operations
@@ -592,7 +592,7 @@ static void ComputeChildNames(const LPreferencesValues& values, const std::strin
         if (slash == std::string::npos)
             ++it;
         else
-            it = values.lower_bound(prefix + name + "0"); // past every key under prefix + name + '/'
+            it = values.lower_bound(prefix + name + "0");  // past every key under prefix + name + '/'
     }
     std::sort(names.begin(), names.end(), LPreferencesStore::ChildNameLess);
     names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -27,7 +27,7 @@
 class LPreferencesStore {
 public:
     // The identifier of the program's own store.
-    static const char* const kApplicationIdentifier; // "com.tarvosoftware.ravelinftp"
+    static const char* const kApplicationIdentifier;  // "com.tarvosoftware.ravelinftp"
 
     // The store of identifier under the current environment's configuration folder. Null for an
     // identifier that cannot name a file there (empty, containing '/', beginning with '.', or
@@ -93,7 +93,7 @@ public:
     // Counts content changes seen by this object (own writes and re-reads).
     uint64_t GetVersion();
 
-    struct Impl; // internal
+    struct Impl;  // internal
 
 private:
     explicit LPreferencesStore(const std::string& filePath);

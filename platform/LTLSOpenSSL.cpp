@@ -22,9 +22,9 @@ struct LTLSSession {
     int fd = -1;
     short want = 0;
     LTLSFailure failure = kLTLSFailureNone;
-    bool fatal = false;          // no more I/O on ssl (and no close notification)
-    bool sawEOF = false;         // the descriptor reported end of stream
-    int ioErrno = 0;             // errno of the last failed send/recv
+    bool fatal = false;   // no more I/O on ssl (and no close notification)
+    bool sawEOF = false;  // the descriptor reported end of stream
+    int ioErrno = 0;      // errno of the last failed send/recv
     bool closeNotifySent = false;
     bool handshakeDone = false;  // OpenSSL's own state says "in init" again after a failure
     char error[300] = {};
@@ -290,8 +290,7 @@ int Status(LTLSSession* s, int r)
         return kLTLSIOError;
     }
     if (s->ioErrno == ECONNRESET || s->ioErrno == EPIPE) {
-        SetError(s, kLTLSFailureReset, inHandshake ? "The server reset the connection during the TLS handshake%s"
-                                                    : "The server reset the TLS connection%s", "");
+        SetError(s, kLTLSFailureReset, inHandshake ? "The server reset the connection during the TLS handshake%s" : "The server reset the TLS connection%s", "");
         ERR_clear_error();
         return kLTLSClosedAbort;
     }
@@ -299,7 +298,8 @@ int Status(LTLSSession* s, int r)
         SetError(s, kLTLSFailureClosed,
                  inHandshake ? "The server closed the connection during the TLS handshake%s"
                              : "The server closed the connection without ending the TLS session "
-                               "(in the middle of a record)%s", "");
+                               "(in the middle of a record)%s",
+                 "");
         ERR_clear_error();
         return kLTLSClosedAbort;
     }

@@ -58,7 +58,9 @@ int FtpJobList(int optionCount, char** options, int argc, char** argv)
         }
         if (list.stopped)
             break;
-        FtpJobPrintEntry(stdout, link ? 'l' : folder ? 'd' : 'f', size, (time_t)modified, list.GetPermissions(),
+        FtpJobPrintEntry(stdout, link ? 'l' : folder ? 'd'
+                                                     : 'f',
+                         size, (time_t)modified, list.GetPermissions(),
                          list.GetOwner(), list.GetGroup(), list.GetName());
     }
     if (list.stopped)

@@ -105,8 +105,8 @@ bool CheckUploadSource(const char* given, std::string& out)
 std::string FailureText(const char* remote, const char* serverText, const FtpJobConsoleJob& job,
                         const FtpJobLogCapture& log)
 {
-    std::string why = serverText[0]           ? std::string(serverText)
-                      : !job.Error().empty()   ? job.Error()
+    std::string why = serverText[0]              ? std::string(serverText)
+                      : !job.Error().empty()     ? job.Error()
                       : !log.LastError().empty() ? log.LastError()
                                                  : std::string("the transfer failed (see the log)");
     return std::string(remote) + ": " + why;

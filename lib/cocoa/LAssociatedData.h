@@ -32,16 +32,16 @@ extern const char kFieldEditorKey;                   // text control -> its own 
 extern const char kTabViewItemKey;                   // tab page view <-> tab view item (direct)
 extern const char keySetfirstResponderResignDone;    // window -> NSNumber boolean
 // Keys the GUI framework keeps in the same store.
-extern const char kLModalSessionKey;                 // content view -> modal session
-extern const char kLWindowAlreadyShownKey;           // content view -> already shown once
-extern const char kPolygonPointsArrayKey;            // an array of two-number arrays
-extern const char kLToolBarMaxDataKey;               // marks a small-toolbar button view
+extern const char kLModalSessionKey;        // content view -> modal session
+extern const char kLWindowAlreadyShownKey;  // content view -> already shown once
+extern const char kPolygonPointsArrayKey;   // an array of two-number arrays
+extern const char kLToolBarMaxDataKey;      // marks a small-toolbar button view
 
 @interface LAssociatedData : NSObject {
- @private
-  uint64_t _data;
+@private
+    uint64_t _data;
 }
-@property(nonatomic) uint64_t data;
+@property (nonatomic) uint64_t data;
 
 // Attaches a new holder of value under key, replacing what was there. Nothing for a nil object.
 + (void)setData:(uint64_t)value forObject:(id)object withKey:(const void*)key;

@@ -15,14 +15,14 @@ class LCoolButtonContainer;
 @class LCocoaRadioButtonGroupImpl;
 
 @interface LCocoaButtonImpl : NSButton {
- @private
-  LWindow* pWindow;                               // not owned
-  LCoolButtonContainer* pCoolButtonContainer;     // draws the button when bCustomDraw; not owned
-  BOOL bCustomDraw;
-  NSTrackingArea* trackingArea;                   // owned
-  BOOL _down;
-  LCocoaRadioButtonGroupImpl* radioButtonGroup;   // not retained (the group is the superview)
-  unsigned long long _buttonType;
+@private
+    LWindow* pWindow;                            // not owned
+    LCoolButtonContainer* pCoolButtonContainer;  // draws the button when bCustomDraw; not owned
+    BOOL bCustomDraw;
+    NSTrackingArea* trackingArea;  // owned
+    BOOL _down;
+    LCocoaRadioButtonGroupImpl* radioButtonGroup;  // not retained (the group is the superview)
+    unsigned long long _buttonType;
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 + (instancetype)coolButtonWithID:(int)cid llibWindow:(LWindow*)window;

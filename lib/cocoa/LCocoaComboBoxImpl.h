@@ -20,15 +20,15 @@ class LWindow;
 @end
 
 @interface LCocoaComboBoxImpl : NSComboBox {
- @private
-  LWindow* pWindow;  // not owned
-  BOOL bNumeric;
-  unsigned char _acceptsFirstResponder;
-  BOOL _isExtended;
-  LCocoaComboBoxManager* _manager;  // retained
-  NSTextView* _fieldEditor;         // not retained
-  NSString* _prompt;                // copy
-  NSTrackingArea* trackingArea;     // owned
+@private
+    LWindow* pWindow;  // not owned
+    BOOL bNumeric;
+    unsigned char _acceptsFirstResponder;
+    BOOL _isExtended;
+    LCocoaComboBoxManager* _manager;  // retained
+    NSTextView* _fieldEditor;         // not retained
+    NSString* _prompt;                // copy
+    NSTrackingArea* trackingArea;     // owned
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (LWindow*)llibWindow;

@@ -15,33 +15,33 @@ class LWindow;
 extern NSString* const LComboBoxSeparatorText;  // thirty '-'
 
 @interface LCocoaComboBoxItemModel : NSObject {
- @private
-  NSString* _text;
-  uint64_t _data;
+@private
+    NSString* _text;
+    uint64_t _data;
 }
-@property(nonatomic, copy) NSString* text;
-@property(nonatomic) uint64_t data;
+@property (nonatomic, copy) NSString* text;
+@property (nonatomic) uint64_t data;
 @end
 
 @interface LCocoaComboBoxExtendedItemModel : LCocoaComboBoxItemModel {
- @private
-  NSImage* _image;
-  NSImage* _imageSelected;
+@private
+    NSImage* _image;
+    NSImage* _imageSelected;
 }
-@property(nonatomic, retain) NSImage* image;
-@property(nonatomic, retain) NSImage* imageSelected;
+@property (nonatomic, retain) NSImage* image;
+@property (nonatomic, retain) NSImage* imageSelected;
 @end
 
 @interface LCocoaComboBoxManager : NSObject {
- @private
-  LCocoaComboBoxImpl* cmbBox;  // not retained
-  LWindow* pWindow;            // not owned
-  NSMutableArray* arrItems;
-  void* pImageList;
-  unsigned long long nSeparators;
-  BOOL bPopupMenuOpen;
-  int _dropdownCommand;
-  int _selectionChangeCommand;
+@private
+    LCocoaComboBoxImpl* cmbBox;  // not retained
+    LWindow* pWindow;            // not owned
+    NSMutableArray* arrItems;
+    void* pImageList;
+    unsigned long long nSeparators;
+    BOOL bPopupMenuOpen;
+    int _dropdownCommand;
+    int _selectionChangeCommand;
 }
 - (instancetype)initWithComboBox:(LCocoaComboBoxImpl*)box llibWindow:(LWindow*)window;
 - (int)addItem:(const char*)text;

@@ -7,8 +7,8 @@
 class LCommandLinkButton;
 
 @interface LCocoaCommandLinkButton : LCocoaPaintControlImpl {
- @private
-  LCommandLinkButton* pCmdLinkBtn;  // owned
+@private
+    LCommandLinkButton* pCmdLinkBtn;  // owned
 }
 - (LCommandLinkButton*)cmdLinkBtn;
 // Takes ownership; a previous button is destroyed.

@@ -4,22 +4,25 @@
 
 @implementation LCocoaCommandLinkButton
 
-- (void)dealloc {
-  LCommandLinkButton* b = pCmdLinkBtn;
-  pCmdLinkBtn = nullptr;
-  delete b;
-  [super dealloc];
+- (void)dealloc
+{
+    LCommandLinkButton* b = pCmdLinkBtn;
+    pCmdLinkBtn = nullptr;
+    delete b;
+    [super dealloc];
 }
 
-- (LCommandLinkButton*)cmdLinkBtn {
-  return pCmdLinkBtn;
+- (LCommandLinkButton*)cmdLinkBtn
+{
+    return pCmdLinkBtn;
 }
 
-- (void)setCmdLinkBtn:(LCommandLinkButton*)button {
-  if (button == pCmdLinkBtn) return;
-  LCommandLinkButton* old = pCmdLinkBtn;
-  pCmdLinkBtn = button;
-  delete old;
+- (void)setCmdLinkBtn:(LCommandLinkButton*)button
+{
+    if (button == pCmdLinkBtn) return;
+    LCommandLinkButton* old = pCmdLinkBtn;
+    pCmdLinkBtn = button;
+    delete old;
 }
 
 @end

@@ -9,9 +9,9 @@
 class LWindow;
 
 @interface LCocoaDateTimeImpl : NSDatePicker {
- @private
-  LWindow* pWindow;  // not owned
-  unsigned char bDisableChangedCmd;
+@private
+    LWindow* pWindow;  // not owned
+    unsigned char bDisableChangedCmd;
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (void)setID:(int)cid;

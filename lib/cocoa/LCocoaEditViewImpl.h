@@ -13,11 +13,11 @@
 class LWindow;
 
 @interface LCocoaEditViewImpl : NSTextView {
- @private
-  LWindow* pWindow;  // not owned
-  LEditFlags flags;
-  unsigned long long maximumTextLength;  // 0 none
-  NSString* prompt;
+@private
+    LWindow* pWindow;  // not owned
+    LEditFlags flags;
+    unsigned long long maximumTextLength;  // 0 none
+    NSString* prompt;
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window flags:(LEditFlags)editFlags;
 - (LEditFlags)editFlags;

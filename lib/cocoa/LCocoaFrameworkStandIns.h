@@ -20,9 +20,9 @@
 #include "gui/LMainWindow.h"
 #else
 class LMainWindow {
- public:
-  virtual ~LMainWindow() {}
-  virtual void EvClipboardChanged() {}
+public:
+    virtual ~LMainWindow() {}
+    virtual void EvClipboardChanged() {}
 };
 #endif
 
@@ -33,12 +33,12 @@ class LMainWindow {
 #include "gui/LScrollView.h"
 #else
 class LScrollView {
- public:
-  virtual void MoveScrollViewPixels(int, int, int, int) {}
-  virtual void UpdateScroll() {}
-  LWindow* pWindow = nullptr;
-  NSScrollView* scrollView = nullptr;
-  NSView* documentView = nullptr;
+public:
+    virtual void MoveScrollViewPixels(int, int, int, int) {}
+    virtual void UpdateScroll() {}
+    LWindow* pWindow = nullptr;
+    NSScrollView* scrollView = nullptr;
+    NSView* documentView = nullptr;
 };
 #endif
 
@@ -46,12 +46,12 @@ class LScrollView {
 #include "gui/LResizable.h"
 #else
 class LResizable {
- public:
-  virtual void EvWindowDidResize(NSWindow*, NSRect) {}
-  virtual BOOL EvWindowShouldZoom(NSWindow*, NSRect) { return YES; }
-  virtual void EvWindowWillMiniaturize(NSWindow*) {}
-  bool RelayoutControls(LWindow&) { return false; }
-  LWindow* pWindow = nullptr;
+public:
+    virtual void EvWindowDidResize(NSWindow*, NSRect) {}
+    virtual BOOL EvWindowShouldZoom(NSWindow*, NSRect) { return YES; }
+    virtual void EvWindowWillMiniaturize(NSWindow*) {}
+    bool RelayoutControls(LWindow&) { return false; }
+    LWindow* pWindow = nullptr;
 };
 #endif
 
@@ -66,9 +66,9 @@ class LEmbeddedWindow : public LWindow {};
 #else
 // Draws a button of its own (the button's tag, the current context, the dirty rectangle).
 class LCoolButtonContainer {
- public:
-  virtual ~LCoolButtonContainer() {}
-  virtual void EvCoolButtonCustomDraw(int, NSGraphicsContext*, NSRect) {}
+public:
+    virtual ~LCoolButtonContainer() {}
+    virtual void EvCoolButtonCustomDraw(int, NSGraphicsContext*, NSRect) {}
 };
 #endif
 
@@ -77,15 +77,15 @@ class LCoolButtonContainer {
 #else
 // A colour as three 16-bit channels whose high byte is the 8-bit value, and with an alpha.
 struct LGuiColorRef {
-  uint16_t red = 0, green = 0, blue = 0;
+    uint16_t red = 0, green = 0, blue = 0;
 };
 struct LGuiColorAlpha {
-  LGuiColorRef rgb;
-  uint8_t alpha = 255;
+    LGuiColorRef rgb;
+    uint8_t alpha = 255;
 };
 class LGuiBrush {
- public:
-  LGuiColorAlpha colour;
+public:
+    LGuiColorAlpha colour;
 };
 #endif
 
@@ -94,9 +94,9 @@ class LGuiBrush {
 #else
 // Told of an up-down box's Return key and of every value set.
 class LDecimalInputControlNotify {
- public:
-  virtual ~LDecimalInputControlNotify() {}
-  virtual void EvEnter() {}
-  virtual void EvValueChanged() {}
+public:
+    virtual ~LDecimalInputControlNotify() {}
+    virtual void EvEnter() {}
+    virtual void EvValueChanged() {}
 };
 #endif

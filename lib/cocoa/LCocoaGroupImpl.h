@@ -7,9 +7,9 @@
 #import <AppKit/AppKit.h>
 
 @interface LCocoaGroupImpl : NSBox {
- @private
-  unsigned char enabled;
-  long long tag;
+@private
+    unsigned char enabled;
+    long long tag;
 }
 - (instancetype)initWithRect:(NSRect)frame withTitle:(const char*)title;
 - (void)setTitle:(NSString*)title;  // empty: no title

@@ -10,14 +10,14 @@
 class LWindow;
 
 @interface LCocoaHyperLinkImpl : NSTextField {
- @private
-  LWindow* pWindow;  // not owned
-  NSString* url;     // owned; nil: a click sends the tag
-  NSColor* urlColor;  // owned
-  BOOL bUnderLine;
-  BOOL bEnabled;
-  unsigned char _acceptsFirstResponder;
-  NSTrackingArea* trackingArea;  // owned
+@private
+    LWindow* pWindow;   // not owned
+    NSString* url;      // owned; nil: a click sends the tag
+    NSColor* urlColor;  // owned
+    BOOL bUnderLine;
+    BOOL bEnabled;
+    unsigned char _acceptsFirstResponder;
+    NSTrackingArea* trackingArea;  // owned
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (void)setURL:(const char*)address;  // empty clears

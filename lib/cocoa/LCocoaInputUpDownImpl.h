@@ -18,12 +18,12 @@ class LWindow;
 @end
 
 @interface LCocoaInputUpDownImpl : NSView {
- @private
-  LCocoaTextInputImpl* textField;  // owned
-  LCocoaStepperImpl* stepper;      // owned
-  LDecimalInputControlNotify* pNotify;  // not owned
-  LWindow* pWindow;                     // not owned
-  long long tag;
+@private
+    LCocoaTextInputImpl* textField;       // owned
+    LCocoaStepperImpl* stepper;           // owned
+    LDecimalInputControlNotify* pNotify;  // not owned
+    LWindow* pWindow;                     // not owned
+    long long tag;
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (void)setID:(int)cid;

@@ -46,55 +46,56 @@
 #import "cocoa/LCocoaDateTimeImpl.h"
 #import "cocoa/LCocoaVolumeSliderImpl.h"
 
-extern "C" void LCocoaBackEndLinkAll(void) {
-  (void)[LCocoaWindowImpl class];
-  (void)[LCocoaPanelImpl class];
-  (void)[LCocoaWindowContentView class];
-  (void)[LCocoaViewBase class];
-  (void)[LCocoaMouseCaptureImpl class];
-  (void)[LCocoaPaintControlImpl class];
-  (void)[LCocoaCommandLinkButton class];
-  (void)[LCustomCocoaScrollView class];
-  (void)[LScrollerCornerView class];
-  (void)[LMacWindowManager class];
-  (void)[LMacDocument class];
-  (void)[LCommandAssoc class];
-  (void)[LAssociatedData class];
-  (void)[LCocoaButtonImpl class];
-  (void)[LCocoaRadioButtonGroupImpl class];
-  (void)[LCocoaGroupImpl class];
-  (void)[LCocoaSeparatorImpl class];
-  (void)[LCocoaImageControlImpl class];
-  (void)[LCocoaTabViewImpl class];
-  (void)[LCocoaProgressBarImpl class];
-  (void)[LCocoaTextStaticImpl class];
-  (void)[LCocoaHyperLinkImpl class];
-  (void)[LNumberValueFormatter class];
-  (void)[LCocoaTextFieldFormatter class];
-  (void)[LEditControlFormatter class];
-  (void)[LCocoaTextInputImpl class];
-  (void)[LCocoaTextInputPasswdImpl class];
-  (void)[LCocoaTextInputFieldEditor class];
-  (void)[LCocoaPullDownListImpl class];
-  (void)[LCocoaComboBoxImpl class];
-  (void)[LCocoaComboBoxManager class];
-  (void)[LCocoaTooltipImpl class];
-  (void)[LCocoaTabViewItemImpl class];
-  (void)[LCocoaTextStaticImplCell class];
-  (void)[LCocoaTextInputImplCell class];
-  (void)[LCocoaPullDownListMenuDelegate class];
-  (void)[LCocoaComboBoxImplCell class];
-  (void)[LCocoaComboBoxNumberFormatter class];
-  (void)[LCocoaTooltipView class];
-  (void)[LCocoaEditViewImpl class];
-  (void)[LCocoaTrackBarImpl class];
-  (void)[LCocoaScrollBarImpl class];
-  (void)[LCocoaInputUpDownImpl class];
-  (void)[LCocoaDateTimeImpl class];
-  (void)[LCocoaVolumeSliderImpl class];
-  (void)[LCocoaSliderCellImpl class];
-  (void)[LCocoaStepperImpl class];
-  static volatile const void* refs[] = {&kAssociatedLWindowKey, &keyCmdTextChanged, &LTextFieldAdditionsLinkAnchor, (const void*)&LMacInvalidateHierarchy,
-                                        (const void*)&LCocoaWindowMakeWaitStopCondition};
-  (void)refs;
+extern "C" void LCocoaBackEndLinkAll(void)
+{
+    (void)[LCocoaWindowImpl class];
+    (void)[LCocoaPanelImpl class];
+    (void)[LCocoaWindowContentView class];
+    (void)[LCocoaViewBase class];
+    (void)[LCocoaMouseCaptureImpl class];
+    (void)[LCocoaPaintControlImpl class];
+    (void)[LCocoaCommandLinkButton class];
+    (void)[LCustomCocoaScrollView class];
+    (void)[LScrollerCornerView class];
+    (void)[LMacWindowManager class];
+    (void)[LMacDocument class];
+    (void)[LCommandAssoc class];
+    (void)[LAssociatedData class];
+    (void)[LCocoaButtonImpl class];
+    (void)[LCocoaRadioButtonGroupImpl class];
+    (void)[LCocoaGroupImpl class];
+    (void)[LCocoaSeparatorImpl class];
+    (void)[LCocoaImageControlImpl class];
+    (void)[LCocoaTabViewImpl class];
+    (void)[LCocoaProgressBarImpl class];
+    (void)[LCocoaTextStaticImpl class];
+    (void)[LCocoaHyperLinkImpl class];
+    (void)[LNumberValueFormatter class];
+    (void)[LCocoaTextFieldFormatter class];
+    (void)[LEditControlFormatter class];
+    (void)[LCocoaTextInputImpl class];
+    (void)[LCocoaTextInputPasswdImpl class];
+    (void)[LCocoaTextInputFieldEditor class];
+    (void)[LCocoaPullDownListImpl class];
+    (void)[LCocoaComboBoxImpl class];
+    (void)[LCocoaComboBoxManager class];
+    (void)[LCocoaTooltipImpl class];
+    (void)[LCocoaTabViewItemImpl class];
+    (void)[LCocoaTextStaticImplCell class];
+    (void)[LCocoaTextInputImplCell class];
+    (void)[LCocoaPullDownListMenuDelegate class];
+    (void)[LCocoaComboBoxImplCell class];
+    (void)[LCocoaComboBoxNumberFormatter class];
+    (void)[LCocoaTooltipView class];
+    (void)[LCocoaEditViewImpl class];
+    (void)[LCocoaTrackBarImpl class];
+    (void)[LCocoaScrollBarImpl class];
+    (void)[LCocoaInputUpDownImpl class];
+    (void)[LCocoaDateTimeImpl class];
+    (void)[LCocoaVolumeSliderImpl class];
+    (void)[LCocoaSliderCellImpl class];
+    (void)[LCocoaStepperImpl class];
+    static volatile const void* refs[] = {&kAssociatedLWindowKey, &keyCmdTextChanged, &LTextFieldAdditionsLinkAnchor, (const void*)&LMacInvalidateHierarchy,
+                                          (const void*)&LCocoaWindowMakeWaitStopCondition};
+    (void)refs;
 }

@@ -11,9 +11,9 @@ class LWindow;
 @class LCocoaListViewManager;
 
 @interface LCocoaListViewCheckButton : NSButton {
- @public
-  LCocoaOutlineViewRowModel* row;          // not owned
-  LCocoaListViewManager* listViewManager;  // not owned
+@public
+    LCocoaOutlineViewRowModel* row;          // not owned
+    LCocoaListViewManager* listViewManager;  // not owned
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (void)handleCheckboxClick;

@@ -7,14 +7,14 @@
 @class LCocoaListViewManager;
 
 @interface LCocoaListViewImpl : LCocoaOutlineViewImpl {
- @public
-  NSImageView* backgroundImage;
- @private
-  LCocoaListViewManager* _manager;
-  NSString* _defaultText;
+@public
+    NSImageView* backgroundImage;
+@private
+    LCocoaListViewManager* _manager;
+    NSString* _defaultText;
 }
-@property(nonatomic, retain) LCocoaListViewManager* manager;
-@property(nonatomic, copy) NSString* defaultText;
+@property (nonatomic, retain) LCocoaListViewManager* manager;
+@property (nonatomic, copy) NSString* defaultText;
 // The packed list flags (LListFlagsPack).
 - (void)setDefaultSettingsAndFlags:(uint64_t)flags;
 - (void)setColumnEditable:(int)column isEditable:(BOOL)editable;
@@ -25,8 +25,8 @@
 @end
 
 @interface LCocoaListViewHeader : NSTableHeaderView {
- @public
-  LWindow* pWindow;  // not owned
+@public
+    LWindow* pWindow;  // not owned
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 @end

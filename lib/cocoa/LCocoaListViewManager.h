@@ -20,25 +20,25 @@ class LListViewDropDownHandler;
 extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
 
 @interface LCocoaListViewManager : LCocoaOutlineViewManager {
- @public
-  LCocoaListViewImpl* listView;  // not owned
-  LCocoaListViewHeader* lvHeader;
-  LListViewLabelEditHandler* pEditHandler;  // not owned
-  LListViewSorter* pSorter;                 // not owned
-  LListViewDragHandler* pDragHandler;       // not owned
-  LListViewDropDownHandler* pDropDownHandler;  // not owned
- @private
-  BOOL _hasCheckboxColumn;
+@public
+    LCocoaListViewImpl* listView;  // not owned
+    LCocoaListViewHeader* lvHeader;
+    LListViewLabelEditHandler* pEditHandler;     // not owned
+    LListViewSorter* pSorter;                    // not owned
+    LListViewDragHandler* pDragHandler;          // not owned
+    LListViewDropDownHandler* pDropDownHandler;  // not owned
+@private
+    BOOL _hasCheckboxColumn;
 }
-@property(nonatomic, assign) LListViewLabelEditHandler* editHandler;
-@property(nonatomic, assign) LListViewSorter* lvSorter;
-@property(nonatomic, assign) LListViewDragHandler* lvDragHandler;
-@property(nonatomic, assign) LListViewDropDownHandler* dropDownColumnsHandler;
-@property(nonatomic) BOOL hasCheckboxColumn;
+@property (nonatomic, assign) LListViewLabelEditHandler* editHandler;
+@property (nonatomic, assign) LListViewSorter* lvSorter;
+@property (nonatomic, assign) LListViewDragHandler* lvDragHandler;
+@property (nonatomic, assign) LListViewDropDownHandler* dropDownColumnsHandler;
+@property (nonatomic) BOOL hasCheckboxColumn;
 
 - (instancetype)initWithListView:(LCocoaListViewImpl*)list
                      withColumns:(const LVColDynamicGlobal*)columns
-                  usingSettings:(const char*)settingsName
+                   usingSettings:(const char*)settingsName
                       llibWindow:(LWindow*)window;
 
 // ---- Columns and sorting ----
@@ -69,27 +69,27 @@ extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
 - (LCocoaListViewRowModel*)createRow;
 - (LCocoaListViewRowModel*)rowAtIndex:(int)row;
 - (int)addRow:(const char* const*)texts
-                textCount:(int)count
-        toParentWithText:(const char*)parent
-        canHaveChildRows:(BOOL)children
-                expanded:(BOOL)expanded
-               withImage:(int)image
-      withAlternateImage:(int)alternate
-                withData:(uint64_t)data;
+             textCount:(int)count
+      toParentWithText:(const char*)parent
+      canHaveChildRows:(BOOL)children
+              expanded:(BOOL)expanded
+             withImage:(int)image
+    withAlternateImage:(int)alternate
+              withData:(uint64_t)data;
 - (int)addRow:(const char*)text
-        toParentWithText:(const char*)parent
-        canHaveChildRows:(BOOL)children
-                expanded:(BOOL)expanded
-               withImage:(int)image
-      withAlternateImage:(int)alternate
-                withData:(uint64_t)data;
+      toParentWithText:(const char*)parent
+      canHaveChildRows:(BOOL)children
+              expanded:(BOOL)expanded
+             withImage:(int)image
+    withAlternateImage:(int)alternate
+              withData:(uint64_t)data;
 - (int)insertRow:(const char*)text
-              atIndex:(int)index
-     canHaveChildRows:(BOOL)children
-             expanded:(BOOL)expanded
-            withImage:(int)image
-   withAlternateImage:(int)alternate
-             withData:(uint64_t)data;
+               atIndex:(int)index
+      canHaveChildRows:(BOOL)children
+              expanded:(BOOL)expanded
+             withImage:(int)image
+    withAlternateImage:(int)alternate
+              withData:(uint64_t)data;
 - (void)setImageForRow:(LCocoaListViewRowModel*)row forColumn:(NSString*)columnId imageIndex:(int)index alternateImage:(int)alternate;
 - (void)setItemText:(const char*)text forRow:(int)row forColumn:(int)column;
 - (char*)getItemText:(char*)buffer forRow:(int)row forColumn:(int)column;  // 260 bytes

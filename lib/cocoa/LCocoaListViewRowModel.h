@@ -5,8 +5,8 @@
 #import "cocoa/LCocoaOutlineViewRowModel.h"
 
 @interface LCocoaListViewRowModel : LCocoaOutlineViewRowModel <LCocoaOutlineViewRowDelegate> {
- @private
-  NSMutableDictionary* dictItems;
+@private
+    NSMutableDictionary* dictItems;
 }
 - (instancetype)initWithColumnCount:(NSUInteger)count;
 // The cell of the column, made when missing (only a row's first cell shows the image).

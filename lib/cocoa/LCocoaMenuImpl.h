@@ -87,8 +87,8 @@ class LPaintControl;
 
 // A menu delegate that turns the opening of its menu into a command.
 @interface LMainMenuDelegate : NSObject {
-  LWindow* pWindow;
-  int _menuOpeningCommand;
+    LWindow* pWindow;
+    int _menuOpeningCommand;
 }
 - (LWindow*)llibWindow;
 - (void)setLlibWindow:(LWindow*)window;

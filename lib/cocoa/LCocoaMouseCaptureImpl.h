@@ -14,11 +14,11 @@
 class LMouseHandler;
 
 @interface LCocoaMouseCaptureImpl : NSObject {
- @private
-  LMouseHandler* pMouseHandler;  // capturing handler; not owned
-  id lclEvMonitor;               // local event monitor token, or nil
-  id glbEvMonitor;               // global event monitor token (never installed here)
-  NSView* captureView;           // view receiving the events; retained while captured
+@private
+    LMouseHandler* pMouseHandler;  // capturing handler; not owned
+    id lclEvMonitor;               // local event monitor token, or nil
+    id glbEvMonitor;               // global event monitor token (never installed here)
+    NSView* captureView;           // view receiving the events; retained while captured
 }
 + (LCocoaMouseCaptureImpl*)sharedMouseCapture;
 // Releases a previous capture, makes handler the holder and routes the mouse to view.

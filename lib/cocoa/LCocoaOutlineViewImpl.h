@@ -15,25 +15,25 @@ class LWindow;
 @class LCocoaOutlineViewTextField;
 
 @interface LCocoaOutlineViewImpl : LPlatformHostingOutlineView {
- @public
-  LWindow* pWindow;  // not owned
-  uint64_t nBeginUpdatesCntr;
- @protected
-  BOOL _editable;
-  BOOL _singleRowSelection;
-  BOOL _sortableHeader;
-  BOOL _hierarchical;
-  BOOL _hasCheckboxes;
-  LCustomCocoaScrollView* _scrollView;  // not owned
-  BOOL _lpUpdateGroupOpen;
+@public
+    LWindow* pWindow;  // not owned
+    uint64_t nBeginUpdatesCntr;
+@protected
+    BOOL _editable;
+    BOOL _singleRowSelection;
+    BOOL _sortableHeader;
+    BOOL _hierarchical;
+    BOOL _hasCheckboxes;
+    LCustomCocoaScrollView* _scrollView;  // not owned
+    BOOL _lpUpdateGroupOpen;
 }
-@property(nonatomic, assign) LCustomCocoaScrollView* scrollView;
-@property(nonatomic) BOOL editable;
-@property(nonatomic) BOOL singleRowSelection;
-@property(nonatomic) BOOL sortableHeader;
-@property(nonatomic) BOOL hierarchical;
-@property(nonatomic) BOOL hasCheckboxes;
-@property(nonatomic, readonly) int firstSelectedRow;  // -1 when none
+@property (nonatomic, assign) LCustomCocoaScrollView* scrollView;
+@property (nonatomic) BOOL editable;
+@property (nonatomic) BOOL singleRowSelection;
+@property (nonatomic) BOOL sortableHeader;
+@property (nonatomic) BOOL hierarchical;
+@property (nonatomic) BOOL hasCheckboxes;
+@property (nonatomic, readonly) int firstSelectedRow;  // -1 when none
 
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (void)setID:(int)controlId;

@@ -8,11 +8,12 @@
 @synthesize selectedImage = _selectedImage;
 @synthesize data = _data;
 
-- (void)dealloc {
-  [_text release];
-  [_image release];
-  [_selectedImage release];
-  [super dealloc];
+- (void)dealloc
+{
+    [_text release];
+    [_image release];
+    [_selectedImage release];
+    [super dealloc];
 }
 
 @end

@@ -25,37 +25,37 @@ class LListViewSorter;
 @class LCocoaListControlClickHandler;
 
 @interface LCocoaOutlineViewManager : NSObject <LPlatformHostingOutlineViewDelegate, LPlatformFlatRowsDataSource> {
- @public
-  LWindow* pWindow;                     // not owned
-  LCocoaOutlineViewImpl* outlineView;   // not owned
-  LCocoaOutlineViewNode* rootNode;
-  NSMutableArray* arrColumnIDs;
-  NSMutableArray* arrImages;
-  NSMutableArray* arrSortDesc;
-  NSString* nszColumn0ID;
-  NSMutableDictionary* dictAlign;
-  NSArray* draggedNodes;
-  id draggingSession;
-  BOOL bIgnoreSelectionChangeNotification;
-  BOOL bReceivedSelectionChangeNotification;
-  LCocoaListControlClickHandler* clickHandler;
-  LDragSource* pDragSource;  // not owned
-  LDropTarget* pDropTarget;  // not owned
-  BOOL bReloadQueued;
-  NSArray* arrSelectedRowsQueued;
-  BOOL bAsyncValid;
-  int _selectionChangeCommand;
-  int _checkStateChangeCommand;
-  int _dragStartCommand;
-  void* _editHandler;  // not owned
-  BOOL bFlatIndexDirty;
+@public
+    LWindow* pWindow;                    // not owned
+    LCocoaOutlineViewImpl* outlineView;  // not owned
+    LCocoaOutlineViewNode* rootNode;
+    NSMutableArray* arrColumnIDs;
+    NSMutableArray* arrImages;
+    NSMutableArray* arrSortDesc;
+    NSString* nszColumn0ID;
+    NSMutableDictionary* dictAlign;
+    NSArray* draggedNodes;
+    id draggingSession;
+    BOOL bIgnoreSelectionChangeNotification;
+    BOOL bReceivedSelectionChangeNotification;
+    LCocoaListControlClickHandler* clickHandler;
+    LDragSource* pDragSource;  // not owned
+    LDropTarget* pDropTarget;  // not owned
+    BOOL bReloadQueued;
+    NSArray* arrSelectedRowsQueued;
+    BOOL bAsyncValid;
+    int _selectionChangeCommand;
+    int _checkStateChangeCommand;
+    int _dragStartCommand;
+    void* _editHandler;  // not owned
+    BOOL bFlatIndexDirty;
 }
-@property(nonatomic) int selectionChangeCommand;
-@property(nonatomic) int checkStateChangeCommand;
-@property(nonatomic) int dragStartCommand;
-@property(nonatomic) BOOL asyncValid;
-@property(nonatomic, assign) LDragSource* dragSource;
-@property(nonatomic, assign) LDropTarget* dropTarget;
+@property (nonatomic) int selectionChangeCommand;
+@property (nonatomic) int checkStateChangeCommand;
+@property (nonatomic) int dragStartCommand;
+@property (nonatomic) BOOL asyncValid;
+@property (nonatomic, assign) LDragSource* dragSource;
+@property (nonatomic, assign) LDropTarget* dropTarget;
 
 - (instancetype)initWithOutlineView:(LCocoaOutlineViewImpl*)view llibWindow:(LWindow*)window;
 // The view lets the manager go: it forgets the view, and a queued reload does nothing.

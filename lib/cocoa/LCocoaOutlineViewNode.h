@@ -8,18 +8,18 @@
 #import <Foundation/Foundation.h>
 
 @interface LCocoaOutlineViewNode : NSObject {
- @private
-  id _representedObject;
-  LCocoaOutlineViewNode* _parentNode;  // not retained
-  NSMutableArray* _children;
- @public
-  NSInteger flatIndex;  // position among the parent's children, kept by the flat-list manager
+@private
+    id _representedObject;
+    LCocoaOutlineViewNode* _parentNode;  // not retained
+    NSMutableArray* _children;
+@public
+    NSInteger flatIndex;  // position among the parent's children, kept by the flat-list manager
 }
 + (instancetype)treeNodeWithRepresentedObject:(id)object;
 - (id)representedObject;
 - (LCocoaOutlineViewNode*)parentNode;
 - (NSArray*)childNodes;
-- (NSMutableArray*)mutableChildNodes;  // add and remove through the methods below
+- (NSMutableArray*)mutableChildNodes;                                        // add and remove through the methods below
 - (void)insertChild:(LCocoaOutlineViewNode*)child atIndex:(NSInteger)index;  // index < 0 appends
 - (void)removeChild:(LCocoaOutlineViewNode*)child;
 - (void)removeAllChildren;

@@ -21,24 +21,24 @@
 @end
 
 @interface LCocoaOutlineViewRowModel : NSObject {
- @private
-  BOOL _canHaveChildRows;
-  BOOL _expanded;
-  BOOL _checkboxState;
-  BOOL _showCheckBox;
-  LCocoaOutlineViewNode* _treeNode;      // not owned
-  id<LCocoaOutlineViewRowDelegate> _delegate;  // not owned
-  NSColor* _textColor;
-  NSColor* _backgroundColor;
+@private
+    BOOL _canHaveChildRows;
+    BOOL _expanded;
+    BOOL _checkboxState;
+    BOOL _showCheckBox;
+    LCocoaOutlineViewNode* _treeNode;            // not owned
+    id<LCocoaOutlineViewRowDelegate> _delegate;  // not owned
+    NSColor* _textColor;
+    NSColor* _backgroundColor;
 }
-@property(nonatomic) BOOL canHaveChildRows;
-@property(nonatomic, getter=isExpanded) BOOL expanded;
-@property(nonatomic) BOOL checkboxState;
-@property(nonatomic) BOOL showCheckBox;  // YES at creation
-@property(nonatomic, assign) LCocoaOutlineViewNode* treeNode;
-@property(nonatomic, assign) id<LCocoaOutlineViewRowDelegate> delegate;
-@property(nonatomic, copy) NSColor* textColor;        // nil: the system text colour
-@property(nonatomic, copy) NSColor* backgroundColor;  // nil: the default
+@property (nonatomic) BOOL canHaveChildRows;
+@property (nonatomic, getter=isExpanded) BOOL expanded;
+@property (nonatomic) BOOL checkboxState;
+@property (nonatomic) BOOL showCheckBox;  // YES at creation
+@property (nonatomic, assign) LCocoaOutlineViewNode* treeNode;
+@property (nonatomic, assign) id<LCocoaOutlineViewRowDelegate> delegate;
+@property (nonatomic, copy) NSColor* textColor;        // nil: the system text colour
+@property (nonatomic, copy) NSColor* backgroundColor;  // nil: the default
 - (LCocoaOutlineViewItemModel*)getColumnItem:(NSString*)columnId;
 - (NSString*)getColumnText:(NSString*)columnId;
 @end

@@ -11,23 +11,27 @@
 @synthesize textColor = _textColor;
 @synthesize backgroundColor = _backgroundColor;
 
-- (id)init {
-  if ((self = [super init])) _showCheckBox = YES;
-  return self;
+- (id)init
+{
+    if ((self = [super init])) _showCheckBox = YES;
+    return self;
 }
 
-- (void)dealloc {
-  [_textColor release];
-  [_backgroundColor release];
-  [super dealloc];
+- (void)dealloc
+{
+    [_textColor release];
+    [_backgroundColor release];
+    [super dealloc];
 }
 
-- (LCocoaOutlineViewItemModel*)getColumnItem:(NSString*)columnId {
-  return [_delegate itemForColumn:columnId];
+- (LCocoaOutlineViewItemModel*)getColumnItem:(NSString*)columnId
+{
+    return [_delegate itemForColumn:columnId];
 }
 
-- (NSString*)getColumnText:(NSString*)columnId {
-  return [_delegate textForColumn:columnId];
+- (NSString*)getColumnText:(NSString*)columnId
+{
+    return [_delegate textForColumn:columnId];
 }
 
 @end

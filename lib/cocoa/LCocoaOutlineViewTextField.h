@@ -13,12 +13,12 @@
 extern const char kOutlineViewRowNode;  // text field -> its row's LCocoaOutlineViewNode (direct)
 
 @interface LCocoaOutlineViewTextField : LPlatformHostedTextField {
- @public
-  LCocoaOutlineViewImpl* outlineView;  // not owned
- @private
-  NSColor* _textColorSave;
+@public
+    LCocoaOutlineViewImpl* outlineView;  // not owned
+@private
+    NSColor* _textColorSave;
 }
-@property(nonatomic, copy) NSColor* textColorSave;
+@property (nonatomic, copy) NSColor* textColorSave;
 - (instancetype)initWithOutlineView:(LCocoaOutlineViewImpl*)view
                            columnID:(NSString*)columnId
                           alignment:(NSNumber*)alignment

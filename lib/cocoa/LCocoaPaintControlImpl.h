@@ -12,12 +12,12 @@
 class LPaintControl;
 
 @interface LCocoaPaintControlImpl : LCocoaViewBase {
- @private
-  LPaintControl* pPaintControl;   // not owned
-  NSImage* imgLayer;              // owned copy, nil at creation
-  unsigned char enabled;          // YES at creation
-  BOOL _ignoresMouseEvents;       // NO at creation
-  int64_t tag;
+@private
+    LPaintControl* pPaintControl;  // not owned
+    NSImage* imgLayer;             // owned copy, nil at creation
+    unsigned char enabled;         // YES at creation
+    BOOL _ignoresMouseEvents;      // NO at creation
+    int64_t tag;
 }
 - (instancetype)initWithRect:(NSRect)frame cid:(intptr_t)controlId llibWindow:(LMacWindow*)window;
 - (void)setPaintControl:(LPaintControl*)control;

@@ -8,12 +8,12 @@
 class LMainWindow;
 
 @interface LCocoaPasteBoard : NSObject {
- @public
-  LMainWindow* pMainWindow;
-  NSPasteboard* nsPasteBoard;
-  NSInteger iLastChangeCount;
-  id localEventMonitor;
-  id globalEventMonitor;
+@public
+    LMainWindow* pMainWindow;
+    NSPasteboard* nsPasteBoard;
+    NSInteger iLastChangeCount;
+    id localEventMonitor;
+    id globalEventMonitor;
 }
 - (id)initWithMainWindow:(LMainWindow*)mainWindow;
 // Installs the monitors, each once.

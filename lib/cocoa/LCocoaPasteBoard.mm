@@ -9,49 +9,53 @@ static const NSEventMask kLCocoaPasteBoardButtons =
 
 @implementation LCocoaPasteBoard
 
-- (id)initWithMainWindow:(LMainWindow*)mainWindow {
-  if ((self = [super init])) {
-    pMainWindow = mainWindow;
-    nsPasteBoard = [[NSPasteboard generalPasteboard] retain];
-    iLastChangeCount = [nsPasteBoard changeCount];
-  }
-  return self;
+- (id)initWithMainWindow:(LMainWindow*)mainWindow
+{
+    if ((self = [super init])) {
+        pMainWindow = mainWindow;
+        nsPasteBoard = [[NSPasteboard generalPasteboard] retain];
+        iLastChangeCount = [nsPasteBoard changeCount];
+    }
+    return self;
 }
 
-- (void)scheduleEventMonitorHandle {
-  // Not retained by the handlers, so that dealloc can run and remove them.
-  __block LCocoaPasteBoard* me = self;
-  if (localEventMonitor == nil) {
-    localEventMonitor = [[NSEvent lpAddLocalMonitorForEventsMatchingMask:kLCocoaPasteBoardButtons
-                                                                 handler:^NSEvent*(NSEvent* event) {
-                                                                   [me checkForChangesInPasteboard];
-                                                                   return event;
-                                                                 }] retain];
-  }
-  if (globalEventMonitor == nil) {
-    globalEventMonitor = [[NSEvent lpAddGlobalMonitorForEventsMatchingMask:kLCocoaPasteBoardButtons
-                                                                   handler:^(NSEvent*) {
-                                                                     [me checkForChangesInPasteboard];
-                                                                   }] retain];
-  }
+- (void)scheduleEventMonitorHandle
+{
+    // Not retained by the handlers, so that dealloc can run and remove them.
+    __block LCocoaPasteBoard* me = self;
+    if (localEventMonitor == nil) {
+        localEventMonitor = [[NSEvent lpAddLocalMonitorForEventsMatchingMask:kLCocoaPasteBoardButtons
+                                                                     handler:^NSEvent*(NSEvent* event) {
+                                                                         [me checkForChangesInPasteboard];
+                                                                         return event;
+                                                                     }] retain];
+    }
+    if (globalEventMonitor == nil) {
+        globalEventMonitor = [[NSEvent lpAddGlobalMonitorForEventsMatchingMask:kLCocoaPasteBoardButtons
+                                                                       handler:^(NSEvent*) {
+                                                                           [me checkForChangesInPasteboard];
+                                                                       }] retain];
+    }
 }
 
-- (void)checkForChangesInPasteboard {
-  NSInteger count = [nsPasteBoard changeCount];
-  if (count == iLastChangeCount) return;
-  iLastChangeCount = count;
-  if (pMainWindow != nullptr) pMainWindow->EvClipboardChanged();
+- (void)checkForChangesInPasteboard
+{
+    NSInteger count = [nsPasteBoard changeCount];
+    if (count == iLastChangeCount) return;
+    iLastChangeCount = count;
+    if (pMainWindow != nullptr) pMainWindow->EvClipboardChanged();
 }
 
-- (void)dealloc {
-  // The monitors go with the object; the general pasteboard stays for everyone else.
-  if (localEventMonitor != nil) [NSEvent lpRemoveMonitor:localEventMonitor];
-  if (globalEventMonitor != nil) [NSEvent lpRemoveMonitor:globalEventMonitor];
-  [localEventMonitor release];
-  [globalEventMonitor release];
-  pMainWindow = nullptr;
-  [nsPasteBoard release];
-  [super dealloc];
+- (void)dealloc
+{
+    // The monitors go with the object; the general pasteboard stays for everyone else.
+    if (localEventMonitor != nil) [NSEvent lpRemoveMonitor:localEventMonitor];
+    if (globalEventMonitor != nil) [NSEvent lpRemoveMonitor:globalEventMonitor];
+    [localEventMonitor release];
+    [globalEventMonitor release];
+    pMainWindow = nullptr;
+    [nsPasteBoard release];
+    [super dealloc];
 }
 
 @end

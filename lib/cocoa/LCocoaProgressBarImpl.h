@@ -8,9 +8,9 @@
 #import <AppKit/AppKit.h>
 
 @interface LCocoaProgressBarImpl : NSProgressIndicator {
- @private
-  long long tag;
-  NSTimer* modalTimer;  // steps the animation in the non-default modes while in a window
+@private
+    long long tag;
+    NSTimer* modalTimer;  // steps the animation in the non-default modes while in a window
 }
 - (instancetype)initWithFrame:(NSRect)frame;
 - (void)enableIndeterminate:(BOOL)on;

@@ -18,23 +18,23 @@ class LWindow;
 @class LCocoaPullDownListImpl;
 
 @interface LCocoaPullDownListMenuDelegate : NSObject {
- @private
-  LCocoaPullDownListImpl* pdl;  // not retained
-  LWindow* pWindow;             // not owned
-  NSMenuItem* selectedItem;     // not retained
-  BOOL bMenuOpen;
+@private
+    LCocoaPullDownListImpl* pdl;  // not retained
+    LWindow* pWindow;             // not owned
+    NSMenuItem* selectedItem;     // not retained
+    BOOL bMenuOpen;
 }
 - (instancetype)initWithPullDownList:(LCocoaPullDownListImpl*)list llibWindow:(LWindow*)window;
 - (BOOL)isMenuOpen;
 @end
 
 @interface LCocoaPullDownListImpl : NSPopUpButton {
- @private
-  LWindow* pWindow;  // not owned
-  int _selectionChangeCommand;
-  id _menuDelegate;  // retained
-  NSInteger selectedTag;  // the selected choice's index, -1 none
-  char titleBuffer[1024];
+@private
+    LWindow* pWindow;  // not owned
+    int _selectionChangeCommand;
+    id _menuDelegate;       // retained
+    NSInteger selectedTag;  // the selected choice's index, -1 none
+    char titleBuffer[1024];
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (void)setID:(int)cid;

@@ -9,9 +9,9 @@
 #import <AppKit/AppKit.h>
 
 @interface LCocoaRadioButtonGroupImpl : NSView {
- @private
-  NSMutableArray* arrDisabledChildren;
-  unsigned char enabled;
+@private
+    NSMutableArray* arrDisabledChildren;
+    unsigned char enabled;
 }
 - (instancetype)initWithFrame:(NSRect)frame;
 - (void)setEnabled:(BOOL)enable;

@@ -9,10 +9,10 @@
 class LWindow;
 
 @interface LCocoaScrollBarImpl : NSScroller {
- @private
-  LWindow* pWindow;  // not owned
-  int _minValue, _maxValue, _thumbSize;
-  long long tag;
+@private
+    LWindow* pWindow;  // not owned
+    int _minValue, _maxValue, _thumbSize;
+    long long tag;
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (void)setID:(int)cid;

@@ -6,8 +6,8 @@
 #import <AppKit/AppKit.h>
 
 @interface LCocoaSeparatorImpl : NSBox {
- @private
-  long long tag;
+@private
+    long long tag;
 }
 - (instancetype)initWithRect:(NSRect)frame;
 - (NSInteger)tag;

@@ -2,24 +2,28 @@
 
 @implementation LCocoaSeparatorImpl
 
-- (instancetype)initWithRect:(NSRect)frame {
-  self = [super initWithFrame:frame];
-  if (!self) return nil;
-  [self setBoxType:NSBoxSeparator];
-  [self setTitlePosition:NSNoTitle];
-  return self;
+- (instancetype)initWithRect:(NSRect)frame
+{
+    self = [super initWithFrame:frame];
+    if (!self) return nil;
+    [self setBoxType:NSBoxSeparator];
+    [self setTitlePosition:NSNoTitle];
+    return self;
 }
 
-- (NSInteger)tag {
-  return (NSInteger)tag;
+- (NSInteger)tag
+{
+    return (NSInteger)tag;
 }
 
-- (void)setTag:(NSInteger)value {
-  tag = value;
+- (void)setTag:(NSInteger)value
+{
+    tag = value;
 }
 
-- (BOOL)isFlipped {
-  return YES;
+- (BOOL)isFlipped
+{
+    return YES;
 }
 
 @end

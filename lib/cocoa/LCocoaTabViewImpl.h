@@ -13,11 +13,11 @@ class LWindow;
 @end
 
 @interface LCocoaTabViewImpl : NSTabView {
- @private
-  LWindow* pWindow;  // not owned
-  int iSelectingCmd;
-  int iSelectedCmd;
-  long long tag;
+@private
+    LWindow* pWindow;  // not owned
+    int iSelectingCmd;
+    int iSelectedCmd;
+    long long tag;
 }
 - (instancetype)initWithRect:(NSRect)frame cid:(int)cid llibWindow:(LWindow*)window;
 - (void)addTab:(const char*)label;
@@ -25,8 +25,8 @@ class LWindow;
 - (void)addTab:(const char*)label withPage:(NSView*)page;
 - (void)insertTab:(const char*)label withPage:(NSView*)page atIndex:(int)index;
 - (void)removeTab:(int)index;
-- (int)getCurrentTab;  // -1 when none
-- (void)selectTab:(int)index;  // past the last: the last; nothing without tabs
+- (int)getCurrentTab;                   // -1 when none
+- (void)selectTab:(int)index;           // past the last: the last; nothing without tabs
 - (const char*)getTabLabel:(int)index;  // "" for an index no tab has
 - (void)setTab:(int)index label:(const char*)label;
 - (int)count;

@@ -7,8 +7,8 @@
 #import <Foundation/Foundation.h>
 
 @interface LCocoaTextFieldFormatter : NSFormatter {
- @private
-  unsigned long long uMaximumTextLength;
+@private
+    unsigned long long uMaximumTextLength;
 }
 - (unsigned long long)maximumTextLength;
 - (void)setMaximumTextLength:(unsigned long long)limit;

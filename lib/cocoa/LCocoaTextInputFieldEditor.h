@@ -12,12 +12,12 @@
 class LWindow;
 
 @interface LCocoaTextInputFieldEditor : NSTextView {
- @private
-  NSView* parentView;  // not retained
-  LWindow* pWindow;    // not owned
-  NSUndoManager* undoMgr;
-  NSDictionary* selectionAttributes;
-  BOOL _readFromPasteboardDisabled;
+@private
+    NSView* parentView;  // not retained
+    LWindow* pWindow;    // not owned
+    NSUndoManager* undoMgr;
+    NSDictionary* selectionAttributes;
+    BOOL _readFromPasteboardDisabled;
 }
 - (instancetype)initWithParentView:(NSView*)control llibWindow:(LWindow*)window;
 - (void)setReadFromPasteboardDisabled:(BOOL)disabled;

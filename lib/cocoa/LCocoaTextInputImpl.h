@@ -16,13 +16,13 @@ class LWindow;
 @end
 
 @interface LCocoaTextInputImpl : NSTextField <NSTextFieldDelegate> {
- @private
-  LWindow* pWindow;  // not owned
-  BOOL bReadOnlyFlag;
-  unsigned char _acceptsFirstResponder;
-  BOOL _textChanged;
-  NSString* _prompt;  // owned copy; nil when none
-  NSTrackingArea* trackingArea;  // owned
+@private
+    LWindow* pWindow;  // not owned
+    BOOL bReadOnlyFlag;
+    unsigned char _acceptsFirstResponder;
+    BOOL _textChanged;
+    NSString* _prompt;             // owned copy; nil when none
+    NSTrackingArea* trackingArea;  // owned
 }
 - (instancetype)initInputWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (LWindow*)llibWindow;

@@ -10,9 +10,9 @@
 class LWindow;
 
 @interface LCocoaTextInputPasswdImpl : NSSecureTextField <NSTextFieldDelegate> {
- @private
-  LWindow* pWindow;  // not owned
-  BOOL bReadOnlyFlag;
+@private
+    LWindow* pWindow;  // not owned
+    BOOL bReadOnlyFlag;
 }
 - (instancetype)initInputWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (void)setMaximumTextLength:(unsigned long long)limit;

@@ -9,16 +9,16 @@
 class LWindow;
 
 @interface LCocoaTextStaticImplCell : NSTextFieldCell {
- @private
-  int vAlign;  // 0 top, 1 centre, 2 bottom
+@private
+    int vAlign;  // 0 top, 1 centre, 2 bottom
 }
 - (int)vAlign;
 - (void)setVAlign:(int)align;
 @end
 
 @interface LCocoaTextStaticImpl : NSTextField {
- @private
-  LWindow* pWindow;  // not owned
+@private
+    LWindow* pWindow;  // not owned
 }
 - (instancetype)initStaticWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 @end

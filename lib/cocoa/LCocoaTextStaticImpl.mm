@@ -3,64 +3,73 @@
 #import "cocoa/LTextFieldAdditions.h"
 #import "gui/LGuiFont.h"
 
-NSColor* LCocoaStaticDisabledColor(void) {
-  CGFloat c = (float)(160.0 / 255.0);
-  return [NSColor colorWithCalibratedRed:c green:c blue:c alpha:1];
+NSColor* LCocoaStaticDisabledColor(void)
+{
+    CGFloat c = (float)(160.0 / 255.0);
+    return [NSColor colorWithCalibratedRed:c green:c blue:c alpha:1];
 }
 
-static BOOL LCocoaStaticSameColor(NSColor* a, NSColor* b) {
-  NSColor* x = [a colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
-  NSColor* y = [b colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
-  if (!x || !y) return [a isEqual:b];
-  return fabs([x redComponent] - [y redComponent]) < 0.002 && fabs([x greenComponent] - [y greenComponent]) < 0.002 &&
-         fabs([x blueComponent] - [y blueComponent]) < 0.002 && fabs([x alphaComponent] - [y alphaComponent]) < 0.002;
+static BOOL LCocoaStaticSameColor(NSColor* a, NSColor* b)
+{
+    NSColor* x = [a colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+    NSColor* y = [b colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+    if (!x || !y) return [a isEqual:b];
+    return fabs([x redComponent] - [y redComponent]) < 0.002 && fabs([x greenComponent] - [y greenComponent]) < 0.002 &&
+           fabs([x blueComponent] - [y blueComponent]) < 0.002 && fabs([x alphaComponent] - [y alphaComponent]) < 0.002;
 }
 
 @implementation LCocoaTextStaticImplCell
 
-- (instancetype)init {
-  self = [super initTextCell:@""];
-  if (!self) return nil;
-  [self setFont:[NSFont labelFontOfSize:[NSFont systemFontSize]]];
-  [self setLineBreakMode:NSLineBreakByTruncatingTail];
-  vAlign = 0;
-  return self;
+- (instancetype)init
+{
+    self = [super initTextCell:@""];
+    if (!self) return nil;
+    [self setFont:[NSFont labelFontOfSize:[NSFont systemFontSize]]];
+    [self setLineBreakMode:NSLineBreakByTruncatingTail];
+    vAlign = 0;
+    return self;
 }
 
-- (int)vAlign {
-  return vAlign;
+- (int)vAlign
+{
+    return vAlign;
 }
 
-- (void)setVAlign:(int)align {
-  vAlign = align;
+- (void)setVAlign:(int)align
+{
+    vAlign = align;
 }
 
-- (NSRect)drawingRectForBounds:(NSRect)bounds {
-  NSRect r = [super drawingRectForBounds:bounds];
-  if ([[self attributedStringValue] length] == 0) return r;
-  BOOL centred = [self alignment] == NSCenterTextAlignment;
-  r.origin.x -= centred ? 4 : 2;
-  r.size.width += centred ? 8 : 4;
-  if (r.size.height >= 21) {
-    float line = (float)[NSFont systemFontSize] * LMacFontSizeGetRatio() + 0.5f;
-    r.origin.y = 21 - (int)line;
-  }
-  return r;
+- (NSRect)drawingRectForBounds:(NSRect)bounds
+{
+    NSRect r = [super drawingRectForBounds:bounds];
+    if ([[self attributedStringValue] length] == 0) return r;
+    BOOL centred = [self alignment] == NSCenterTextAlignment;
+    r.origin.x -= centred ? 4 : 2;
+    r.size.width += centred ? 8 : 4;
+    if (r.size.height >= 21) {
+        float line = (float)[NSFont systemFontSize] * LMacFontSizeGetRatio() + 0.5f;
+        r.origin.y = 21 - (int)line;
+    }
+    return r;
 }
 
-- (NSRect)titleRectForBounds:(NSRect)bounds {
-  NSRect r = [super titleRectForBounds:bounds];
-  NSAttributedString* text = [self attributedStringValue];
-  if (vAlign == 0 || [text length] == 0) return r;
-  CGFloat freeHeight = bounds.size.height - [text size].height;
-  CGFloat offset = vAlign == 2 ? freeHeight : vAlign == 1 ? freeHeight / 2 : 0;
-  r.origin.y = bounds.origin.y + offset;
-  r.size.height -= offset;
-  return r;
+- (NSRect)titleRectForBounds:(NSRect)bounds
+{
+    NSRect r = [super titleRectForBounds:bounds];
+    NSAttributedString* text = [self attributedStringValue];
+    if (vAlign == 0 || [text length] == 0) return r;
+    CGFloat freeHeight = bounds.size.height - [text size].height;
+    CGFloat offset = vAlign == 2 ? freeHeight : vAlign == 1 ? freeHeight / 2
+                                                            : 0;
+    r.origin.y = bounds.origin.y + offset;
+    r.size.height -= offset;
+    return r;
 }
 
-- (void)drawInteriorWithFrame:(NSRect)frame inView:(NSView*)view {
-  [super drawInteriorWithFrame:vAlign != 0 ? [self titleRectForBounds:frame] : frame inView:view];
+- (void)drawInteriorWithFrame:(NSRect)frame inView:(NSView*)view
+{
+    [super drawInteriorWithFrame:vAlign != 0 ? [self titleRectForBounds:frame] : frame inView:view];
 }
 
 - (void)selectWithFrame:(NSRect)frame
@@ -68,47 +77,52 @@ static BOOL LCocoaStaticSameColor(NSColor* a, NSColor* b) {
                  editor:(NSText*)editor
                delegate:(id)delegate
                   start:(NSInteger)start
-                 length:(NSInteger)length {
-  [super selectWithFrame:vAlign != 0 ? [self titleRectForBounds:frame] : frame
-                  inView:view
-                  editor:editor
-                delegate:delegate
-                   start:start
-                  length:length];
+                 length:(NSInteger)length
+{
+    [super selectWithFrame:vAlign != 0 ? [self titleRectForBounds:frame] : frame
+                    inView:view
+                    editor:editor
+                  delegate:delegate
+                     start:start
+                    length:length];
 }
 
 @end
 
 @implementation LCocoaTextStaticImpl
 
-- (instancetype)init {
-  [self release];
-  return nil;
+- (instancetype)init
+{
+    [self release];
+    return nil;
 }
 
-- (instancetype)initStaticWithRect:(NSRect)frame llibWindow:(LWindow*)window {
-  self = [super initWithFrame:frame];
-  if (!self) return nil;
-  pWindow = window;
-  LCocoaTextStaticImplCell* cell = [[LCocoaTextStaticImplCell alloc] init];
-  [self setCell:cell];
-  [cell release];
-  [self setFont:[NSFont labelFontOfSize:[NSFont systemFontSize]]];
-  [self setTextColor:[NSColor textColor]];
-  [self setStatic];
-  return self;
+- (instancetype)initStaticWithRect:(NSRect)frame llibWindow:(LWindow*)window
+{
+    self = [super initWithFrame:frame];
+    if (!self) return nil;
+    pWindow = window;
+    LCocoaTextStaticImplCell* cell = [[LCocoaTextStaticImplCell alloc] init];
+    [self setCell:cell];
+    [cell release];
+    [self setFont:[NSFont labelFontOfSize:[NSFont systemFontSize]]];
+    [self setTextColor:[NSColor textColor]];
+    [self setStatic];
+    return self;
 }
 
-- (BOOL)isFlipped {
-  return YES;
+- (BOOL)isFlipped
+{
+    return YES;
 }
 
-- (void)setEnabled:(BOOL)enable {
-  [super setEnabled:enable];
-  NSColor* current = [self textColor];
-  if (!current || LCocoaStaticSameColor(current, [NSColor textColor]) ||
-      LCocoaStaticSameColor(current, LCocoaStaticDisabledColor()))
-    [self setTextColor:enable ? [NSColor textColor] : LCocoaStaticDisabledColor()];
+- (void)setEnabled:(BOOL)enable
+{
+    [super setEnabled:enable];
+    NSColor* current = [self textColor];
+    if (!current || LCocoaStaticSameColor(current, [NSColor textColor]) ||
+        LCocoaStaticSameColor(current, LCocoaStaticDisabledColor()))
+        [self setTextColor:enable ? [NSColor textColor] : LCocoaStaticDisabledColor()];
 }
 
 @end

@@ -10,15 +10,15 @@
 #import <AppKit/AppKit.h>
 
 @interface LCocoaTooltipView : NSView {
- @private
-  NSString* nszText;   // owned copy; nil: nothing drawn, every size zero
-  NSTextView* textView;  // owned
-  BOOL bBubbletip;
-  int arrowSide;
-  float fArrowSize;
-  float fTextMargin;
-  float fCornerRadius;
-  float fMaxTextWidthPts;
+@private
+    NSString* nszText;     // owned copy; nil: nothing drawn, every size zero
+    NSTextView* textView;  // owned
+    BOOL bBubbletip;
+    int arrowSide;
+    float fArrowSize;
+    float fTextMargin;
+    float fCornerRadius;
+    float fMaxTextWidthPts;
 }
 - (instancetype)initWithFrame:(NSRect)frame withText:(NSString*)text bubbleTipShape:(BOOL)bubble;
 - (void)setText:(NSString*)text;
@@ -36,17 +36,17 @@
 @end
 
 @interface LCocoaTooltipImpl : NSPanel {
- @private
-  NSString* nszText;
-  BOOL bBubbletip;
-  NSView* hwndControl;  // not owned
-  NSPoint nsPoint;      // anchor, screen points
-  int tooltipPlace;
-  LCocoaTooltipView* tooltipView;
-  id localEventMonitor;
-  NSWindow* observedParent;  // not retained
-  NSTimer* timer;
-  BOOL bIsShown;
+@private
+    NSString* nszText;
+    BOOL bBubbletip;
+    NSView* hwndControl;  // not owned
+    NSPoint nsPoint;      // anchor, screen points
+    int tooltipPlace;
+    LCocoaTooltipView* tooltipView;
+    id localEventMonitor;
+    NSWindow* observedParent;  // not retained
+    NSTimer* timer;
+    BOOL bIsShown;
 }
 - (instancetype)initWithText:(NSString*)text bubbleTipShape:(BOOL)bubble;
 - (void)setParentWindow:(NSWindow*)window;

@@ -11,10 +11,10 @@ class LWindow;
 @class LCocoaTooltipImpl;
 
 @interface LCocoaSliderCellImpl : NSSliderCell {
- @private
-  LCocoaTooltipImpl* sliderValueTooltip;  // owned
-  BOOL bTracking;
-  NSRect _knobBounds;
+@private
+    LCocoaTooltipImpl* sliderValueTooltip;  // owned
+    BOOL bTracking;
+    NSRect _knobBounds;
 }
 - (NSRect)knobBounds;
 - (LCocoaTooltipImpl*)valueTooltip;
@@ -23,9 +23,9 @@ class LWindow;
 @end
 
 @interface LCocoaTrackBarImpl : NSSlider {
- @private
-  LWindow* pWindow;  // not owned
-  unsigned char showToolTip;
+@private
+    LWindow* pWindow;  // not owned
+    unsigned char showToolTip;
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window;
 - (LWindow*)llibWindow;

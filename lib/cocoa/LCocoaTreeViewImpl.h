@@ -15,31 +15,31 @@ class LTreeViewDragHandler;
 extern NSString* const kLCocoaTreeViewColumnId;  // "TVCOLUMN"
 
 @interface LCocoaTreeViewImpl : LCocoaOutlineViewImpl {
- @private
-  LCocoaTreeViewManager* _manager;
+@private
+    LCocoaTreeViewManager* _manager;
 }
-@property(nonatomic, retain) LCocoaTreeViewManager* manager;
+@property (nonatomic, retain) LCocoaTreeViewManager* manager;
 // Bit 3: editable; bit 8: check boxes.
 - (void)setDefaultSettingsAndFlags:(uint32_t)flags;
 @end
 
 @interface LCocoaTreeViewRowModel : LCocoaOutlineViewRowModel <LCocoaOutlineViewRowDelegate> {
- @private
-  LCocoaOutlineViewItemModel* _item;
+@private
+    LCocoaOutlineViewItemModel* _item;
 }
 - (LCocoaOutlineViewItemModel*)item;
 - (void)setSelectedImage:(NSImage*)image forColumn:(NSString*)columnId;
 @end
 
 @interface LCocoaTreeViewManager : LCocoaOutlineViewManager {
- @public
-  LCocoaTreeViewImpl* treeView;  // not owned
-  LTreeViewLabelEditHandler* pEditHandler;  // not owned
-  LTreeViewDragHandler* pDragHandler;       // not owned
-  NSMutableIndexSet* selectedIndexes;
+@public
+    LCocoaTreeViewImpl* treeView;             // not owned
+    LTreeViewLabelEditHandler* pEditHandler;  // not owned
+    LTreeViewDragHandler* pDragHandler;       // not owned
+    NSMutableIndexSet* selectedIndexes;
 }
-@property(nonatomic, assign) LTreeViewLabelEditHandler* editHandler;
-@property(nonatomic, assign) LTreeViewDragHandler* tvDragHandler;
+@property (nonatomic, assign) LTreeViewLabelEditHandler* editHandler;
+@property (nonatomic, assign) LTreeViewDragHandler* tvDragHandler;
 - (instancetype)initWithTreeView:(LCocoaTreeViewImpl*)tree llibWindow:(LWindow*)window;
 - (LCocoaTreeViewRowModel*)createItem:(const char*)text withImage:(int)image withData:(uint64_t)data;
 - (LCocoaOutlineViewNode*)addItem:(const char*)text toParent:(LCocoaOutlineViewNode*)parent afterItem:(LCocoaOutlineViewNode*)after withImage:(int)image withData:(uint64_t)data;

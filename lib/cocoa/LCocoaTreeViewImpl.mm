@@ -14,121 +14,140 @@ NSString* const kLCocoaTreeViewColumnId = @"TVCOLUMN";
 
 @implementation LCocoaTreeViewImpl
 
-- (void)dealloc {
-  [_manager detachFromView];
-  [_manager release];
-  [super dealloc];
+- (void)dealloc
+{
+    [_manager detachFromView];
+    [_manager release];
+    [super dealloc];
 }
 
-- (LCocoaTreeViewManager*)manager {
-  return _manager;
+- (LCocoaTreeViewManager*)manager
+{
+    return _manager;
 }
 
-- (void)setManager:(LCocoaTreeViewManager*)manager {
-  if (manager == _manager) return;
-  [_manager detachFromView];
-  [manager retain];
-  [_manager release];
-  _manager = manager;
-  if (manager) {
-    [self setDataSource:manager];
-    [self setDelegate:manager];
-  }
-  [self reloadData];
+- (void)setManager:(LCocoaTreeViewManager*)manager
+{
+    if (manager == _manager) return;
+    [_manager detachFromView];
+    [manager retain];
+    [_manager release];
+    _manager = manager;
+    if (manager) {
+        [self setDataSource:manager];
+        [self setDelegate:manager];
+    }
+    [self reloadData];
 }
 
-- (void)setDefaultSettingsAndFlags:(uint32_t)flags {
-  [self setAllowsColumnSelection:NO];
-  [self setAllowsColumnResizing:YES];
-  [self setColumnAutoresizingStyle:NSTableViewFirstColumnOnlyAutoresizingStyle];
-  [self setEditable:(flags & (1u << 3)) != 0];
-  [self setHierarchical:YES];
-  [self setHasCheckboxes:(flags & (1u << 8)) != 0];
-  [self setFocusRingType:NSFocusRingTypeNone];
-  [self setLpFlatRows:NO];
+- (void)setDefaultSettingsAndFlags:(uint32_t)flags
+{
+    [self setAllowsColumnSelection:NO];
+    [self setAllowsColumnResizing:YES];
+    [self setColumnAutoresizingStyle:NSTableViewFirstColumnOnlyAutoresizingStyle];
+    [self setEditable:(flags & (1u << 3)) != 0];
+    [self setHierarchical:YES];
+    [self setHasCheckboxes:(flags & (1u << 8)) != 0];
+    [self setFocusRingType:NSFocusRingTypeNone];
+    [self setLpFlatRows:NO];
 }
 
-- (void)mouseDown:(NSEvent*)event {
-  [self loseEditControlFocus];
-  [super mouseDown:event];
+- (void)mouseDown:(NSEvent*)event
+{
+    [self loseEditControlFocus];
+    [super mouseDown:event];
 }
 
-- (void)rightMouseDown:(NSEvent*)event {
-  [self loseEditControlFocus];
-  if ([self getCommandId:&keyCmdCtrlRightClick] >= 0 && [self sendCommandWithKey:&keyCmdCtrlRightClick toWindow:pWindow])
-    return;
-  [super rightMouseDown:event];
+- (void)rightMouseDown:(NSEvent*)event
+{
+    [self loseEditControlFocus];
+    if ([self getCommandId:&keyCmdCtrlRightClick] >= 0 && [self sendCommandWithKey:&keyCmdCtrlRightClick toWindow:pWindow])
+        return;
+    [super rightMouseDown:event];
 }
 
-- (void)textFieldReceivedFocus:(NSTextField*)field {
-  [_manager textFieldReceivedFocus:field];
+- (void)textFieldReceivedFocus:(NSTextField*)field
+{
+    [_manager textFieldReceivedFocus:field];
 }
 
 @end
 
 @implementation LCocoaTreeViewRowModel
 
-- (id)init {
-  if ((self = [super init])) {
-    _item = [[LCocoaOutlineViewItemModel alloc] init];
-    [self setDelegate:self];
-    [self setCanHaveChildRows:YES];
-  }
-  return self;
+- (id)init
+{
+    if ((self = [super init])) {
+        _item = [[LCocoaOutlineViewItemModel alloc] init];
+        [self setDelegate:self];
+        [self setCanHaveChildRows:YES];
+    }
+    return self;
 }
 
-- (void)dealloc {
-  [_item release];
-  [super dealloc];
+- (void)dealloc
+{
+    [_item release];
+    [super dealloc];
 }
 
-- (LCocoaOutlineViewItemModel*)item {
-  return _item;
+- (LCocoaOutlineViewItemModel*)item
+{
+    return _item;
 }
 
-- (LCocoaOutlineViewItemModel*)itemForColumn:(NSString*)columnId {
-  (void)columnId;
-  return _item;
+- (LCocoaOutlineViewItemModel*)itemForColumn:(NSString*)columnId
+{
+    (void)columnId;
+    return _item;
 }
 
-- (void)setText:(const char*)utf8 forColumn:(NSString*)columnId {
-  (void)columnId;
-  [_item setText:LMacNSStringFromString(utf8)];
+- (void)setText:(const char*)utf8 forColumn:(NSString*)columnId
+{
+    (void)columnId;
+    [_item setText:LMacNSStringFromString(utf8)];
 }
 
-- (NSString*)textForColumn:(NSString*)columnId {
-  (void)columnId;
-  return [_item text];
+- (NSString*)textForColumn:(NSString*)columnId
+{
+    (void)columnId;
+    return [_item text];
 }
 
-- (void)setImage:(NSImage*)image forColumn:(NSString*)columnId {
-  (void)columnId;
-  [_item setImage:image];
+- (void)setImage:(NSImage*)image forColumn:(NSString*)columnId
+{
+    (void)columnId;
+    [_item setImage:image];
 }
 
-- (NSImage*)imageForColumn:(NSString*)columnId {
-  (void)columnId;
-  return [_item image];
+- (NSImage*)imageForColumn:(NSString*)columnId
+{
+    (void)columnId;
+    return [_item image];
 }
 
-- (void)setSelectedImage:(NSImage*)image forColumn:(NSString*)columnId {
-  (void)columnId;
-  [_item setSelectedImage:image];
+- (void)setSelectedImage:(NSImage*)image forColumn:(NSString*)columnId
+{
+    (void)columnId;
+    [_item setSelectedImage:image];
 }
 
-- (void)setData:(uint64_t)data forColumn:(NSString*)columnId {
-  (void)columnId;
-  [_item setData:data];
+- (void)setData:(uint64_t)data forColumn:(NSString*)columnId
+{
+    (void)columnId;
+    [_item setData:data];
 }
 
-- (uint64_t)dataForColumn:(NSString*)columnId {
-  (void)columnId;
-  return [_item data];
+- (uint64_t)dataForColumn:(NSString*)columnId
+{
+    (void)columnId;
+    return [_item data];
 }
 
-- (id)valueForUndefinedKey:(NSString*)key {
-  (void)key;
-  return [_item text];
+- (id)valueForUndefinedKey:(NSString*)key
+{
+    (void)key;
+    return [_item text];
 }
 
 @end
@@ -138,237 +157,273 @@ NSString* const kLCocoaTreeViewColumnId = @"TVCOLUMN";
 @synthesize editHandler = pEditHandler;
 @synthesize tvDragHandler = pDragHandler;
 
-- (instancetype)initWithTreeView:(LCocoaTreeViewImpl*)tree llibWindow:(LWindow*)window {
-  if (!(self = [super initWithOutlineView:tree llibWindow:window])) return nil;
-  treeView = tree;
-  [tree setDataSource:self];
-  [tree setDelegate:self];
-  [tree setTarget:self];
-  nszColumn0ID = [kLCocoaTreeViewColumnId copy];
-  NSTableColumn* column = [[[NSTableColumn alloc] initWithIdentifier:kLCocoaTreeViewColumnId] autorelease];
-  [column setMinWidth:200];
-  [column setWidth:MAX(200, [tree frame].size.width)];
-  [column setResizingMask:NSTableColumnAutoresizingMask | NSTableColumnUserResizingMask];
-  NSSortDescriptor* sort = [NSSortDescriptor sortDescriptorWithKey:kLCocoaTreeViewColumnId ascending:YES];
-  [column setSortDescriptorPrototype:sort];
-  [arrSortDesc addObject:sort];
-  [tree addTableColumn:column];
-  [tree setOutlineTableColumn:column];
-  [arrColumnIDs addObject:kLCocoaTreeViewColumnId];
-  selectedIndexes = [[NSMutableIndexSet alloc] init];
-  return self;
+- (instancetype)initWithTreeView:(LCocoaTreeViewImpl*)tree llibWindow:(LWindow*)window
+{
+    if (!(self = [super initWithOutlineView:tree llibWindow:window])) return nil;
+    treeView = tree;
+    [tree setDataSource:self];
+    [tree setDelegate:self];
+    [tree setTarget:self];
+    nszColumn0ID = [kLCocoaTreeViewColumnId copy];
+    NSTableColumn* column = [[[NSTableColumn alloc] initWithIdentifier:kLCocoaTreeViewColumnId] autorelease];
+    [column setMinWidth:200];
+    [column setWidth:MAX(200, [tree frame].size.width)];
+    [column setResizingMask:NSTableColumnAutoresizingMask | NSTableColumnUserResizingMask];
+    NSSortDescriptor* sort = [NSSortDescriptor sortDescriptorWithKey:kLCocoaTreeViewColumnId ascending:YES];
+    [column setSortDescriptorPrototype:sort];
+    [arrSortDesc addObject:sort];
+    [tree addTableColumn:column];
+    [tree setOutlineTableColumn:column];
+    [arrColumnIDs addObject:kLCocoaTreeViewColumnId];
+    selectedIndexes = [[NSMutableIndexSet alloc] init];
+    return self;
 }
 
-- (void)detachFromView {
-  [super detachFromView];
-  treeView = nil;
+- (void)detachFromView
+{
+    [super detachFromView];
+    treeView = nil;
 }
 
-- (void)dealloc {
-  [selectedIndexes release];
-  [super dealloc];
+- (void)dealloc
+{
+    [selectedIndexes release];
+    [super dealloc];
 }
 
-- (LCocoaTreeViewRowModel*)createItem:(const char*)text withImage:(int)image withData:(uint64_t)data {
-  LCocoaTreeViewRowModel* row = [[[LCocoaTreeViewRowModel alloc] init] autorelease];
-  [[row item] setCanShowImage:YES];
-  [row setText:text forColumn:nil];
-  [row setData:data forColumn:nil];
-  if (image >= 0 && image < (int)[arrImages count]) [row setImage:[arrImages objectAtIndex:(NSUInteger)image] forColumn:nil];
-  return row;
+- (LCocoaTreeViewRowModel*)createItem:(const char*)text withImage:(int)image withData:(uint64_t)data
+{
+    LCocoaTreeViewRowModel* row = [[[LCocoaTreeViewRowModel alloc] init] autorelease];
+    [[row item] setCanShowImage:YES];
+    [row setText:text forColumn:nil];
+    [row setData:data forColumn:nil];
+    if (image >= 0 && image < (int)[arrImages count]) [row setImage:[arrImages objectAtIndex:(NSUInteger)image] forColumn:nil];
+    return row;
 }
 
-- (void)lpAdded:(LCocoaOutlineViewNode*)node widen:(BOOL)widen {
-  if (widen) {
-    NSTableColumn* column = [treeView outlineTableColumn];
-    CGFloat width = ((CGFloat)[node depth] - 1) * 16 + 200;
-    if ([column minWidth] < width) [column setMinWidth:width];
-    if ([column width] < width) [column setWidth:width];
-  }
-  [self reloadAndRestoreSelections];
-  [self ensureVisible:node];
+- (void)lpAdded:(LCocoaOutlineViewNode*)node widen:(BOOL)widen
+{
+    if (widen) {
+        NSTableColumn* column = [treeView outlineTableColumn];
+        CGFloat width = ((CGFloat)[node depth] - 1) * 16 + 200;
+        if ([column minWidth] < width) [column setMinWidth:width];
+        if ([column width] < width) [column setWidth:width];
+    }
+    [self reloadAndRestoreSelections];
+    [self ensureVisible:node];
 }
 
-- (LCocoaOutlineViewNode*)addItem:(const char*)text toParent:(LCocoaOutlineViewNode*)parent afterItem:(LCocoaOutlineViewNode*)after withImage:(int)image withData:(uint64_t)data {
-  LCocoaTreeViewRowModel* row = [self createItem:text withImage:image withData:data];
-  LCocoaOutlineViewNode* node = [LCocoaOutlineViewNode treeNodeWithRepresentedObject:row];
-  [row setTreeNode:node];
-  if (!parent) parent = rootNode;
-  NSUInteger at = after ? [[parent childNodes] indexOfObjectIdenticalTo:after] : NSNotFound;
-  [parent insertChild:node atIndex:(at == NSNotFound || at + 1 >= [[parent childNodes] count]) ? -1 : (NSInteger)at + 1];
-  [self lpAdded:node widen:YES];
-  return node;
+- (LCocoaOutlineViewNode*)addItem:(const char*)text toParent:(LCocoaOutlineViewNode*)parent afterItem:(LCocoaOutlineViewNode*)after withImage:(int)image withData:(uint64_t)data
+{
+    LCocoaTreeViewRowModel* row = [self createItem:text withImage:image withData:data];
+    LCocoaOutlineViewNode* node = [LCocoaOutlineViewNode treeNodeWithRepresentedObject:row];
+    [row setTreeNode:node];
+    if (!parent) parent = rootNode;
+    NSUInteger at = after ? [[parent childNodes] indexOfObjectIdenticalTo:after] : NSNotFound;
+    [parent insertChild:node atIndex:(at == NSNotFound || at + 1 >= [[parent childNodes] count]) ? -1 : (NSInteger)at + 1];
+    [self lpAdded:node widen:YES];
+    return node;
 }
 
-- (LCocoaOutlineViewNode*)addItemFirst:(const char*)text toParent:(LCocoaOutlineViewNode*)parent withImage:(int)image withData:(uint64_t)data {
-  LCocoaTreeViewRowModel* row = [self createItem:text withImage:image withData:data];
-  LCocoaOutlineViewNode* node = [LCocoaOutlineViewNode treeNodeWithRepresentedObject:row];
-  [row setTreeNode:node];
-  [(parent ? parent : rootNode) insertChild:node atIndex:0];
-  [self lpAdded:node widen:NO];
-  return node;
+- (LCocoaOutlineViewNode*)addItemFirst:(const char*)text toParent:(LCocoaOutlineViewNode*)parent withImage:(int)image withData:(uint64_t)data
+{
+    LCocoaTreeViewRowModel* row = [self createItem:text withImage:image withData:data];
+    LCocoaOutlineViewNode* node = [LCocoaOutlineViewNode treeNodeWithRepresentedObject:row];
+    [row setTreeNode:node];
+    [(parent ? parent : rootNode) insertChild:node atIndex:0];
+    [self lpAdded:node widen:NO];
+    return node;
 }
 
-- (LCocoaOutlineViewNode*)addItemLast:(const char*)text toParent:(LCocoaOutlineViewNode*)parent withImage:(int)image withData:(uint64_t)data {
-  return [self addItem:text toParent:parent afterItem:nil withImage:image withData:data];
+- (LCocoaOutlineViewNode*)addItemLast:(const char*)text toParent:(LCocoaOutlineViewNode*)parent withImage:(int)image withData:(uint64_t)data
+{
+    return [self addItem:text toParent:parent afterItem:nil withImage:image withData:data];
 }
 
-- (void)deleteItem:(LCocoaOutlineViewNode*)node {
-  [[node parentNode] removeChild:node];
+- (void)deleteItem:(LCocoaOutlineViewNode*)node
+{
+    [[node parentNode] removeChild:node];
 }
 
-- (void)lpReloadNode:(LCocoaOutlineViewNode*)node {
-  NSInteger row = [treeView rowForItem:node];
-  if (row >= 0) [treeView reloadDataForRowIndexes:[NSIndexSet indexSetWithIndex:(NSUInteger)row] columnIndexes:[NSIndexSet indexSetWithIndex:0]];
+- (void)lpReloadNode:(LCocoaOutlineViewNode*)node
+{
+    NSInteger row = [treeView rowForItem:node];
+    if (row >= 0) [treeView reloadDataForRowIndexes:[NSIndexSet indexSetWithIndex:(NSUInteger)row] columnIndexes:[NSIndexSet indexSetWithIndex:0]];
 }
 
-- (void)setText:(const char*)text forItem:(LCocoaOutlineViewNode*)node {
-  if (!node) return;
-  [[node representedObject] setText:text forColumn:nil];
-  [self lpReloadNode:node];
+- (void)setText:(const char*)text forItem:(LCocoaOutlineViewNode*)node
+{
+    if (!node) return;
+    [[node representedObject] setText:text forColumn:nil];
+    [self lpReloadNode:node];
 }
 
-- (char*)getText:(char*)buffer forItem:(LCocoaOutlineViewNode*)node {
-  if (!buffer) return buffer;
-  buffer[0] = 0;
-  const char* text = [[[node representedObject] textForColumn:nil] UTF8String];
-  if (text) utf8strlcpy(buffer, text, 260);
-  return buffer;
+- (char*)getText:(char*)buffer forItem:(LCocoaOutlineViewNode*)node
+{
+    if (!buffer) return buffer;
+    buffer[0] = 0;
+    const char* text = [[[node representedObject] textForColumn:nil] UTF8String];
+    if (text) utf8strlcpy(buffer, text, 260);
+    return buffer;
 }
 
-- (void)setImage:(int)image forItem:(LCocoaOutlineViewNode*)node {
-  if (!node || image < 0 || image >= (int)[arrImages count]) return;
-  [[node representedObject] setImage:[arrImages objectAtIndex:(NSUInteger)image] forColumn:nil];
-  [self lpReloadNode:node];
+- (void)setImage:(int)image forItem:(LCocoaOutlineViewNode*)node
+{
+    if (!node || image < 0 || image >= (int)[arrImages count]) return;
+    [[node representedObject] setImage:[arrImages objectAtIndex:(NSUInteger)image] forColumn:nil];
+    [self lpReloadNode:node];
 }
 
-- (void)setSelectedImage:(int)image forItem:(LCocoaOutlineViewNode*)node {
-  if (!node || image < 0 || image >= (int)[arrImages count]) return;
-  [[node representedObject] setSelectedImage:[arrImages objectAtIndex:(NSUInteger)image] forColumn:nil];
-  [self lpReloadNode:node];
+- (void)setSelectedImage:(int)image forItem:(LCocoaOutlineViewNode*)node
+{
+    if (!node || image < 0 || image >= (int)[arrImages count]) return;
+    [[node representedObject] setSelectedImage:[arrImages objectAtIndex:(NSUInteger)image] forColumn:nil];
+    [self lpReloadNode:node];
 }
 
-- (int)imageForItem:(LCocoaOutlineViewNode*)node {
-  NSImage* image = [[node representedObject] imageForColumn:nil];
-  NSUInteger i = image ? [arrImages indexOfObjectIdenticalTo:image] : NSNotFound;
-  return i == NSNotFound ? -1 : (int)i;
+- (int)imageForItem:(LCocoaOutlineViewNode*)node
+{
+    NSImage* image = [[node representedObject] imageForColumn:nil];
+    NSUInteger i = image ? [arrImages indexOfObjectIdenticalTo:image] : NSNotFound;
+    return i == NSNotFound ? -1 : (int)i;
 }
 
-- (void)setData:(uint64_t)data forItem:(LCocoaOutlineViewNode*)node {
-  [[node representedObject] setData:data forColumn:nil];
+- (void)setData:(uint64_t)data forItem:(LCocoaOutlineViewNode*)node
+{
+    [[node representedObject] setData:data forColumn:nil];
 }
 
-- (uint64_t)dataForItem:(LCocoaOutlineViewNode*)node {
-  return node ? [[node representedObject] dataForColumn:nil] : 0;
+- (uint64_t)dataForItem:(LCocoaOutlineViewNode*)node
+{
+    return node ? [[node representedObject] dataForColumn:nil] : 0;
 }
 
-- (LCocoaOutlineViewNode*)getSelectedItem {
-  NSInteger row = [treeView selectedRow];
-  return row >= 0 ? [treeView itemAtRow:row] : nil;
+- (LCocoaOutlineViewNode*)getSelectedItem
+{
+    NSInteger row = [treeView selectedRow];
+    return row >= 0 ? [treeView itemAtRow:row] : nil;
 }
 
-- (void)selectItem:(LCocoaOutlineViewNode*)node {
-  if (!node) {
-    [treeView deselectAll:nil];
-    return;
-  }
-  if (![node representedObject]) return;
-  [self expandAncestors:node];
-  NSInteger row = [treeView rowForItem:node];
-  if (row < 0) return;
-  [treeView selectRowIndexes:[NSIndexSet indexSetWithIndex:(NSUInteger)row] byExtendingSelection:NO];
-  [treeView scrollRowToVisible:row];
+- (void)selectItem:(LCocoaOutlineViewNode*)node
+{
+    if (!node) {
+        [treeView deselectAll:nil];
+        return;
+    }
+    if (![node representedObject]) return;
+    [self expandAncestors:node];
+    NSInteger row = [treeView rowForItem:node];
+    if (row < 0) return;
+    [treeView selectRowIndexes:[NSIndexSet indexSetWithIndex:(NSUInteger)row] byExtendingSelection:NO];
+    [treeView scrollRowToVisible:row];
 }
 
-- (int)getItemIndex:(LCocoaOutlineViewNode*)node {
-  return node ? (int)[treeView rowForItem:node] : -1;
+- (int)getItemIndex:(LCocoaOutlineViewNode*)node
+{
+    return node ? (int)[treeView rowForItem:node] : -1;
 }
 
-- (LCocoaOutlineViewNode*)getItem:(int)row {
-  return row < 0 ? nil : [self treeNodeOfRow:row inParent:nil];
+- (LCocoaOutlineViewNode*)getItem:(int)row
+{
+    return row < 0 ? nil : [self treeNodeOfRow:row inParent:nil];
 }
 
-- (LCocoaOutlineViewNode*)getRoot {
-  NSArray* top = [rootNode childNodes];
-  return [top count] ? [top objectAtIndex:0] : nil;
+- (LCocoaOutlineViewNode*)getRoot
+{
+    NSArray* top = [rootNode childNodes];
+    return [top count] ? [top objectAtIndex:0] : nil;
 }
 
-- (LCocoaOutlineViewNode*)firstChildOfItem:(LCocoaOutlineViewNode*)node {
-  NSArray* children = [node childNodes];
-  return [children count] ? [children objectAtIndex:0] : nil;
+- (LCocoaOutlineViewNode*)firstChildOfItem:(LCocoaOutlineViewNode*)node
+{
+    NSArray* children = [node childNodes];
+    return [children count] ? [children objectAtIndex:0] : nil;
 }
 
-- (LCocoaOutlineViewNode*)lpSibling:(LCocoaOutlineViewNode*)node step:(NSInteger)step {
-  NSArray* siblings = [[node parentNode] childNodes];
-  NSUInteger i = node ? [siblings indexOfObjectIdenticalTo:node] : NSNotFound;
-  if (i == NSNotFound) return nil;
-  NSInteger j = (NSInteger)i + step;
-  return j >= 0 && j < (NSInteger)[siblings count] ? [siblings objectAtIndex:(NSUInteger)j] : nil;
+- (LCocoaOutlineViewNode*)lpSibling:(LCocoaOutlineViewNode*)node step:(NSInteger)step
+{
+    NSArray* siblings = [[node parentNode] childNodes];
+    NSUInteger i = node ? [siblings indexOfObjectIdenticalTo:node] : NSNotFound;
+    if (i == NSNotFound) return nil;
+    NSInteger j = (NSInteger)i + step;
+    return j >= 0 && j < (NSInteger)[siblings count] ? [siblings objectAtIndex:(NSUInteger)j] : nil;
 }
 
-- (LCocoaOutlineViewNode*)nextSiblingOfItem:(LCocoaOutlineViewNode*)node {
-  return [self lpSibling:node step:1];
+- (LCocoaOutlineViewNode*)nextSiblingOfItem:(LCocoaOutlineViewNode*)node
+{
+    return [self lpSibling:node step:1];
 }
 
-- (LCocoaOutlineViewNode*)previousSiblingOfItem:(LCocoaOutlineViewNode*)node {
-  return [self lpSibling:node step:-1];
+- (LCocoaOutlineViewNode*)previousSiblingOfItem:(LCocoaOutlineViewNode*)node
+{
+    return [self lpSibling:node step:-1];
 }
 
-- (void)expandTreeRoot {
-  [self expandItem:[self getRoot]];
+- (void)expandTreeRoot
+{
+    [self expandItem:[self getRoot]];
 }
 
-- (void)expandAncestors:(LCocoaOutlineViewNode*)node {
-  NSMutableArray* chain = [NSMutableArray array];
-  for (LCocoaOutlineViewNode* n = [node parentNode]; n && n != rootNode; n = [n parentNode]) [chain insertObject:n atIndex:0];
-  for (LCocoaOutlineViewNode* n in chain) [self expandItem:n];
+- (void)expandAncestors:(LCocoaOutlineViewNode*)node
+{
+    NSMutableArray* chain = [NSMutableArray array];
+    for (LCocoaOutlineViewNode* n = [node parentNode]; n && n != rootNode; n = [n parentNode])
+        [chain insertObject:n atIndex:0];
+    for (LCocoaOutlineViewNode* n in chain)
+        [self expandItem:n];
 }
 
-- (void)expandItem:(LCocoaOutlineViewNode*)node {
-  if (!node) return;
-  [[node representedObject] setExpanded:YES];
-  [treeView expandItem:node];
+- (void)expandItem:(LCocoaOutlineViewNode*)node
+{
+    if (!node) return;
+    [[node representedObject] setExpanded:YES];
+    [treeView expandItem:node];
 }
 
-- (void)collapseItem:(LCocoaOutlineViewNode*)node {
-  if (!node) return;
-  [[node representedObject] setExpanded:NO];
-  [treeView collapseItem:node];
+- (void)collapseItem:(LCocoaOutlineViewNode*)node
+{
+    if (!node) return;
+    [[node representedObject] setExpanded:NO];
+    [treeView collapseItem:node];
 }
 
-- (void)ensureVisible:(LCocoaOutlineViewNode*)node {
-  [self expandAncestors:node];
-  NSInteger row = [treeView rowForItem:node];
-  if (row >= 0) [treeView scrollRowToVisible:row];
+- (void)ensureVisible:(LCocoaOutlineViewNode*)node
+{
+    [self expandAncestors:node];
+    NSInteger row = [treeView rowForItem:node];
+    if (row >= 0) [treeView scrollRowToVisible:row];
 }
 
 // ---- AppKit ----
 
-- (BOOL)outlineView:(NSOutlineView*)view isItemExpandable:(id)item {
-  (void)view;
-  return ![item isLeaf];
+- (BOOL)outlineView:(NSOutlineView*)view isItemExpandable:(id)item
+{
+    (void)view;
+    return ![item isLeaf];
 }
 
-- (void)outlineViewSelectionDidChange:(NSNotification*)note {
-  [super outlineViewSelectionDidChange:note];
-  // Rows that changed selection show their image or their selected image.
-  NSMutableIndexSet* changed = [[selectedIndexes mutableCopy] autorelease];
-  [changed addIndexes:[treeView selectedRowIndexes]];
-  [selectedIndexes removeAllIndexes];
-  [selectedIndexes addIndexes:[treeView selectedRowIndexes]];
-  NSInteger count = [treeView numberOfRows];
-  NSMutableIndexSet* rows = [NSMutableIndexSet indexSet];
-  for (NSUInteger r = [changed firstIndex]; r != NSNotFound; r = [changed indexGreaterThanIndex:r])
-    if ((NSInteger)r < count) [rows addIndex:r];
-  [treeView reloadDataForRowIndexes:rows columnIndexes:[NSIndexSet indexSetWithIndex:0]];
+- (void)outlineViewSelectionDidChange:(NSNotification*)note
+{
+    [super outlineViewSelectionDidChange:note];
+    // Rows that changed selection show their image or their selected image.
+    NSMutableIndexSet* changed = [[selectedIndexes mutableCopy] autorelease];
+    [changed addIndexes:[treeView selectedRowIndexes]];
+    [selectedIndexes removeAllIndexes];
+    [selectedIndexes addIndexes:[treeView selectedRowIndexes]];
+    NSInteger count = [treeView numberOfRows];
+    NSMutableIndexSet* rows = [NSMutableIndexSet indexSet];
+    for (NSUInteger r = [changed firstIndex]; r != NSNotFound; r = [changed indexGreaterThanIndex:r])
+        if ((NSInteger)r < count) [rows addIndex:r];
+    [treeView reloadDataForRowIndexes:rows columnIndexes:[NSIndexSet indexSetWithIndex:0]];
 }
 
-- (void)handleEndEditing:(NSNotification*)note {
-  NSTextField* field = [note object];
-  if (!pEditHandler || !field) return;
-  LCocoaOutlineViewNode* node = [LAssociatedData getDataDirect:field withKey:&kOutlineViewRowNode];
-  if (node && [treeView rowForItem:node] >= 0)
-    pEditHandler->EvTVLabelEditFinish((int)[treeView tag], node, [[field stringValue] UTF8String]);
+- (void)handleEndEditing:(NSNotification*)note
+{
+    NSTextField* field = [note object];
+    if (!pEditHandler || !field) return;
+    LCocoaOutlineViewNode* node = [LAssociatedData getDataDirect:field withKey:&kOutlineViewRowNode];
+    if (node && [treeView rowForItem:node] >= 0)
+        pEditHandler->EvTVLabelEditFinish((int)[treeView tag], node, [[field stringValue] UTF8String]);
 }
 
 @end

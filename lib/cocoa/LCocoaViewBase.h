@@ -21,18 +21,18 @@ class LDropTarget;
 class LDragDropHandler;
 
 @interface LCocoaViewBase : NSView <NSDraggingSource> {
- @protected
-  LMacWindow* pWindow;                  // owning window object; not owned
-  LMouseHandler* pMouseHandler;         // not owned
-  LKeyHandler* pKeyHandler;             // not owned
-  LDragSource* pDragSource;             // not owned
-  LDropTarget* pDropTarget;             // not owned
-  LDragDropHandler* pDragDropHandler;   // not owned
-  id trackingArea;                      // owned while a mouse handler is installed
-  bool bMouseDown;
-  bool bMouseIn;
-  bool bMouseDragging;
-  unsigned char _opaque;
+@protected
+    LMacWindow* pWindow;                 // owning window object; not owned
+    LMouseHandler* pMouseHandler;        // not owned
+    LKeyHandler* pKeyHandler;            // not owned
+    LDragSource* pDragSource;            // not owned
+    LDropTarget* pDropTarget;            // not owned
+    LDragDropHandler* pDragDropHandler;  // not owned
+    id trackingArea;                     // owned while a mouse handler is installed
+    bool bMouseDown;
+    bool bMouseIn;
+    bool bMouseDragging;
+    unsigned char _opaque;
 }
 
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LMacWindow*)window;

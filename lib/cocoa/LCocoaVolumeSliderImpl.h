@@ -10,12 +10,12 @@ class LWindow;
 @class LCocoaTrackBarImpl;
 
 @interface LCocoaVolumeSliderImpl : NSView {
- @private
-  LWindow* pWindow;  // not owned
-  LCocoaTrackBarImpl* slider;  // owned
-  NSImageView* viewVolMin;     // owned
-  NSImageView* viewVolMax;     // owned
-  long long tag;
+@private
+    LWindow* pWindow;            // not owned
+    LCocoaTrackBarImpl* slider;  // owned
+    NSImageView* viewVolMin;     // owned
+    NSImageView* viewVolMax;     // owned
+    long long tag;
 }
 - (instancetype)initWithRect:(NSRect)frame;
 - (void)setID:(int)cid;  // before initializeControl:

@@ -8,7 +8,7 @@
 
 @interface NSWindow (LCocoaWindowCatagory)
 - (void)setFirstResponderResignDone:(BOOL)done;
-- (BOOL)firstResponderResignDone;  // NO when never set
+- (BOOL)firstResponderResignDone;                        // NO when never set
 - (void)lcocoaClearFirstResponderResignDone:(id)unused;  // the deferred reset
 @end
 

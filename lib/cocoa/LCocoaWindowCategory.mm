@@ -6,17 +6,20 @@ extern "C" const char LCocoaWindowCategoryLinkAnchor = 0;
 
 @implementation NSWindow (LCocoaWindowCatagory)
 
-- (void)setFirstResponderResignDone:(BOOL)done {
-  [LAssociatedData setDataDirect:[NSNumber numberWithBool:done] forObject:self withKey:&keySetfirstResponderResignDone];
+- (void)setFirstResponderResignDone:(BOOL)done
+{
+    [LAssociatedData setDataDirect:[NSNumber numberWithBool:done] forObject:self withKey:&keySetfirstResponderResignDone];
 }
 
-- (void)lcocoaClearFirstResponderResignDone:(id)unused {
-  [self setFirstResponderResignDone:NO];
+- (void)lcocoaClearFirstResponderResignDone:(id)unused
+{
+    [self setFirstResponderResignDone:NO];
 }
 
-- (BOOL)firstResponderResignDone {
-  id v = [LAssociatedData getDataDirect:self withKey:&keySetfirstResponderResignDone];
-  return [v isKindOfClass:[NSNumber class]] && [(NSNumber*)v boolValue];
+- (BOOL)firstResponderResignDone
+{
+    id v = [LAssociatedData getDataDirect:self withKey:&keySetfirstResponderResignDone];
+    return [v isKindOfClass:[NSNumber class]] && [(NSNumber*)v boolValue];
 }
 
 @end

@@ -12,12 +12,12 @@
 @class LCocoaRadioButtonGroupImpl;
 
 @interface LCocoaWindowContentView : LCocoaViewBase {
- @private
-  NSMutableArray* arrDisabledChildren;       // subviews already disabled at the last disable
-  NSMutableOrderedSet* arrRBGroups;          // radio-button groups, in order of creation
-  unsigned char enabled;
-  unsigned char _isParentEmbeddedWindow;
-  LCocoaRadioButtonGroupImpl* _currentRadioButtonGroup;  // not retained (kept in arrRBGroups)
+@private
+    NSMutableArray* arrDisabledChildren;  // subviews already disabled at the last disable
+    NSMutableOrderedSet* arrRBGroups;     // radio-button groups, in order of creation
+    unsigned char enabled;
+    unsigned char _isParentEmbeddedWindow;
+    LCocoaRadioButtonGroupImpl* _currentRadioButtonGroup;  // not retained (kept in arrRBGroups)
 }
 - (instancetype)initWithRect:(NSRect)frame llibWindow:(LMacWindow*)window;
 - (void)setIsParentEmbeddedWindow:(BOOL)embedded;

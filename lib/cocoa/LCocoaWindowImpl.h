@@ -9,8 +9,8 @@
 #import <AppKit/AppKit.h>
 
 @interface LCocoaWindowImpl : NSWindow {
- @private
-  BOOL _enabled;  // YES from creation
+@private
+    BOOL _enabled;  // YES from creation
 }
-@property(nonatomic) BOOL enabled;
+@property (nonatomic) BOOL enabled;
 @end

@@ -9,17 +9,17 @@
 - (void)setLWindowRect:(NSRect)rect;
 - (void)setLWindowOrigin:(NSPoint)origin;
 - (void)setLWindowSize:(NSSize)size;
-- (void)setLWindowText:(const char*)text;      // does nothing
-- (void)adjustLWindowSize;                     // does nothing
+- (void)setLWindowText:(const char*)text;  // does nothing
+- (void)adjustLWindowSize;                 // does nothing
 // Writes an empty NUL-terminated string when size is non-zero.
 - (void)getLWindowText:(char*)buffer bufferSize:(size_t)size;
-- (NSString*)getLWindowText;                   // empty
+- (NSString*)getLWindowText;                        // empty
 - (NSView*)getLWindowControlHandle:(int)controlId;  // nil
-- (void)startLWindowEditMode;                  // forwarded to the superview
+- (void)startLWindowEditMode;                       // forwarded to the superview
 - (void)finishLWindowEditMode;
 - (void)relayoutLWindowEditMode;
 - (void)setControlContainer:(NSView*)container;
-- (NSView*)getControlContainer;                // the view itself when none is set
+- (NSView*)getControlContainer;  // the view itself when none is set
 @end
 
 // A category alone gives the linker no reason to take its object file out of the static

@@ -2,9 +2,10 @@
 
 #include "cocoa/LCocoaFrameworkCalls.h"
 
-LCocoaWindowStopCondition LCocoaWindowMakeWaitStopCondition(LCocoaWindow* window) {
-  LCocoaWindowStopCondition stop = ^BOOL(void) {
-    return LCocoaIsWindowLive(window) ? NO : YES;
-  };
-  return [[stop copy] autorelease];
+LCocoaWindowStopCondition LCocoaWindowMakeWaitStopCondition(LCocoaWindow* window)
+{
+    LCocoaWindowStopCondition stop = ^BOOL(void) {
+        return LCocoaIsWindowLive(window) ? NO : YES;
+    };
+    return [[stop copy] autorelease];
 }

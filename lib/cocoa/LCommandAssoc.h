@@ -6,8 +6,8 @@
 #import <Foundation/Foundation.h>
 
 @interface LCommandAssoc : NSObject {
- @private
-  int _commandId;
+@private
+    int _commandId;
 }
-@property(nonatomic) int commandId;  // -1 after init: nothing to send
+@property (nonatomic) int commandId;  // -1 after init: nothing to send
 @end

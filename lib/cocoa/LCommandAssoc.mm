@@ -4,9 +4,10 @@
 
 @synthesize commandId = _commandId;
 
-- (instancetype)init {
-  if ((self = [super init])) _commandId = -1;
-  return self;
+- (instancetype)init
+{
+    if ((self = [super init])) _commandId = -1;
+    return self;
 }
 
 @end

@@ -13,12 +13,12 @@ class LScrollView;
 @class LScrollerCornerView;
 
 @interface LCustomCocoaScrollView : NSScrollView {
- @private
-  LScrollView* pScrollView;          // not owned
-  LScrollerCornerView* cornerView;   // subview
-  BOOL hasSubView;
-  unsigned char _ignoreScrollWheel;
-  int64_t tag;
+@private
+    LScrollView* pScrollView;         // not owned
+    LScrollerCornerView* cornerView;  // subview
+    BOOL hasSubView;
+    unsigned char _ignoreScrollWheel;
+    int64_t tag;
 }
 - (instancetype)initWithRect:(NSRect)frame cid:(intptr_t)controlId;
 - (void)setSubView:(NSView*)documentView;

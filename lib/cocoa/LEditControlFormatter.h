@@ -10,9 +10,9 @@ class LWindow;
 typedef bool (*LEditControlFilter)(LWindow&, const char*);
 
 @interface LEditControlFormatter : NSFormatter {
- @private
-  LEditControlFilter pFunc;
-  LWindow* pWindow;  // not owned
+@private
+    LEditControlFilter pFunc;
+    LWindow* pWindow;  // not owned
 }
 - (LEditControlFilter)filterFunction;
 - (void)setFilterFunction:(LEditControlFilter)function;

@@ -2,8 +2,9 @@
 
 @implementation LMacDocument
 
-- (BOOL)readFromData:(NSData*)data ofType:(NSString*)typeName error:(NSError**)outError {
-  return YES;
+- (BOOL)readFromData:(NSData*)data ofType:(NSString*)typeName error:(NSError**)outError
+{
+    return YES;
 }
 
 @end

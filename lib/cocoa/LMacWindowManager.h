@@ -16,23 +16,23 @@ class LResizable;
 class LEmbeddedWindow;
 
 @interface LMacWindowManager : NSWindowController <NSWindowDelegate> {
- @private
-  LWindow* pWindow;                    // not owned; cleared by closeWindow
-  LResizable* pResizableHandler;       // not owned; cleared by closeWindow
-  NSTrackingArea* trackingArea;        // nothing sets it; released by closeWindow
-  float fCharWidthPixels, fCharHeightPixels, fCharWidthPoints, fCharHeightPoints;
-  NSPointerArray* arrEmbeddedWindows;  // LEmbeddedWindow*, not owned
-  NSRect rcPreviousFrame;              // frame before the live-resize step in progress
-  BOOL bTogglingFullScreenOut;
-  BOOL bCloseOnExitingFromFullScreen, bHideOnExitingFromFullScreen, bRedrawOnExitingFromFullScreen;
-  NSRect rcFrameAfterFullScreenExiting;  // NSZeroRect when none
-  BOOL _closeWindowByEsc;                // NO at creation
+@private
+    LWindow* pWindow;               // not owned; cleared by closeWindow
+    LResizable* pResizableHandler;  // not owned; cleared by closeWindow
+    NSTrackingArea* trackingArea;   // nothing sets it; released by closeWindow
+    float fCharWidthPixels, fCharHeightPixels, fCharWidthPoints, fCharHeightPoints;
+    NSPointerArray* arrEmbeddedWindows;  // LEmbeddedWindow*, not owned
+    NSRect rcPreviousFrame;              // frame before the live-resize step in progress
+    BOOL bTogglingFullScreenOut;
+    BOOL bCloseOnExitingFromFullScreen, bHideOnExitingFromFullScreen, bRedrawOnExitingFromFullScreen;
+    NSRect rcFrameAfterFullScreenExiting;  // NSZeroRect when none
+    BOOL _closeWindowByEsc;                // NO at creation
 }
 - (instancetype)initWithWindow:(NSWindow*)window llibWindow:(LWindow*)llibWindow;
 // Forgets window object and resize handler, detaches child windows and closes the window
 // (after leaving full screen when in it).
 - (void)closeWindow;
-@property(nonatomic) BOOL closeWindowByEsc;
+@property (nonatomic) BOOL closeWindowByEsc;
 - (void)setResizableHandler:(LResizable*)handler;
 - (LResizable*)resizableHandler;
 - (void)relayoutControls;

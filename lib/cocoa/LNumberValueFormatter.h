@@ -12,10 +12,10 @@
 extern NSString* const LNumberOnlyErrorText;  // "You can only type a number here."
 
 @interface LNumberValueFormatter : NSNumberFormatter {
- @private
-  NSString* nszPartialString;  // owned; nil when none
-  int minimumValue;
-  unsigned long long _maximumTextLength;
+@private
+    NSString* nszPartialString;  // owned; nil when none
+    int minimumValue;
+    unsigned long long _maximumTextLength;
 }
 - (instancetype)init;
 - (void)setDecimalFormat:(BOOL)decimal;

@@ -7,11 +7,11 @@
 class LPropertySheet;
 
 @interface LPropertyTabViewImpl : LCocoaTabViewImpl {
- @private
-  LPropertySheet* pSheet;  // not owned
+@private
+    LPropertySheet* pSheet;  // not owned
 }
 - (instancetype)initWithPropertySheet:(LPropertySheet*)sheet;
-- (NSView*)getWindowHandleForCurrentPage;  // nil when no tab is selected
+- (NSView*)getWindowHandleForCurrentPage;             // nil when no tab is selected
 - (NSView*)getWindowHandleForPageAtIndex:(int)index;  // nil for an index no tab has
 - (LPropertySheet*)propertySheet;
 @end

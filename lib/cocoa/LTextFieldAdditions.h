@@ -19,7 +19,7 @@
 - (void)setInput;
 - (void)setID:(int)cid;
 - (void)setText:(const char*)text;
-- (void)getText:(char*)buffer;  // 260 bytes
+- (void)getText:(char*)buffer;                                   // 260 bytes
 - (void)getText:(char*)buffer bufferLength:(unsigned long)size;  // cut between characters
 - (void)getTextLong:(LStringLongTemplate<char>&)out;
 - (unsigned long)getTextLength;  // UTF-8 bytes

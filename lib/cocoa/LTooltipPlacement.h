@@ -6,7 +6,7 @@
 // 5 above-left, 6 right, 7 left. Arrow sides: 0 none, 1 top, 2 top-right, 3 top-left,
 // 4 bottom, 5 bottom-right, 6 bottom-left, 7 left, 8 right.
 struct LTipRect {
-  float x, y, w, h;
+    float x, y, w, h;
 };
 
 int LTipArrowSideFor(int place);
@@ -17,7 +17,7 @@ void LTipFullSize(int side, float textW, float textH, float margin, float arrow,
 
 // The text size of a tip and its shape, from which each place's full size follows.
 struct LTipShape {
-  float textW, textH, margin, arrow;
+    float textW, textH, margin, arrow;
 };
 // True when the tip at anchor (ax, ay) with place (and that place's arrow side) fits inside
 // screen.

@@ -9,11 +9,11 @@
 class LWizardPage;
 
 @interface LWizardPageViewItemImpl : NSView {
- @private
-  LCocoaTextStaticImpl* title;
-  LCocoaTextStaticImpl* subtitle;
-  LWizardPage* pWizardPage;  // not owned
-  NSTabView* _tabView;       // not retained
+@private
+    LCocoaTextStaticImpl* title;
+    LCocoaTextStaticImpl* subtitle;
+    LWizardPage* pWizardPage;  // not owned
+    NSTabView* _tabView;       // not retained
 }
 // page may be null; labelHeight: the labels' height before the header is laid out, in points.
 // (initWithWizardPage: reads it from the page: [1.23 ch].)

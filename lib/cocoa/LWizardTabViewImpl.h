@@ -7,8 +7,8 @@
 class LWizard;
 
 @interface LWizardTabViewImpl : LCocoaTabViewImpl {
- @private
-  LWizard* pWizard;  // not owned
+@private
+    LWizard* pWizard;  // not owned
 }
 - (instancetype)init;
 - (BOOL)isFirstItemSelected;  // NO without items

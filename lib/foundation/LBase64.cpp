@@ -52,7 +52,7 @@ int Base64DecodeValue(unsigned char c)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 void LBase64Decode(const char* text, size_t length, LSizedArray<unsigned char>& out)
 {

@@ -15,8 +15,8 @@
 #include "foundation/LVector.h"
 
 enum {
-    LBASE64_NO_PADDING = 1,     // leave out the '=' fill
-    LBASE64_NO_LINE_BREAKS = 2, // leave out the CR LF after every 76 characters
+    LBASE64_NO_PADDING = 1,      // leave out the '=' fill
+    LBASE64_NO_LINE_BREAKS = 2,  // leave out the CR LF after every 76 characters
 };
 
 extern const char s_chBase64EncodingTable[65];

@@ -12,8 +12,7 @@
 @class NSString;
 #endif
 
-class LCFString
-{
+class LCFString {
 public:
     LCFString() {}
     // Builds the platform string of a UTF-8 text (see SetString).
@@ -45,7 +44,10 @@ public:
     void Adopt(const void* retainedString);
 
 #ifdef __OBJC__
-    NSString* GetNSString() const { return (NSString*)ref; }
+    NSString* GetNSString() const
+    {
+        return (NSString*)ref;
+    }
     // Holds s (retained here); nil makes the reference null.
     void SetNSString(NSString* s);
 #endif

@@ -19,7 +19,9 @@ bool IsWellFormedUTF8(const char* text)
     while ((lead = *p)) {
         char32_t one[2];
         char piece[5] = {0};
-        size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2
+                                 : lead < 0xF0   ? 3
+                                                 : 4;
         for (size_t i = 0; i < n; ++i) {
             piece[i] = (char)p[i];
             if (!p[i])
@@ -53,7 +55,7 @@ NSString* NewStringFromUTF8(const char* utf8)
     return s;
 }
 
-} // namespace LCFStringImpl
+}  // namespace LCFStringImpl
 
 bool LCFString::SetString(const char* utf8)
 {
@@ -74,7 +76,7 @@ void LCFString::Release()
 void LCFString::Adopt(const void* retainedString)
 {
     if (retainedString && retainedString == ref) {
-        [(NSString*)retainedString release]; // the caller's retain; ours stays
+        [(NSString*)retainedString release];  // the caller's retain; ours stays
         return;
     }
     Release();
@@ -129,7 +131,7 @@ char* LCharsetsLowerCase(char* text)
 {
     if (!text || !*text)
         return text;
-    const size_t room = strlen(text) + 1; // never write past the text we were given
+    const size_t room = strlen(text) + 1;  // never write past the text we were given
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     LCFString source(text);
     if (!source.IsNull() && LCFStringImpl::IsWellFormedUTF8(text)) {
@@ -170,7 +172,8 @@ NSString* LMacNSStringFromString(const char* utf8)
             return s;
     }
     // 2. the whole text read as Mac OS Roman, 3. the cut copy read so
-    NSString* s = [[[NSString alloc] initWithBytes:utf8 length:strlen(utf8)
+    NSString* s = [[[NSString alloc] initWithBytes:utf8
+                                            length:strlen(utf8)
                                           encoding:NSMacOSRomanStringEncoding] autorelease];
     if (s)
         return s;

@@ -11,8 +11,7 @@
 #include <cstddef>
 
 template <class T>
-class LCommaSeparatedListIteratorTemplate
-{
+class LCommaSeparatedListIteratorTemplate {
 public:
     const T* position;
     LStringLongTemplate<T> item;
@@ -42,7 +41,7 @@ public:
                         position += 2;
                         continue;
                     }
-                    ++position; // the closing quote
+                    ++position;  // the closing quote
                     break;
                 }
                 item.Append(*position++);
@@ -64,7 +63,7 @@ public:
                 ++position;
         }
         if (!item.data)
-            item.GrowToSize(1); // an empty item still reads as ""
+            item.GrowToSize(1);  // an empty item still reads as ""
         return true;
     }
 

@@ -2,7 +2,7 @@
 
 namespace LCommandLineArgumentImpl {
 bool IsSpace(char c) { return c >= 1 && c <= 32; }
-} // namespace LCommandLineArgumentImpl
+}  // namespace LCommandLineArgumentImpl
 
 LCommandLineArgumentStringExpander::LCommandLineArgumentStringExpander(const char* text)
 {
@@ -41,7 +41,7 @@ bool LCommandLineArgumentStringExpander::NextArgument()
         if (c == '"') {
             ++position;
             if (quoted)
-                break; // the closing quote ends the argument
+                break;  // the closing quote ends the argument
             quoted = true;
             continue;
         }

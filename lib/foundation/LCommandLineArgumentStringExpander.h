@@ -10,8 +10,7 @@
 
 #include <cstddef>
 
-class LCommandLineArgumentStringExpander
-{
+class LCommandLineArgumentStringExpander {
 public:
     const char* position;
     LStringLongTemplate<char> argument;

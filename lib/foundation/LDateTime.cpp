@@ -14,8 +14,8 @@
 
 const char* const LDateTime::szMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const LDateTime::szMonthsLong[12] = {"January", "February", "March",     "April",
-                                                 "May",     "June",     "July",      "August",
+const char* const LDateTime::szMonthsLong[12] = {"January", "February", "March", "April",
+                                                 "May", "June", "July", "August",
                                                  "September", "October", "November", "December"};
 
 namespace {
@@ -286,9 +286,17 @@ LDateTime LDateTime::OSReleaseDate(unsigned major, unsigned minor)
         int year, month, day;
     };
     static const Row kRows[] = {
-        {14, 0, 2023, 9, 26}, {13, 0, 2022, 10, 24}, {12, 0, 2021, 10, 25}, {11, 0, 2020, 11, 12},
-        {10, 15, 2019, 10, 7}, {10, 14, 2018, 9, 24}, {10, 13, 2017, 9, 25}, {10, 12, 2016, 9, 20},
-        {10, 11, 2015, 9, 30}, {10, 10, 2014, 10, 16}, {10, 9, 2013, 10, 22},
+        {14, 0, 2023, 9, 26},
+        {13, 0, 2022, 10, 24},
+        {12, 0, 2021, 10, 25},
+        {11, 0, 2020, 11, 12},
+        {10, 15, 2019, 10, 7},
+        {10, 14, 2018, 9, 24},
+        {10, 13, 2017, 9, 25},
+        {10, 12, 2016, 9, 20},
+        {10, 11, 2015, 9, 30},
+        {10, 10, 2014, 10, 16},
+        {10, 9, 2013, 10, 22},
     };
     if (major >= 15 || (major == 14 && minor >= 7))
         return LDateTime((time_t)INT64_MAX);

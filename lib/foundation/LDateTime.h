@@ -16,8 +16,7 @@
 
 enum : unsigned { kLDateTimeTextSize = 32 };
 
-class LDateTime
-{
+class LDateTime {
 public:
     time_t time = 0;
 

@@ -2,8 +2,7 @@
 // Its constructor, destructor and DebugTestObjectExists() do nothing; it adds no size to a derived class.
 #pragma once
 
-class LDebugObject
-{
+class LDebugObject {
 public:
     LDebugObject() {}
     ~LDebugObject() {}

@@ -19,37 +19,37 @@
 #include "foundation/LFile.h"
 
 class LDownloadFileWriter {
- public:
-  enum { TempNameSize = 32 };
+public:
+    enum { TempNameSize = 32 };
 
-  LDownloadFileWriter();
-  ~LDownloadFileWriter();  // Discard()
-  LDownloadFileWriter(const LDownloadFileWriter&) = delete;
-  LDownloadFileWriter& operator=(const LDownloadFileWriter&) = delete;
+    LDownloadFileWriter();
+    ~LDownloadFileWriter();  // Discard()
+    LDownloadFileWriter(const LDownloadFileWriter&) = delete;
+    LDownloadFileWriter& operator=(const LDownloadFileWriter&) = delete;
 
-  // Prepares a download into localPath (at most 259 characters, its folder existing), waiting at
-  // most lockMs for each lock. False with ErrorText() set; nothing was left behind then.
-  bool Open(const char* localPath, unsigned lockMs);
-  // Appends size bytes to the temporary file. False (ErrorText() set) when the disk refused them.
-  bool Write(const void* data, size_t size);
-  // Puts the complete file in place of the target. False (ErrorText() set) when it could not;
-  // the temporary file is gone then and the target is as it was.
-  bool Commit();
-  // Removes the temporary file and releases the target. Done by the destructor too.
-  void Discard();
+    // Prepares a download into localPath (at most 259 characters, its folder existing), waiting at
+    // most lockMs for each lock. False with ErrorText() set; nothing was left behind then.
+    bool Open(const char* localPath, unsigned lockMs);
+    // Appends size bytes to the temporary file. False (ErrorText() set) when the disk refused them.
+    bool Write(const void* data, size_t size);
+    // Puts the complete file in place of the target. False (ErrorText() set) when it could not;
+    // the temporary file is gone then and the target is as it was.
+    bool Commit();
+    // Removes the temporary file and releases the target. Done by the destructor too.
+    void Discard();
 
-  // Why the last operation failed, "" when none did.
-  const char* ErrorText() const { return error_; }
-  // The temporary file's name in the target's folder ("" when there is none).
-  const char* TempName() const { return temp_; }
+    // Why the last operation failed, "" when none did.
+    const char* ErrorText() const { return error_; }
+    // The temporary file's name in the target's folder ("" when there is none).
+    const char* TempName() const { return temp_; }
 
- private:
-  bool Fail(const char* text);
+private:
+    bool Fail(const char* text);
 
-  int folderFd_;
-  int targetFd_;
-  int fd_;
-  const char* error_;
-  char name_[LFile::PathBufferSize];
-  char temp_[TempNameSize];
+    int folderFd_;
+    int targetFd_;
+    int fd_;
+    const char* error_;
+    char name_[LFile::PathBufferSize];
+    char temp_[TempNameSize];
 };

@@ -8,23 +8,25 @@
 
 namespace {
 
-void FlockSleepMilliseconds(unsigned ms) {
-  struct timespec rest = {(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
-  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-  }
+void FlockSleepMilliseconds(unsigned ms)
+{
+    struct timespec rest = {(time_t)(ms / 1000), (long)(ms % 1000) * 1000000L};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace
 
-int flocktimed(int fd, int operation, unsigned ms) {
-  if (fd < 0) return -1;
-  unsigned long long pause = ms / 32 + 1;
-  for (;;) {
-    if (flock(fd, operation | LOCK_NB) == 0) return 0;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return -1;
-    FlockSleepMilliseconds((unsigned)pause);
-    pause *= 2;
-    if (pause >= ms) return -1;
-  }
+int flocktimed(int fd, int operation, unsigned ms)
+{
+    if (fd < 0) return -1;
+    unsigned long long pause = ms / 32 + 1;
+    for (;;) {
+        if (flock(fd, operation | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return -1;
+        FlockSleepMilliseconds((unsigned)pause);
+        pause *= 2;
+        if (pause >= ms) return -1;
+    }
 }

@@ -8,14 +8,13 @@
 #pragma once
 
 #include "foundation/LPrintf.h"
-#include "foundation/LStringLongTemplate.h" // LPRINTF_FORMAT_CHECK
+#include "foundation/LStringLongTemplate.h"  // LPRINTF_FORMAT_CHECK
 
 #include <cstdarg>
 #include <cstddef>
 
 template <class T>
-class LFixedLengthStringWriterTemplate
-{
+class LFixedLengthStringWriterTemplate {
 public:
     T* buffer;
     size_t length;

@@ -10,10 +10,9 @@
 #include "foundation/LURICoding.h"
 
 template <class C>
-class LHashTableTemplate
-{
+class LHashTableTemplate {
 public:
-    typedef LRBTree<LStringLongKeyTemplate<C>, LStringLongTemplate<C> > Tree;
+    typedef LRBTree<LStringLongKeyTemplate<C>, LStringLongTemplate<C>> Tree;
 
     // Owns every key and value.
     Tree tree;

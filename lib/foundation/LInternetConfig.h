@@ -4,18 +4,18 @@
 #pragma once
 
 class LInternetConfig {
- public:
-  LInternetConfig() = default;
-  ~LInternetConfig() { Close(); }
-  LInternetConfig(const LInternetConfig&) = delete;
-  LInternetConfig& operator=(const LInternetConfig&) = delete;
+public:
+    LInternetConfig() = default;
+    ~LInternetConfig() { Close(); }
+    LInternetConfig(const LInternetConfig&) = delete;
+    LInternetConfig& operator=(const LInternetConfig&) = delete;
 
-  // Ends a session that is still open, then starts one for the running program. False when
-  // no session could be started (always, on this platform).
-  bool Open();
-  void Close();
-  bool IsOpen() const { return session != nullptr; }
+    // Ends a session that is still open, then starts one for the running program. False when
+    // no session could be started (always, on this platform).
+    bool Open();
+    void Close();
+    bool IsOpen() const { return session != nullptr; }
 
- private:
-  void* session = nullptr;  // none on this platform
+private:
+    void* session = nullptr;  // none on this platform
 };

@@ -25,8 +25,7 @@ int LListArrayComparePtr(const void* a, const void* b)
 // Sort and AddOrdered need `bool operator<(const T&) const` ("orders before").
 // The list owns its items: Clear() and the destructor delete them one by one from the head.
 template <class T>
-class LList
-{
+class LList {
 public:
     T* head = nullptr;
 

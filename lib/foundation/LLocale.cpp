@@ -38,7 +38,7 @@ pthread_mutex_t gLLocaleMutex = PTHREAD_MUTEX_INITIALIZER;
 bool gbLLocaleSelected = false;
 char gszLLocaleName[260];
 
-} // namespace
+}  // namespace
 
 void _LLocaleGetUserIdentifier(char* out)
 {

@@ -64,12 +64,14 @@ void LLogCutOnCharacter(char* text, size_t n)
     if (i == 0)
         return;
     const unsigned char lead = (unsigned char)text[i - 1];
-    const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3
+                                       : lead >= 0xC0   ? 2
+                                                        : 1;
     if ((i - 1) + need > n)
         text[i - 1] = 0;
 }
 
-} // namespace
+}  // namespace
 
 // ---- LLogWindow ----
 

@@ -9,8 +9,7 @@
 // A key of at most 259 characters held in a 260-byte array (longer texts are cut); keys
 // compare with strcmp.
 template <class C>
-class LMapStringKeyTemplate
-{
+class LMapStringKeyTemplate {
 public:
     C text[260];
 
@@ -39,11 +38,9 @@ public:
 // their assignment. The map owns its nodes and frees them, and with them their keys and
 // values, in Clear() and its destructor.
 template <class K, class V>
-class LMap
-{
+class LMap {
 public:
-    struct Node
-    {
+    struct Node {
         Node* next = nullptr;
         K key;
         V value;

@@ -144,7 +144,7 @@ void LPlist::ReleaseValue(LPlistValue value)
 }
 
 template <>
-bool LPlist::SetValue<LStringLongTemplate<char> >(const char* key, const LStringLongTemplate<char>* items, size_t count)
+bool LPlist::SetValue<LStringLongTemplate<char>>(const char* key, const LStringLongTemplate<char>* items, size_t count)
 {
     @autoreleasepool {
         NSString* k = LPlistKey(key);

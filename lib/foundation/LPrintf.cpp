@@ -9,7 +9,12 @@
 
 namespace LPrintfImpl {
 
-enum LengthKind { kLengthNone, kLengthLong, kLengthLongLong, kLengthSize, kLengthLongDouble, kLengthBad };
+enum LengthKind { kLengthNone,
+                  kLengthLong,
+                  kLengthLongLong,
+                  kLengthSize,
+                  kLengthLongDouble,
+                  kLengthBad };
 
 // Splits the collected characters into "width[.precision]" and the length letters behind them.
 // Returns the length kind; numericLength receives how many leading characters are width/precision.
@@ -70,7 +75,7 @@ size_t WriteLiteral(char* buffer, const char* specifier, size_t specLength, char
     return n;
 }
 
-} // namespace LPrintfImpl
+}  // namespace LPrintfImpl
 
 size_t LPrintfFormatConversion(char* buffer, const char* specifier, size_t specLength, char conversion,
                                va_list* args)

@@ -29,7 +29,8 @@
 #include <cstddef>
 
 // Size of the buffer that receives one non-%s conversion (at most 271 characters of it are kept).
-enum { kLPrintfConversionBufferSize = 272, kLPrintfSpecifierMax = 257 };
+enum { kLPrintfConversionBufferSize = 272,
+       kLPrintfSpecifierMax = 257 };
 
 // Formats one conversion other than '%', 's' and 'n' into buffer (kLPrintfConversionBufferSize bytes),
 // consuming its argument from *args. specifier holds the collected specifier characters (specLength of them,
@@ -62,7 +63,7 @@ size_t tplprintf(TWriter& writer, const T* format, va_list args)
         specifier[specLength] = 0;
         const T conversion = *p;
         if (!conversion)
-            break; // the format ended inside a specifier
+            break;  // the format ended inside a specifier
         ++p;
         if (conversion == '%') {
             writer.Write((T)'%');
@@ -72,7 +73,7 @@ size_t tplprintf(TWriter& writer, const T* format, va_list args)
                 while (*text)
                     writer.Write(*text++);
         } else if (conversion == 'n') {
-            (void)va_arg(ap, void*); // refused: nothing is written through it
+            (void)va_arg(ap, void*);  // refused: nothing is written through it
         } else {
             char buffer[kLPrintfConversionBufferSize];
             const size_t n = LPrintfFormatConversion(buffer, specifier, specLength, (char)conversion, &ap);

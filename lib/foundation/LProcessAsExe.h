@@ -17,48 +17,48 @@
 
 class LProcessAsExeInterface : public LProcessInterface {
 public:
-  FILE* output;                     // the protocol goes here (unbuffered); borrowed
-  FILE* input;                      // readable means stop; borrowed
-  unsigned long long lastKeepAlive; // ms, monotonic
-  unsigned long long nextProgress;  // ms, monotonic: earliest time of the next progress record
+    FILE* output;                      // the protocol goes here (unbuffered); borrowed
+    FILE* input;                       // readable means stop; borrowed
+    unsigned long long lastKeepAlive;  // ms, monotonic
+    unsigned long long nextProgress;   // ms, monotonic: earliest time of the next progress record
 
-  LProcessAsExeInterface(FILE* outputStream, FILE* inputStream);
-  virtual ~LProcessAsExeInterface() {}
+    LProcessAsExeInterface(FILE* outputStream, FILE* inputStream);
+    virtual ~LProcessAsExeInterface() {}
 
-  bool IsToStop() override;
-  // Wait in steps of at most 300 ms, checking IsToStop before each step.
-  int ProcessWait(unsigned ms) override;
-  int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;
-  int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
-  void SetError(const char* text) override;
-  void SetStatus(const char* text, int line) override;
-  void SetProgress(double fraction) override;
-  void SetProgressIndeterminateOn() override;
-  void SetProgressIndeterminateOff() override;
+    bool IsToStop() override;
+    // Wait in steps of at most 300 ms, checking IsToStop before each step.
+    int ProcessWait(unsigned ms) override;
+    int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;
+    int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
+    void SetError(const char* text) override;
+    void SetStatus(const char* text, int line) override;
+    void SetProgress(double fraction) override;
+    void SetProgressIndeterminateOn() override;
+    void SetProgressIndeterminateOff() override;
 
-  // Reads exactly length bytes of parameters from the input. True when all arrived.
-  virtual bool ReadData(void* buffer, size_t length);
-  // Writes the result record: 0 -> byte 1 and data, 2 -> byte 0 and data, 1 -> byte 2.
-  virtual void SetResultCode(int result, const void* data, size_t length);
+    // Reads exactly length bytes of parameters from the input. True when all arrived.
+    virtual bool ReadData(void* buffer, size_t length);
+    // Writes the result record: 0 -> byte 1 and data, 2 -> byte 0 and data, 1 -> byte 2.
+    virtual void SetResultCode(int result, const void* data, size_t length);
 
 private:
-  void WriteText(unsigned char kind, const char* text);
-  void WriteBytes(const void* bytes, size_t length);
+    void WriteText(unsigned char kind, const char* text);
+    void WriteBytes(const void* bytes, size_t length);
 };
 
 // A child job registered under a name. Registering links it into Instance (never freed here).
 class LProcessAsExeBase {
 public:
-  LProcessAsExeBase* next;
-  const char* name;
+    LProcessAsExeBase* next;
+    const char* name;
 
-  explicit LProcessAsExeBase(const char* jobName);  // registers this job
-  virtual ~LProcessAsExeBase();                     // unregisters it
-  // Runs the job on the child's interface; returns 0, 1 or 2.
-  virtual LProcessResult Run(LProcessAsExeInterface& job) = 0;
+    explicit LProcessAsExeBase(const char* jobName);  // registers this job
+    virtual ~LProcessAsExeBase();                     // unregisters it
+    // Runs the job on the child's interface; returns 0, 1 or 2.
+    virtual LProcessResult Run(LProcessAsExeInterface& job) = 0;
 
-  static LProcessAsExeBase* Instance;  // the registered jobs
-  static LProcessAsExeBase* Find(const char* jobName);
+    static LProcessAsExeBase* Instance;  // the registered jobs
+    static LProcessAsExeBase* Find(const char* jobName);
 };
 
 // Runs the registered child job of that name over standard output and input (output made

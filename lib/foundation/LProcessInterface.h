@@ -18,56 +18,56 @@ typedef int LProcessResult;
 
 class LProcessInterface {
 public:
-  virtual bool IsToStop() = 0;
-  virtual int ProcessWait(unsigned ms) = 0;
-  virtual int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) = 0;
-  virtual int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) = 0;
-  virtual int ProcessWaitUntilStopped();                                  // ProcessWait(forever)
-  virtual int ProcessWaitSignalForever(LSignalObjectRef ref);             // ProcessWaitSignal(ref, forever)
-  virtual int ProcessWaitSignalObjectGroupForever(LSignalObjectGroup& group);
-  virtual void SetError(const char* text);                                // the defaults do nothing
-  virtual void SetStatus(const char* text, int line);
-  virtual void SetProgress(double fraction);                              // 0.0 to 1.0
-  virtual void SetProgressIndeterminateOn();
-  virtual void SetProgressIndeterminateOff();
+    virtual bool IsToStop() = 0;
+    virtual int ProcessWait(unsigned ms) = 0;
+    virtual int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) = 0;
+    virtual int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) = 0;
+    virtual int ProcessWaitUntilStopped();                       // ProcessWait(forever)
+    virtual int ProcessWaitSignalForever(LSignalObjectRef ref);  // ProcessWaitSignal(ref, forever)
+    virtual int ProcessWaitSignalObjectGroupForever(LSignalObjectGroup& group);
+    virtual void SetError(const char* text);  // the defaults do nothing
+    virtual void SetStatus(const char* text, int line);
+    virtual void SetProgress(double fraction);  // 0.0 to 1.0
+    virtual void SetProgressIndeterminateOn();
+    virtual void SetProgressIndeterminateOff();
 
-  // Format with the platform's vsnprintf (full conversion and flag set) into 8192 bytes (text cut
-  // at 8191), then SetError(text) / SetStatus(text, line).
-  void SetErrorF(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  void SetStatusF(int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Format with the platform's vsnprintf (full conversion and flag set) into 8192 bytes (text cut
+    // at 8191), then SetError(text) / SetStatus(text, line).
+    void SetErrorF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void SetStatusF(int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 protected:
-  // Not virtual: a job interface is never deleted through this type.
-  ~LProcessInterface() {}
+    // Not virtual: a job interface is never deleted through this type.
+    ~LProcessInterface() {}
 };
 
 // Never stops and shows nothing. ProcessWait sleeps the whole time and returns 0; the signal
 // waits return 0 when readable, 2 on time-out or error (an empty group: 2 at once).
 class LProcessInterfaceVoid : public LProcessInterface {
 public:
-  bool IsToStop() override;
-  int ProcessWait(unsigned ms) override;
-  int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;
-  int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
+    bool IsToStop() override;
+    int ProcessWait(unsigned ms) override;
+    int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;
+    int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
 };
 
 // Forwards IsToStop, every wait and SetError to the parent (borrowed; it must outlive this).
 // SetStatus, SetProgress and the indeterminate switches are the base's (nothing).
 class LProcessInterfaceNested : public LProcessInterface {
 public:
-  LProcessInterface* parent;
+    LProcessInterface* parent;
 
-  explicit LProcessInterfaceNested(LProcessInterface& parentJob) : parent(&parentJob) {}
-  explicit LProcessInterfaceNested(LProcessInterface* parentJob) : parent(parentJob) {}  // not null
+    explicit LProcessInterfaceNested(LProcessInterface& parentJob) : parent(&parentJob) {}
+    explicit LProcessInterfaceNested(LProcessInterface* parentJob) : parent(parentJob) {}  // not null
 
-  bool IsToStop() override;
-  int ProcessWait(unsigned ms) override;
-  int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;
-  int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
-  int ProcessWaitUntilStopped() override;
-  int ProcessWaitSignalForever(LSignalObjectRef ref) override;
-  int ProcessWaitSignalObjectGroupForever(LSignalObjectGroup& group) override;
-  void SetError(const char* text) override;
+    bool IsToStop() override;
+    int ProcessWait(unsigned ms) override;
+    int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;
+    int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
+    int ProcessWaitUntilStopped() override;
+    int ProcessWaitSignalForever(LSignalObjectRef ref) override;
+    int ProcessWaitSignalObjectGroupForever(LSignalObjectGroup& group) override;
+    void SetError(const char* text) override;
 };
 
 // One step of a larger job: progress f reaches the parent as offset + f * scale, status lines
@@ -75,24 +75,24 @@ public:
 // Built on the stack: LProcessInterfaceSubProcess step(job, 0.05, 0.95);
 class LProcessInterfaceSubProcess : public LProcessInterfaceNested {
 public:
-  double offset;
-  double scale;
+    double offset;
+    double scale;
 
-  LProcessInterfaceSubProcess(LProcessInterface& parentJob, double offset_, double scale_)
-      : LProcessInterfaceNested(parentJob), offset(offset_), scale(scale_) {}
-  LProcessInterfaceSubProcess(LProcessInterface* parentJob, double offset_, double scale_)
-      : LProcessInterfaceNested(parentJob), offset(offset_), scale(scale_) {}
+    LProcessInterfaceSubProcess(LProcessInterface& parentJob, double offset_, double scale_)
+        : LProcessInterfaceNested(parentJob), offset(offset_), scale(scale_) {}
+    LProcessInterfaceSubProcess(LProcessInterface* parentJob, double offset_, double scale_)
+        : LProcessInterfaceNested(parentJob), offset(offset_), scale(scale_) {}
 
-  void SetStatus(const char* text, int line) override;
-  void SetProgress(double fraction) override;
-  void SetProgressIndeterminateOn() override;
-  void SetProgressIndeterminateOff() override;
+    void SetStatus(const char* text, int line) override;
+    void SetProgress(double fraction) override;
+    void SetProgressIndeterminateOn() override;
+    void SetProgressIndeterminateOff() override;
 };
 
 // As LProcessInterfaceSubProcess, but status lines are forwarded unchanged.
 class LProcessInterfaceRecursiveSubProcess : public LProcessInterfaceSubProcess {
 public:
-  using LProcessInterfaceSubProcess::LProcessInterfaceSubProcess;
+    using LProcessInterfaceSubProcess::LProcessInterfaceSubProcess;
 
-  void SetStatus(const char* text, int line) override;
+    void SetStatus(const char* text, int line) override;
 };

@@ -11,12 +11,12 @@
 // done when the program has ended, then waits for release and frees the record. The job reads
 // result and exitCode only after done and touches nothing after raising release.
 struct ProcessRunData {
-  LStringLongTemplate<char> program;  // program path
-  LStringListTemplate<char> argv;     // argument vector, argv[0] included
-  LSignalObject done;
-  LSignalObject release;
-  int result = 1;     // 1 while nothing has run, then 0 ran / 2 could not be started or waited for
-  int exitCode = -1;  // the exit status (0 to 255) when the program ended normally
+    LStringLongTemplate<char> program;  // program path
+    LStringListTemplate<char> argv;     // argument vector, argv[0] included
+    LSignalObject done;
+    LSignalObject release;
+    int result = 1;     // 1 while nothing has run, then 0 ran / 2 could not be started or waited for
+    int exitCode = -1;  // the exit status (0 to 255) when the program ended normally
 };
 
 // Runs program with argv (null-terminated, argv[0] included; null: { program }). Standard input

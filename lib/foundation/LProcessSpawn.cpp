@@ -9,53 +9,55 @@
 
 extern char** environ;
 
-bool LProcessSpawn(pid_t& pid, const char* program, const char* const* argv, int stdinFd, int stdoutFd) {
-  pid = -1;
-  if (!program || !*program) {
-    errno = ENOENT;
-    return false;
-  }
-  const char* ownArgv[2] = {program, nullptr};
-  if (!argv || !argv[0]) argv = ownArgv;
+bool LProcessSpawn(pid_t& pid, const char* program, const char* const* argv, int stdinFd, int stdoutFd)
+{
+    pid = -1;
+    if (!program || !*program) {
+        errno = ENOENT;
+        return false;
+    }
+    const char* ownArgv[2] = {program, nullptr};
+    if (!argv || !argv[0]) argv = ownArgv;
 
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  if (posix_spawnattr_init(&attr) != 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    if (posix_spawnattr_init(&attr) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    int rc = 0;
+    if (stdinFd >= 0) rc = rc ? rc : posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+    if (stdoutFd >= 0) rc = rc ? rc : posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    rc = rc ? rc : posix_spawnattr_setsigmask(&attr, &none);
+    rc = rc ? rc : posix_spawnattr_setsigdefault(&attr, &defaults);
+    rc = rc ? rc : posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (rc == 0) {
+        pid_t child = -1;
+        char* const* args = const_cast<char* const*>(argv);
+        rc = strchr(program, '/') ? posix_spawn(&child, program, &actions, &attr, args, environ)
+                                  : posix_spawnp(&child, program, &actions, &attr, args, environ);
+        if (rc == 0) pid = child;
+    }
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    return false;
-  }
-  int rc = 0;
-  if (stdinFd >= 0) rc = rc ? rc : posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
-  if (stdoutFd >= 0) rc = rc ? rc : posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  rc = rc ? rc : posix_spawnattr_setsigmask(&attr, &none);
-  rc = rc ? rc : posix_spawnattr_setsigdefault(&attr, &defaults);
-  rc = rc ? rc : posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  if (rc == 0) {
-    pid_t child = -1;
-    char* const* args = const_cast<char* const*>(argv);
-    rc = strchr(program, '/') ? posix_spawn(&child, program, &actions, &attr, args, environ)
-                              : posix_spawnp(&child, program, &actions, &attr, args, environ);
-    if (rc == 0) pid = child;
-  }
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    errno = rc;
-    return false;
-  }
-  return true;
+    if (rc != 0) {
+        errno = rc;
+        return false;
+    }
+    return true;
 }
 
-bool LProcessWaitChild(pid_t pid, int& status) {
-  for (;;) {
-    const pid_t r = waitpid(pid, &status, 0);
-    if (r == pid) return true;
-    if (r < 0 && errno == EINTR) continue;
-    return false;
-  }
+bool LProcessWaitChild(pid_t pid, int& status)
+{
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, 0);
+        if (r == pid) return true;
+        if (r < 0 && errno == EINTR) continue;
+        return false;
+    }
 }

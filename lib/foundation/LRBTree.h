@@ -12,8 +12,7 @@
 // The key of the string trees: an owned heap string laid out like LStringLongTemplate (whose
 // operations it has); null data compares as "".
 template <class C>
-class LStringLongKeyTemplate : public LStringLongTemplate<C>
-{
+class LStringLongKeyTemplate : public LStringLongTemplate<C> {
 public:
     LStringLongKeyTemplate() {}
     LStringLongKeyTemplate(const C* text) : LStringLongTemplate<C>(text) {}
@@ -32,8 +31,7 @@ public:
 // One node: key (owned), value (owned, may be null), colour (1 red, 0 black) and links.
 // Deleting a node frees its value object and its key, not its children.
 template <class K, class V>
-struct LRBTreeNodeItem
-{
+struct LRBTreeNodeItem {
     K key;
     V* value = nullptr;
     unsigned char colour = 1;
@@ -52,8 +50,7 @@ struct LRBTreeNodeItem
 // The tree owns every node with its key and value, and frees them in Clear() and its
 // destructor.
 template <class K, class V>
-class LRBTree
-{
+class LRBTree {
 public:
     typedef LRBTreeNodeItem<K, V> Node;
 

@@ -13,28 +13,28 @@
 #include "foundation/LStringLongTemplate.h"
 
 class LReadFileRef {
- public:
-  int fd = -1;  // borrowed; -1 means none
+public:
+    int fd = -1;  // borrowed; -1 means none
 
-  LReadFileRef() {}
-  explicit LReadFileRef(int descriptor) : fd(descriptor) {}
-  LReadFileRef(const LReadFileRef&) = delete;
-  LReadFileRef& operator=(const LReadFileRef&) = delete;
+    LReadFileRef() {}
+    explicit LReadFileRef(int descriptor) : fd(descriptor) {}
+    LReadFileRef(const LReadFileRef&) = delete;
+    LReadFileRef& operator=(const LReadFileRef&) = delete;
 
-  // Reads the next line into buf (at most size - 1 bytes, terminated; the rest of a longer line is
-  // read and dropped). True when a line ended, or at the end of the data when the last line had
-  // characters; false at the end (or on a read error) with nothing left.
-  bool ReadLine(char* buf, size_t size);
-  // The same with no length limit: line is reset, grown to 260 bytes and then by the writer rule.
-  bool ReadLine(LStringLongTemplate<char>& line);
+    // Reads the next line into buf (at most size - 1 bytes, terminated; the rest of a longer line is
+    // read and dropped). True when a line ended, or at the end of the data when the last line had
+    // characters; false at the end (or on a read error) with nothing left.
+    bool ReadLine(char* buf, size_t size);
+    // The same with no length limit: line is reset, grown to 260 bytes and then by the writer rule.
+    bool ReadLine(LStringLongTemplate<char>& line);
 
- private:
-  int pushedBack = -1;  // a byte read past a line end that could not be sought back, or -1
-  // The next byte (0..255), or -1 at the end or on error.
-  int GetByte();
-  // Gives back the byte c just read.
-  void UngetByte(int c);
-  // Reads the line; each byte goes to put. Returns whether a line was read.
-  template <typename Put>
-  bool ReadLineTo(Put put);
+private:
+    int pushedBack = -1;  // a byte read past a line end that could not be sought back, or -1
+    // The next byte (0..255), or -1 at the end or on error.
+    int GetByte();
+    // Gives back the byte c just read.
+    void UngetByte(int c);
+    // Reads the line; each byte goes to put. Returns whether a line was read.
+    template <typename Put>
+    bool ReadLineTo(Put put);
 };

@@ -136,7 +136,7 @@ int KeyFileCreate(const char* path, const char* key)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 bool _LSettingGetRandomBytes(void* out, size_t length)
 {

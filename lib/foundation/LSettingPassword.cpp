@@ -77,7 +77,7 @@ bool PasswordValidUtf8(const unsigned char* s, size_t n)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void _LSettingEncryptWithKey(LStringLongTemplate<char>& out, const char* text, const char* key)
 {

@@ -40,7 +40,7 @@ void SettingsCopyCut(char* out, const char* text)
     utf8strlcpy(out, text ? text : "", LSETTINGS_VALUE_SIZE);
 }
 
-} // namespace
+}  // namespace
 
 LPreferencesStore* _LSettingsGetStore(LSettingsScope scope) { return SettingsStoreOf(scope); }
 
@@ -219,7 +219,7 @@ bool LSettingForApplicationSetString(const char* programName, const char* sectio
     char key[LSETTINGS_FULL_KEY_SIZE];
     if (!_LSettingGetFullKeyName(key, section, name))
         return false;
-    SettingsUserStore(); // reports of other stores go to the log too
+    SettingsUserStore();  // reports of other stores go to the log too
     LPreferencesStore* store = LPreferencesStore::Open(identifier.c_str());
     return store && store->SetValue(key, value ? value : "");
 }

@@ -24,8 +24,8 @@ typedef const char* LSettingsScope;
 extern const LSettingsScope kLSettingsCurrentUser;
 
 enum {
-    LSETTINGS_VALUE_SIZE = 260,    // buffers for values, names and record paths
-    LSETTINGS_FULL_KEY_SIZE = 520, // buffers for full key names
+    LSETTINGS_VALUE_SIZE = 260,     // buffers for values, names and record paths
+    LSETTINGS_FULL_KEY_SIZE = 520,  // buffers for full key names
 };
 
 // out (520 bytes) = the full key of section and name. False (out "") when it would not fit in 519

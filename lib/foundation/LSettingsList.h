@@ -22,8 +22,8 @@ template <class R>
 class LSettingsListTemplate {
 public:
     LSettingsScope scope;
-    char listName[LSETTINGS_VALUE_SIZE]; // e.g. 'FTPAccounts/My Site/bob'
-    char listPath[LSETTINGS_VALUE_SIZE]; // listName + '/'; "" when the name does not fit
+    char listName[LSETTINGS_VALUE_SIZE];  // e.g. 'FTPAccounts/My Site/bob'
+    char listPath[LSETTINGS_VALUE_SIZE];  // listName + '/'; "" when the name does not fit
 
     explicit LSettingsListTemplate(const char* name, LSettingsScope listScope = kLSettingsCurrentUser)
         : scope(listScope)
@@ -79,11 +79,11 @@ public:
 template <class R>
 class LSettingsListIteratorTemplate {
 public:
-    char name[LSETTINGS_VALUE_SIZE]; // the current record's name; "" before the first
+    char name[LSETTINGS_VALUE_SIZE];  // the current record's name; "" before the first
     char listPath[LSETTINGS_VALUE_SIZE];
     char listName[LSETTINGS_VALUE_SIZE];
     LSettingsScope scope;
-    R record; // keyPath "" once the walk has ended
+    R record;  // keyPath "" once the walk has ended
 
     // Stands on the first record of list.
     explicit LSettingsListIteratorTemplate(const LSettingsListTemplate<R>& list) : scope(list.scope)

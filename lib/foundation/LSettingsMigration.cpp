@@ -10,7 +10,9 @@
 
 namespace {
 
-enum MigrationCopyResult { MigrationCopied, MigrationNothingToCopy, MigrationCopyFailed };
+enum MigrationCopyResult { MigrationCopied,
+                           MigrationNothingToCopy,
+                           MigrationCopyFailed };
 
 MigrationCopyResult MigrationCopyStore(const char* oldDomain)
 {
@@ -27,7 +29,7 @@ MigrationCopyResult MigrationCopyStore(const char* oldDomain)
     return current->SetValues(values) ? MigrationCopied : MigrationCopyFailed;
 }
 
-} // namespace
+}  // namespace
 
 bool LSettingsMigrateUpperCaseApplicationIDUserSettings(const char* oldDomain)
 {

@@ -60,7 +60,7 @@ void RecordAddMissingMarkers(LPreferencesStore* store, const char* path, RecordV
 
 std::string RecordTwin(const char* field) { return std::string("__") + field; }
 
-} // namespace
+}  // namespace
 
 // Key helpers ----------------------------------------------------------------------------------
 
@@ -346,7 +346,7 @@ bool LSharedSettingsRecord::TestSubRecordExists(const char* name) const
     store->CopyKeysWithPrefix(prefix.c_str(), keys);
     for (const std::string& key : keys) {
         if (key.size() == prefix.size())
-            continue; // its own marker
+            continue;  // its own marker
         size_t slash = key.find('/', prefix.size());
         if (slash == std::string::npos || (slash == key.size() - 1 && slash > prefix.size()))
             return true;

@@ -29,8 +29,8 @@
 class LSharedSettingsRecord {
 public:
     LSettingsScope scope;
-    char primaryKey[LSETTINGS_VALUE_SIZE]; // the record's own name, e.g. '3'
-    char keyPath[LSETTINGS_VALUE_SIZE];    // e.g. 'FTPAccounts/My Site/bob/3/'; "" = no record
+    char primaryKey[LSETTINGS_VALUE_SIZE];  // the record's own name, e.g. '3'
+    char keyPath[LSETTINGS_VALUE_SIZE];     // e.g. 'FTPAccounts/My Site/bob/3/'; "" = no record
 
     LSharedSettingsRecord();
     // SetKeyPath(path).

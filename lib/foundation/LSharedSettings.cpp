@@ -203,7 +203,7 @@ bool LSharedSettingsNameIsValid(const char* name)
     return strlen(name) <= 259;
 }
 
-} // namespace
+}  // namespace
 
 bool GetSharedFileWithinSharedFolder(char* out)
 {

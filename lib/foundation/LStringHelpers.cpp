@@ -32,7 +32,7 @@ int atoh(const char* text)
             digit = (uint32_t)(c - 'A' + 10);
         else
             break;
-        value = value * 16 + digit; // wraps, in unsigned arithmetic
+        value = value * 16 + digit;  // wraps, in unsigned arithmetic
     }
     return (int)value;
 }

@@ -35,7 +35,7 @@ T* TrimIf(T* text, TPredicate strip)
             text[i] = text[i + start];
     return text;
 }
-} // namespace LStringHelpersDetail
+}  // namespace LStringHelpersDetail
 
 // Removes blanks (' ' only) at both ends. Returns text.
 template <class T>
@@ -86,7 +86,7 @@ const T* stristrTemplate(const T* haystack, const T* needle)
         if (!needle[i])
             return h;
         if (!h[i])
-            return nullptr; // the rest of the haystack is shorter than the needle
+            return nullptr;  // the rest of the haystack is shorter than the needle
     }
     return nullptr;
 }

@@ -15,8 +15,7 @@
 #include <cstring>
 
 template <class T>
-class LStringListTemplate : public LDebugObject
-{
+class LStringListTemplate : public LDebugObject {
 public:
     T** items = nullptr;
     size_t count = 0;

@@ -34,8 +34,7 @@ enum : size_t {
 };
 
 template <class T>
-class LStringLongTemplate : public LDebugObject
-{
+class LStringLongTemplate : public LDebugObject {
 public:
     T* data = nullptr;
     size_t length = 0;
@@ -193,11 +192,10 @@ private:
 // the last character is taken back, so the text is cut silently. A string with no buffer is first
 // given 260 bytes. Writes no terminator; the user terminates when done.
 template <class T>
-class LStringLongTemplateWriter
-{
+class LStringLongTemplateWriter {
 public:
     LStringLongTemplate<T>* string;
-    size_t growLimit = kLStringWriterGrowLimit; // tests lower it to reach the cut without 512 MiB
+    size_t growLimit = kLStringWriterGrowLimit;  // tests lower it to reach the cut without 512 MiB
 
     explicit LStringLongTemplateWriter(LStringLongTemplate<T>& target) : string(&target) {}
 
@@ -217,8 +215,7 @@ public:
 
 // The same writer, used where text is appended to what the string holds (tsprintfappend).
 template <class T>
-class LStringLongTemplateAppender : public LStringLongTemplateWriter<T>
-{
+class LStringLongTemplateAppender : public LStringLongTemplateWriter<T> {
 public:
     explicit LStringLongTemplateAppender(LStringLongTemplate<T>& target)
         : LStringLongTemplateWriter<T>(target)

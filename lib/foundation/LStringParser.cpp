@@ -13,7 +13,7 @@ bool Assign(LStringLongTemplate<char>& out, const char* from, size_t n)
         out.GrowToSize(1);
     return true;
 }
-} // namespace LStringParserImpl
+}  // namespace LStringParserImpl
 
 size_t LParseGetToCharacters(const char* text, const char* set, char* out)
 {

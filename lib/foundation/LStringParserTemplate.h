@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/LStringLongTemplate.h"
-#include "foundation/LStringShortTemplate.h" // kLStringShortSize
+#include "foundation/LStringShortTemplate.h"  // kLStringShortSize
 
 #include <cstddef>
 
@@ -42,12 +42,11 @@ bool InSet(T c, const T* set)
             return true;
     return false;
 }
-} // namespace LStringParserDetail
+}  // namespace LStringParserDetail
 
 // A read position in a borrowed text (the text must outlive the parser).
 template <class T>
-class LStringParserTemplate
-{
+class LStringParserTemplate {
 public:
     const T* position;
 

@@ -15,16 +15,14 @@ enum : size_t { kLStringShortSize = 260 };
 // Wraps the format pointer that the printf-style constructor takes first, so that a format is never
 // mistaken for a plain text (and the reverse).
 template <class T>
-class LStringPrintFormatTemplate
-{
+class LStringPrintFormatTemplate {
 public:
     const T* format;
     explicit LStringPrintFormatTemplate(const T* format_) : format(format_) {}
 };
 
 template <class T>
-class LStringShortTemplate : public LDebugObject
-{
+class LStringShortTemplate : public LDebugObject {
 public:
     T data[kLStringShortSize];
 

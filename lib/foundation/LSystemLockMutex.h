@@ -10,24 +10,24 @@
 
 class LSystemLockMutex {
 public:
-  explicit LSystemLockMutex(const char* name = "RavelinFTP");
-  ~LSystemLockMutex();  // unlocks when held
-  LSystemLockMutex(const LSystemLockMutex&) = delete;
-  LSystemLockMutex& operator=(const LSystemLockMutex&) = delete;
+    explicit LSystemLockMutex(const char* name = "RavelinFTP");
+    ~LSystemLockMutex();  // unlocks when held
+    LSystemLockMutex(const LSystemLockMutex&) = delete;
+    LSystemLockMutex& operator=(const LSystemLockMutex&) = delete;
 
-  // Tries without waiting, then every 10 ms until ms have passed (monotonic clock).
-  // True when held. Locking an object that already holds the lock returns true.
-  bool Lock(unsigned ms);
-  void Unlock();
-  bool IsLocked() const { return locked; }
+    // Tries without waiting, then every 10 ms until ms have passed (monotonic clock).
+    // True when held. Locking an object that already holds the lock returns true.
+    bool Lock(unsigned ms);
+    void Unlock();
+    bool IsLocked() const { return locked; }
 
-  // The key this lock uses for the calling user.
-  static int KeyFor(const char* name);
+    // The key this lock uses for the calling user.
+    static int KeyFor(const char* name);
 
 private:
-  int semId;  // -1 until opened
-  bool locked;
-  int key;
+    int semId;  // -1 until opened
+    bool locked;
+    int key;
 
-  bool Open();
+    bool Open();
 };

@@ -56,7 +56,7 @@ size_t Decode(TWriter& writer, const char* text, TIsEnd isEnd)
     }
     return i;
 }
-} // namespace LURICodingDetail
+}  // namespace LURICodingDetail
 
 // Writes byte unchanged when it is A-Z, a-z, 0-9, '!', '-', '.', '_' or '~', else '%' and two
 // upper-case hexadecimal digits. Returns 1.

@@ -52,7 +52,7 @@ size_t SequenceLength(unsigned char lead)
     return 6;
 }
 
-} // namespace LUnicodeImpl
+}  // namespace LUnicodeImpl
 
 int LCopyUTF32FromUTF8Native(char32_t* out, const char* utf8, size_t size)
 {
@@ -69,14 +69,14 @@ int LCopyUTF32FromUTF8Native(char32_t* out, const char* utf8, size_t size)
         const unsigned char lead = *p;
         const size_t n = LUnicodeImpl::SequenceLength(lead);
         if (lead >= 0x80 && lead < 0xC2) {
-            out[written] = 0; // stray continuation byte, or an overlong C0/C1 lead
+            out[written] = 0;  // stray continuation byte, or an overlong C0/C1 lead
             return kLUnicodeIllFormed;
         }
         if (n > 4) {
             out[written] = 0;
             return kLUnicodeIllFormed;
         }
-        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+        unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
         if (lead == 0xE0)
             low = 0xA0;
         else if (lead == 0xED)
@@ -85,9 +85,11 @@ int LCopyUTF32FromUTF8Native(char32_t* out, const char* utf8, size_t size)
             low = 0x90;
         else if (lead == 0xF4)
             high = 0x8F;
-        char32_t value = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
+        char32_t value = n == 1 ? lead : n == 2 ? (lead & 0x1F)
+                                     : n == 3   ? (lead & 0x0F)
+                                                : (lead & 0x07);
         for (size_t i = 1; i < n; ++i) {
-            const unsigned char b = p[i]; // p[i - 1] was not 0, so p[i] is readable
+            const unsigned char b = p[i];  // p[i - 1] was not 0, so p[i] is readable
             const bool ok = i == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
             if (!ok) {
                 out[written] = 0;
@@ -97,7 +99,7 @@ int LCopyUTF32FromUTF8Native(char32_t* out, const char* utf8, size_t size)
         }
         p += n;
         if (value > 0x10FFFF) {
-            value = LUnicodeImpl::kReplacement; // F5-F7 leads
+            value = LUnicodeImpl::kReplacement;  // F5-F7 leads
             result = kLUnicodeIllFormed;
         } else if (LUnicodeImpl::IsSurrogate(value)) {
             value = LUnicodeImpl::kReplacement;
@@ -147,7 +149,7 @@ int LCopyUTF32FromUnicode(char32_t* out, const char16_t* utf16, size_t size)
         char32_t c = *p++;
         if (c >= 0xD800 && c <= 0xDBFF) {
             if (!*p)
-                break; // a surrogate followed by the terminator ends the text
+                break;  // a surrogate followed by the terminator ends the text
             if (*p >= 0xDC00 && *p <= 0xDFFF) {
                 c = (c - 0xD800) * 0x400 + (*p++ - 0xDC00) + 0x10000;
             } else {

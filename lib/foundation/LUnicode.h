@@ -9,7 +9,9 @@
 
 #include <cstddef>
 
-enum { kLUnicodeOK = 0, kLUnicodeFull = 1, kLUnicodeIllFormed = 2 };
+enum { kLUnicodeOK = 0,
+       kLUnicodeFull = 1,
+       kLUnicodeIllFormed = 2 };
 
 // Decodes UTF-8 by the Unicode table of well-formed byte sequences. An ill-formed sequence (a stray
 // continuation byte, C0/C1, an overlong or surrogate form, a truncated sequence, F8-FF) ends the

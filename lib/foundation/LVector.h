@@ -15,8 +15,7 @@
 // assignment when the array moves; freeing the array destroys every element. An empty vector
 // has data null and both counts 0. Not copyable: the vector is the only owner of its array.
 template <class T>
-class LVector
-{
+class LVector {
 public:
     T* data = nullptr;
     size_t size = 0;
@@ -118,8 +117,7 @@ private:
 // One owned large block (such as a decoded file): data and the number of valid bytes. It is
 // never grown in place.
 template <class T>
-class LSizedArray
-{
+class LSizedArray {
 public:
     T* data = nullptr;
     size_t size = 0;
@@ -145,8 +143,7 @@ public:
 // An owned array of count elements, value-initialised (zero for plain types) when built.
 // count is 0 when the allocation failed.
 template <class T>
-class LVectorRef
-{
+class LVectorRef {
 public:
     T* data = nullptr;
     size_t count = 0;
@@ -167,8 +164,7 @@ public:
 
 // A borrowed pointer to elements that another object owns; the count travels beside it.
 template <class T>
-class LArrayRef
-{
+class LArrayRef {
 public:
     T* data = nullptr;
 

@@ -43,7 +43,7 @@ struct LXMLName {
     bool Equals(const char* other) const { return strcmp(text, other) == 0; }
 };
 
-} // namespace
+}  // namespace
 
 // The reader's cursor over a terminated text.
 template <class T>
@@ -67,10 +67,10 @@ public:
     void LoadData(LXMLElement& element, int depth);
 
 private:
-    size_t length;             // bytes of text; a NUL before it is an error
-    unsigned readCount = 0;    // characters read, for the job's stop check
-    bool stopped = false;      // the job asked to stop
-    bool aborted = false;      // reading ends (nesting too deep, NUL in the text)
+    size_t length;           // bytes of text; a NUL before it is an error
+    unsigned readCount = 0;  // characters read, for the job's stop check
+    bool stopped = false;    // the job asked to stop
+    bool aborted = false;    // reading ends (nesting too deep, NUL in the text)
 
     // The next character without reading it: CR reads as LF; 0 at the end.
     int Peek() const
@@ -106,7 +106,7 @@ private:
             column = 1;
             return '\n';
         }
-        if ((c & 0xC0) != 0x80) // UTF-8 continuation bytes belong to the character before
+        if ((c & 0xC0) != 0x80)  // UTF-8 continuation bytes belong to the character before
             ++column;
         return c;
     }

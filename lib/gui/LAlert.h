@@ -7,32 +7,32 @@
 #include "gui/LGuiObjCTypes.h"
 
 class LAlert {
- public:
-  LAlert(NSView* parentView, const char* text, const char* caption);
-  // 1 button 1, 3 button 3, 2 anything else; the check box state comes back.
-  int _Run();
+public:
+    LAlert(NSView* parentView, const char* text, const char* caption);
+    // 1 button 1, 3 button 3, 2 anything else; the check box state comes back.
+    int _Run();
 
-  NSView* parentView;
-  long alertStyle = 1;  // 0 warning, 1 informational, 2 critical
-  bool bShowCheckBox = false;
-  char checkBoxText[260] = {0};
-  bool bCheckBoxState = false;
-  LStringLongTemplate<char> text;
-  char caption[260] = {0};
-  char button1[260] = "OK";
-  char button2[260] = {0};
-  char button3[260] = {0};
+    NSView* parentView;
+    long alertStyle = 1;  // 0 warning, 1 informational, 2 critical
+    bool bShowCheckBox = false;
+    char checkBoxText[260] = {0};
+    bool bCheckBoxState = false;
+    LStringLongTemplate<char> text;
+    char caption[260] = {0};
+    char button1[260] = "OK";
+    char button2[260] = {0};
+    char button3[260] = {0};
 };
 
 typedef LAlert LAlertWithButtonTextAndCheckBox;
 
 struct LAlertWithButtonText {
-  // Buttons first, second, third; 1, 2 or 3.
-  static int DisplayYesNoCancel(NSView* parentView, const char* text, const char* caption, const char* first,
-                                const char* third, const char* second);
-  // Button 1 (the default) shows cancelText, button 2 okText; true unless button 1 was chosen.
-  static bool DisplayOkCancelDefaultCancel(NSView* parentView, const char* text, const char* caption,
-                                           const char* okText, const char* cancelText);
+    // Buttons first, second, third; 1, 2 or 3.
+    static int DisplayYesNoCancel(NSView* parentView, const char* text, const char* caption, const char* first,
+                                  const char* third, const char* second);
+    // Button 1 (the default) shows cancelText, button 2 okText; true unless button 1 was chosen.
+    static bool DisplayOkCancelDefaultCancel(NSView* parentView, const char* text, const char* caption,
+                                             const char* okText, const char* cancelText);
 };
 
 // True when button 1 was chosen.

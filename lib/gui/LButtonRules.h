@@ -3,13 +3,15 @@
 
 #include "gui/LControlFlags.h"
 
-enum LButtonStyle { kLButtonStyleHelp, kLButtonStyleCheckButton, kLButtonStyleCoolButton };
+enum LButtonStyle { kLButtonStyleHelp,
+                    kLButtonStyleCheckButton,
+                    kLButtonStyleCoolButton };
 
 struct LButtonLook {
-  LButtonStyle style;
-  bool alignLeft;       // setTextAlignmentLeft
-  bool textBelowImage;  // setTextBelowImage
-  int imagePosition;    // setImagePosition: 0 none, 1 image only, 2 image left of the text; -1 not sent
+    LButtonStyle style;
+    bool alignLeft;       // setTextAlignmentLeft
+    bool textBelowImage;  // setTextBelowImage
+    int imagePosition;    // setImagePosition: 0 none, 1 image only, 2 image left of the text; -1 not sent
 };
 
 // id 'ahlp' is the help button; hasTitle: the button's title is not empty.

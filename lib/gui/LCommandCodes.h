@@ -2,17 +2,18 @@
 // characters, the same value as the multi-character literal ('ok  ' == LFourCC("ok  ")).
 #pragma once
 
-constexpr int LFourCC(const char (&s)[5]) {
-  return static_cast<int>((static_cast<unsigned>(static_cast<unsigned char>(s[0])) << 24) |
-                          (static_cast<unsigned>(static_cast<unsigned char>(s[1])) << 16) |
-                          (static_cast<unsigned>(static_cast<unsigned char>(s[2])) << 8) |
-                          static_cast<unsigned>(static_cast<unsigned char>(s[3])));
+constexpr int LFourCC(const char (&s)[5])
+{
+    return static_cast<int>((static_cast<unsigned>(static_cast<unsigned char>(s[0])) << 24) |
+                            (static_cast<unsigned>(static_cast<unsigned char>(s[1])) << 16) |
+                            (static_cast<unsigned>(static_cast<unsigned char>(s[2])) << 8) |
+                            static_cast<unsigned>(static_cast<unsigned char>(s[3])));
 }
 
 // Window commands.
-constexpr int kCmdOk = LFourCC("ok  ");        // end editing, CmOk, close with 'ok  '
-constexpr int kCmdCancel = LFourCC("not!");    // CmCancel, close with 'not!'
-constexpr int kCmdHelp = LFourCC("ahlp");      // CmHelp; never followed by EnableControls
+constexpr int kCmdOk = LFourCC("ok  ");           // end editing, CmOk, close with 'ok  '
+constexpr int kCmdCancel = LFourCC("not!");       // CmCancel, close with 'not!'
+constexpr int kCmdHelp = LFourCC("ahlp");         // CmHelp; never followed by EnableControls
 constexpr int kCmdWindowReady = LFourCC("wrdy");  // EvWindowReady, posted once after InitDialog
 constexpr int kCmdWizardBack = LFourCC("Back");
 constexpr int kCmdWizardFinish = LFourCC("fin!");

@@ -3,19 +3,19 @@
 #pragma once
 
 enum LControlPlacementKind {
-  kLControlPlain = 0,             // no change
-  kLControlPushButton,            // push button of the button class (not custom, radio or bezel 6)
-  kLControlCoolOrCheckButton,     // cool button, check button or check box
-  kLControlComboBox,
-  kLControlPullDownList,
-  kLControlVolumeSlider,
-  kLControlTabView,
-  kLControlGroupBox,
-  kLControlScrollBar,
+    kLControlPlain = 0,          // no change
+    kLControlPushButton,         // push button of the button class (not custom, radio or bezel 6)
+    kLControlCoolOrCheckButton,  // cool button, check button or check box
+    kLControlComboBox,
+    kLControlPullDownList,
+    kLControlVolumeSlider,
+    kLControlTabView,
+    kLControlGroupBox,
+    kLControlScrollBar,
 };
 
 struct LControlRect {
-  int x, y, w, h;
+    int x, y, w, h;
 };
 
 // scale: the window's backing scale; charHeightPx: the pixel character cell height (volume

@@ -11,17 +11,17 @@
 class LWindow;
 
 class LCoolButtonContainer {
- public:
-  virtual ~LCoolButtonContainer();
-  virtual void CoolButtonCustomDraw(LPaintContext& ctx, int cid) {}
+public:
+    virtual ~LCoolButtonContainer();
+    virtual void CoolButtonCustomDraw(LPaintContext& ctx, int cid) {}
 
-  void CoolButtonContainerInit(LWindow& window) { pWindow = &window; }
-  // False without a window or a view for id; otherwise paints the view's dirty rectangle
-  // (points) through CoolButtonCustomDraw into the current context and answers true.
-  bool EvCoolButtonCustomDraw(int cid, NSGraphicsContext* context, NSRect rect);
+    void CoolButtonContainerInit(LWindow& window) { pWindow = &window; }
+    // False without a window or a view for id; otherwise paints the view's dirty rectangle
+    // (points) through CoolButtonCustomDraw into the current context and answers true.
+    bool EvCoolButtonCustomDraw(int cid, NSGraphicsContext* context, NSRect rect);
 
-  LWindow* pWindow = nullptr;  // borrowed
+    LWindow* pWindow = nullptr;  // borrowed
 
- private:
-  LCGContextRef surface = nullptr;  // owned; one for the buttons drawn in turn
+private:
+    LCGContextRef surface = nullptr;  // owned; one for the buttons drawn in turn
 };

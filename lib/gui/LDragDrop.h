@@ -18,36 +18,36 @@
 class LWindow;
 
 struct LDroppedFileData {
-  id<NSDraggingInfo> info = nil;
-  NSView* view = nullptr;
+    id<NSDraggingInfo> info = nil;
+    NSView* view = nullptr;
 };
 
 class LDragDropHandler {
- public:
-  virtual bool EvDropFiles(LDroppedFileData&) { return false; }
-  virtual ~LDragDropHandler() {}
-  // Makes this handler the drop handler of the window's content view; Destroy removes it.
-  void DragDropInit(LWindow* window);
-  void DragDropDestroy(LWindow* window);
+public:
+    virtual bool EvDropFiles(LDroppedFileData&) { return false; }
+    virtual ~LDragDropHandler() {}
+    // Makes this handler the drop handler of the window's content view; Destroy removes it.
+    void DragDropInit(LWindow* window);
+    void DragDropDestroy(LWindow* window);
 };
 
 // The drag pasteboard of a drop, through the pasteboard layer; null when it cannot be opened.
 LPlatformPasteboard* LOpenDraggingPasteboard(id<NSDraggingInfo> info);
 
 class LDroppedFilesIterator {
- public:
-  char path[260] = {0};
-  size_t position = 0;
-  LStringListTemplate<char> paths;
+public:
+    char path[260] = {0};
+    size_t position = 0;
+    LStringListTemplate<char> paths;
 
-  LDroppedFilesIterator(LDroppedFileData& data, bool flag = false);
-  // The walk over an open drag pasteboard (info and view serve the promised-file receiving).
-  LDroppedFilesIterator(LPlatformPasteboard& board, id<NSDraggingInfo> info, NSView* view);
-  bool IsCurrent() const { return position >= 1 && position <= paths.GetCount(); }
-  void Next();
+    LDroppedFilesIterator(LDroppedFileData& data, bool flag = false);
+    // The walk over an open drag pasteboard (info and view serve the promised-file receiving).
+    LDroppedFilesIterator(LPlatformPasteboard& board, id<NSDraggingInfo> info, NSView* view);
+    bool IsCurrent() const { return position >= 1 && position <= paths.GetCount(); }
+    void Next();
 
- private:
-  void Walk(LPlatformPasteboard& board, id<NSDraggingInfo> info, NSView* view);
+private:
+    void Walk(LPlatformPasteboard& board, id<NSDraggingInfo> info, NSView* view);
 };
 
 // Received promised files: 0 paths holds them, 1 the user cancelled, 2 failure.
@@ -56,63 +56,63 @@ int LMacPasteBoardGetPromisedFilePaths(id<NSDraggingInfo> draggingInfo, NSView* 
 
 // The two kinds of data a drop target hands on.
 struct LDropDataFilePathNode {
-  LDropDataFilePathNode* next = nullptr;
-  char path[260] = {0};
+    LDropDataFilePathNode* next = nullptr;
+    char path[260] = {0};
 };
 struct LDropDataFilePathList {
-  LDropDataFilePathNode* first = nullptr;
-  LDropDataFilePathList() = default;
-  LDropDataFilePathList(const LDropDataFilePathList&) = delete;
-  LDropDataFilePathList& operator=(const LDropDataFilePathList&) = delete;
-  ~LDropDataFilePathList();
+    LDropDataFilePathNode* first = nullptr;
+    LDropDataFilePathList() = default;
+    LDropDataFilePathList(const LDropDataFilePathList&) = delete;
+    LDropDataFilePathList& operator=(const LDropDataFilePathList&) = delete;
+    ~LDropDataFilePathList();
 };
 struct LDropDataByteArray {
-  unsigned char* bytes = nullptr;
-  size_t length = 0;
-  LDropDataByteArray() = default;
-  LDropDataByteArray(const LDropDataByteArray&) = delete;
-  LDropDataByteArray& operator=(const LDropDataByteArray&) = delete;
-  ~LDropDataByteArray() { free(bytes); }
+    unsigned char* bytes = nullptr;
+    size_t length = 0;
+    LDropDataByteArray() = default;
+    LDropDataByteArray(const LDropDataByteArray&) = delete;
+    LDropDataByteArray& operator=(const LDropDataByteArray&) = delete;
+    ~LDropDataByteArray() { free(bytes); }
 };
 
 // A view's drop target: format negotiation on enter, the data on drop.
 class LDropTarget {
- public:
-  virtual ~LDropTarget();
-  // Whether the target takes data of this format.
-  virtual bool EvAcceptFormat(uint32_t /*format*/) { return false; }
-  virtual void EvDraggingOver(int /*x*/, int /*y*/) {}
-  virtual void EvDraggingLeave() {}
-  // The dropped data: files (format 'hfs ') or bytes.
-  virtual bool EvDropFilePaths(LDropDataFilePathList&, uint32_t /*format*/, int /*x*/, int /*y*/) { return false; }
-  virtual bool EvDropBytes(LDropDataByteArray&, uint32_t /*format*/, int /*x*/, int /*y*/) { return false; }
+public:
+    virtual ~LDropTarget();
+    // Whether the target takes data of this format.
+    virtual bool EvAcceptFormat(uint32_t /*format*/) { return false; }
+    virtual void EvDraggingOver(int /*x*/, int /*y*/) {}
+    virtual void EvDraggingLeave() {}
+    // The dropped data: files (format 'hfs ') or bytes.
+    virtual bool EvDropFilePaths(LDropDataFilePathList&, uint32_t /*format*/, int /*x*/, int /*y*/) { return false; }
+    virtual bool EvDropBytes(LDropDataByteArray&, uint32_t /*format*/, int /*x*/, int /*y*/) { return false; }
 
-  NSDragOperation EvDraggingEntered(id<NSDraggingInfo> info, NSView* view);
-  bool EvPerformDragOperation(id<NSDraggingInfo> info, NSView* view);
-  void EvDraggingEnded();
-  // The drag position in window pixels.
-  LPoint GetWindowMousePosition(id<NSDraggingInfo> info);
+    NSDragOperation EvDraggingEntered(id<NSDraggingInfo> info, NSView* view);
+    bool EvPerformDragOperation(id<NSDraggingInfo> info, NSView* view);
+    void EvDraggingEnded();
+    // The drag position in window pixels.
+    LPoint GetWindowMousePosition(id<NSDraggingInfo> info);
 
-  // Negotiation over an open pasteboard (the enter step without the platform drag).
-  void Negotiate(LPlatformPasteboard& board, id<NSDraggingInfo> info, NSView* view);
-  // The data for the negotiated format, sorted file paths for 'hfs '.
-  bool HandOn(int x, int y);
+    // Negotiation over an open pasteboard (the enter step without the platform drag).
+    void Negotiate(LPlatformPasteboard& board, id<NSDraggingInfo> info, NSView* view);
+    // The data for the negotiated format, sorted file paths for 'hfs '.
+    bool HandOn(int x, int y);
 
-  uint32_t format = 0;  // set to 'hfs ' beforehand to take drags of other applications' files
-  size_t item = 0;
-  LStringListTemplate<char> promised;
-  LPlatformPasteboard* board = nullptr;  // owned while a drag is inside
-  NSView* dropView = nullptr;
+    uint32_t format = 0;  // set to 'hfs ' beforehand to take drags of other applications' files
+    size_t item = 0;
+    LStringListTemplate<char> promised;
+    LPlatformPasteboard* board = nullptr;  // owned while a drag is inside
+    NSView* dropView = nullptr;
 };
 
 class LDragSource {
- public:
-  id draggingSession = nil;  // current dragging session, not retained
+public:
+    id draggingSession = nil;  // current dragging session, not retained
 };
 
 // Hands one block of bytes over for any type asked of it (GNUstep's lazy provision).
 @interface LDragSourceDataProvider : NSObject {
-  NSData* data;
+    NSData* data;
 }
 - (id)initWithBytes:(const void*)bytes length:(size_t)length;
 - (void)pasteboard:(NSPasteboard*)sender provideDataForType:(NSString*)type;

@@ -2,9 +2,10 @@
 
 #import <AppKit/AppKit.h>
 
-bool LGUILayoutControlIsVisible(const LWindow& window, int id) {
-  NSView* view = window.GetControlHandle(id);
-  return view && [view superview] && ![view isHiddenOrHasHiddenAncestor];
+bool LGUILayoutControlIsVisible(const LWindow& window, int id)
+{
+    NSView* view = window.GetControlHandle(id);
+    return view && [view superview] && ![view isHiddenOrHasHiddenAncestor];
 }
 
 template class LGUILayoutTableTemplate<LWindow>;

@@ -25,31 +25,31 @@ void LMacCharacterSize(float& width, float& height);
 typedef int LFontStyleValue;
 
 class LGuiFont {
- public:
-  // The system font (bold or regular) of delta / ratio + the view's backing scale x the system
-  // font size.
-  static LGuiFont CreateFromDialog(NSView* view, int delta, bool bold, bool underline);
-  // The family of the control's font at its size + delta / ratio; without a view, the system
-  // font at the system size + delta / ratio.
-  static LGuiFont CreateFromControl(NSView* view, int delta, bool bold, bool underline);
-  // The family (null or empty: the system font) at the control's font size x factor; each
-  // style from its tri-state.
-  static LGuiFont CreateFromControl(NSView* view, float factor, const char* family, LFontStyleValue bold,
-                                    LFontStyleValue italic, LFontStyleValue underline, LFontStyleValue strike);
+public:
+    // The system font (bold or regular) of delta / ratio + the view's backing scale x the system
+    // font size.
+    static LGuiFont CreateFromDialog(NSView* view, int delta, bool bold, bool underline);
+    // The family of the control's font at its size + delta / ratio; without a view, the system
+    // font at the system size + delta / ratio.
+    static LGuiFont CreateFromControl(NSView* view, int delta, bool bold, bool underline);
+    // The family (null or empty: the system font) at the control's font size x factor; each
+    // style from its tri-state.
+    static LGuiFont CreateFromControl(NSView* view, float factor, const char* family, LFontStyleValue bold,
+                                      LFontStyleValue italic, LFontStyleValue underline, LFontStyleValue strike);
 
-  LGuiFont() {}
-  LGuiFont(const LGuiFont& other);
-  LGuiFont& operator=(const LGuiFont& other);
-  ~LGuiFont();
+    LGuiFont() {}
+    LGuiFont(const LGuiFont& other);
+    LGuiFont& operator=(const LGuiFont& other);
+    ~LGuiFont();
 
-  // Releases the held font and makes a new one: the face by family, else by name; a null,
-  // empty or unknown face gives the system font (bold or label font, italic by conversion).
-  // weight 0 leaves the weight alone. Returns the new font (held; nil when none).
-  NSFont* CocoaFontCreate(const char* face, float size, bool bold, bool italic, int weight);
-  void Release();
+    // Releases the held font and makes a new one: the face by family, else by name; a null,
+    // empty or unknown face gives the system font (bold or label font, italic by conversion).
+    // weight 0 leaves the weight alone. Returns the new font (held; nil when none).
+    NSFont* CocoaFontCreate(const char* face, float size, bool bold, bool italic, int weight);
+    void Release();
 
-  NSFont* font = nullptr;  // retained
-  bool bSystem = false;
-  bool bUnderline = false;
-  bool bStrikeThrough = false;
+    NSFont* font = nullptr;  // retained
+    bool bSystem = false;
+    bool bUnderline = false;
+    bool bStrikeThrough = false;
 };

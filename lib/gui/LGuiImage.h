@@ -5,18 +5,18 @@
 #include "LCGContext.h"
 
 class LGuiImage {
- public:
-  LGuiImage() {}
-  // Retains image (may be null).
-  explicit LGuiImage(LCGImageRef image) : image(LCGImageRetain(image)) {}
-  ~LGuiImage() { LCGImageRelease(image); }
-  LGuiImage(const LGuiImage& o) : image(LCGImageRetain(o.image)) {}
-  LGuiImage& operator=(const LGuiImage& o);
+public:
+    LGuiImage() {}
+    // Retains image (may be null).
+    explicit LGuiImage(LCGImageRef image) : image(LCGImageRetain(image)) {}
+    ~LGuiImage() { LCGImageRelease(image); }
+    LGuiImage(const LGuiImage& o) : image(LCGImageRetain(o.image)) {}
+    LGuiImage& operator=(const LGuiImage& o);
 
-  // Top-left corner at x, y: at the image's own size, or stretched to w x h. Opacity 1, the
-  // whole image. Nothing without an image.
-  void Draw(LCGContextRef cg, int x, int y) const;
-  void Draw(LCGContextRef cg, int x, int y, int w, int h) const;
+    // Top-left corner at x, y: at the image's own size, or stretched to w x h. Opacity 1, the
+    // whole image. Nothing without an image.
+    void Draw(LCGContextRef cg, int x, int y) const;
+    void Draw(LCGContextRef cg, int x, int y, int w, int h) const;
 
-  LCGImageRef image = nullptr;  // retained
+    LCGImageRef image = nullptr;  // retained
 };

@@ -7,16 +7,18 @@
 
 // The BOOL answer of a no-argument selector, NO when the object does not answer it (the back
 // end's control classes are asked by name, so the framework needs none of their headers).
-inline BOOL LGuiAskBool(id object, SEL sel) {
-  if (![object respondsToSelector:sel]) return NO;
-  return ((BOOL(*)(id, SEL))[object methodForSelector:sel])(object, sel);
+inline BOOL LGuiAskBool(id object, SEL sel)
+{
+    if (![object respondsToSelector:sel]) return NO;
+    return ((BOOL(*)(id, SEL))[object methodForSelector:sel])(object, sel);
 }
 
 // A window's own enabled flag (the back end's windows keep one); other windows count as enabled.
-inline BOOL LGuiWindowEnabled(NSWindow* window) {
-  if (!window) return NO;
-  if ([window respondsToSelector:@selector(enabled)]) return LGuiAskBool(window, @selector(enabled));
-  return YES;
+inline BOOL LGuiWindowEnabled(NSWindow* window)
+{
+    if (!window) return NO;
+    if ([window respondsToSelector:@selector(enabled)]) return LGuiAskBool(window, @selector(enabled));
+    return YES;
 }
 
 // Point rectangles between AppKit's and the framework's form.

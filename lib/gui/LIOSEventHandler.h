@@ -13,43 +13,43 @@
 class LWindow;
 
 class LIOSEventHandler {
- public:
-  virtual void EvInterWinMessage(int id, long data1, long data2) = 0;
+public:
+    virtual void EvInterWinMessage(int id, long data1, long data2) = 0;
 
-  // id -1: sendCommand (data1 the command, data2 the detail) to the window bound to view,
-  // true when there is one. Other ids: delivered to the handler registered for the window
-  // whose content view is view; true when such a record exists.
-  static bool Send(NSView* view, int id, long data1, long data2);
-  // Clears the record's handler and removes the record; always true.
-  static bool Remove(LWindow* window);
+    // id -1: sendCommand (data1 the command, data2 the detail) to the window bound to view,
+    // true when there is one. Other ids: delivered to the handler registered for the window
+    // whose content view is view; true when such a record exists.
+    static bool Send(NSView* view, int id, long data1, long data2);
+    // Clears the record's handler and removes the record; always true.
+    static bool Remove(LWindow* window);
 };
 
 struct LIOSEventHandlerRecord {
-  LIOSEventHandlerRecord* next = nullptr;
-  LWindow* window = nullptr;
-  LIOSEventHandler* handler = nullptr;
+    LIOSEventHandlerRecord* next = nullptr;
+    LWindow* window = nullptr;
+    LIOSEventHandler* handler = nullptr;
 
-  // On the main thread (not delayed) at once; else on the main thread, waiting when wait.
-  void ProcessEvent(int id, long data1, long data2, bool wait, bool delayed);
-  // Delivers when the window is valid, id is not -1 and a handler is set.
-  void ProcessEventInt(int id, long data1, long data2);
+    // On the main thread (not delayed) at once; else on the main thread, waiting when wait.
+    void ProcessEvent(int id, long data1, long data2, bool wait, bool delayed);
+    // Delivers when the window is valid, id is not -1 and a handler is set.
+    void ProcessEventInt(int id, long data1, long data2);
 };
 
 class LIOSEventHandlerList {
- public:
-  LIOSEventHandlerList() {}
-  ~LIOSEventHandlerList();
-  LIOSEventHandlerList(const LIOSEventHandlerList&) = delete;
-  LIOSEventHandlerList& operator=(const LIOSEventHandlerList&) = delete;
+public:
+    LIOSEventHandlerList() {}
+    ~LIOSEventHandlerList();
+    LIOSEventHandlerList(const LIOSEventHandlerList&) = delete;
+    LIOSEventHandlerList& operator=(const LIOSEventHandlerList&) = delete;
 
-  // The record of window, made (with no handler) when missing; null for a null window.
-  LIOSEventHandlerRecord* FindOrInstallEventHandlerRecord(LWindow* window);
-  LIOSEventHandlerRecord* FindRecordForView(NSView* view) const;
-  bool Contains(const LIOSEventHandlerRecord* record) const;
-  void RemoveEventHandlerRecord(LWindow* window);
-  void Remove(LWindow* window) { RemoveEventHandlerRecord(window); }
+    // The record of window, made (with no handler) when missing; null for a null window.
+    LIOSEventHandlerRecord* FindOrInstallEventHandlerRecord(LWindow* window);
+    LIOSEventHandlerRecord* FindRecordForView(NSView* view) const;
+    bool Contains(const LIOSEventHandlerRecord* record) const;
+    void RemoveEventHandlerRecord(LWindow* window);
+    void Remove(LWindow* window) { RemoveEventHandlerRecord(window); }
 
-  LIOSEventHandlerRecord* head = nullptr;
+    LIOSEventHandlerRecord* head = nullptr;
 };
 
 extern LIOSEventHandlerList gIOSEventHandlerList;
@@ -60,10 +60,10 @@ extern LIOSEventHandlerList gIOSEventHandlerList;
 // One posted command: the command, its detail and the target window's content view
 // (retained). Made retained by the poster, released by the receiver.
 @interface LCommandData : NSObject {
- @public
-  int command;
-  int extraDetail;
-  NSView* view;
+@public
+    int command;
+    int extraDetail;
+    NSView* view;
 }
 - (id)initWithCommand:(int)command extraDetail:(int)extraDetail view:(NSView*)view;
 @end

@@ -15,39 +15,39 @@
 class LWindow;
 
 class LKeyHandler {
- public:
-  virtual bool EvChar(char) { return false; }
-  virtual bool EvKeyDown(LKey) { return false; }
-  virtual bool EvKeyRepeat(LKey) { return false; }
-  virtual bool EvKeyUp(LKey) { return false; }
+public:
+    virtual bool EvChar(char) { return false; }
+    virtual bool EvKeyDown(LKey) { return false; }
+    virtual bool EvKeyRepeat(LKey) { return false; }
+    virtual bool EvKeyUp(LKey) { return false; }
 
-  // The first row whose value equals the key's sends its command (SendCommand); otherwise
-  // the standard shortcuts (Command+, 'pref', Command+H 'hide', Command+Option+H 'hido',
-  // Command+M 'mini', Command+Option+M 'mina', Command+Q 'quit', Command+W 'not!',
-  // Command+Shift+/ CmHelp(), Delete and Command+Delete swapped through the table, Escape
-  // 'not!' in a modal panel). True when something was sent or called.
-  static bool MapKeyToCommand(LWindow& window, LKey key, const LKeyToCommandMap* table, unsigned long count);
+    // The first row whose value equals the key's sends its command (SendCommand); otherwise
+    // the standard shortcuts (Command+, 'pref', Command+H 'hide', Command+Option+H 'hido',
+    // Command+M 'mini', Command+Option+M 'mina', Command+Q 'quit', Command+W 'not!',
+    // Command+Shift+/ CmHelp(), Delete and Command+Delete swapped through the table, Escape
+    // 'not!' in a modal panel). True when something was sent or called.
+    static bool MapKeyToCommand(LWindow& window, LKey key, const LKeyToCommandMap* table, unsigned long count);
 
-  // Reads the event's modifiers into KeyDown and reports the first change (Command, Shift,
-  // Option, Control) as EvKeyDown or EvKeyUp of the bare modifier; false when none.
-  bool EvKeyFlagsChanged(NSEvent* event);
-  // The same from modifier bits (LKey's) and the Caps Lock state.
-  bool EvKeyFlagsChanged(uint32_t modifiers, bool capsLock);
+    // Reads the event's modifiers into KeyDown and reports the first change (Command, Shift,
+    // Option, Control) as EvKeyDown or EvKeyUp of the bare modifier; false when none.
+    bool EvKeyFlagsChanged(NSEvent* event);
+    // The same from modifier bits (LKey's) and the Caps Lock state.
+    bool EvKeyFlagsChanged(uint32_t modifiers, bool capsLock);
 
-  // The key is down with exactly these modifiers, or it is a bare modifier that is held.
-  static bool IsKeyPressed(LKey key);
-  // As above against the given modifier state (LKey bits).
-  static bool IsKeyPressed(LKey key, uint32_t currentModifiers);
+    // The key is down with exactly these modifiers, or it is a bare modifier that is held.
+    static bool IsKeyPressed(LKey key);
+    // As above against the given modifier state (LKey bits).
+    static bool IsKeyPressed(LKey key, uint32_t currentModifiers);
 
-  // The key last pressed while it is down (value and Caps Lock), else the modifiers alone.
-  static inline LKey KeyDown;
+    // The key last pressed while it is down (value and Caps Lock), else the modifiers alone.
+    static inline LKey KeyDown;
 };
 
 // A window that is also a key handler: the standard shortcuts only.
 template <class Base>
 class LMacKeyDialog : public Base, public LKeyHandler {
- public:
-  bool EvKeyDown(LKey key) override { return MapKeyToCommand(*this, key, nullptr, 0); }
+public:
+    bool EvKeyDown(LKey key) override { return MapKeyToCommand(*this, key, nullptr, 0); }
 };
 
 // The modifier bits (LKey's) of AppKit modifier flags.

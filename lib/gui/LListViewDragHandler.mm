@@ -4,8 +4,9 @@ LListViewDragHandler* LListViewDragHandler::pCurrentHandler = nullptr;
 NSObject* LListViewDragHandler::dragSession = nullptr;
 NSView* LListViewDragHandler::draggedListview = nullptr;
 
-void LListViewDragHandler::DragSessionFinished() {
-  pCurrentHandler = nullptr;
-  dragSession = nullptr;
-  draggedListview = nullptr;
+void LListViewDragHandler::DragSessionFinished()
+{
+    pCurrentHandler = nullptr;
+    dragSession = nullptr;
+    draggedListview = nullptr;
 }

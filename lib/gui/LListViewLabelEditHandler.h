@@ -5,14 +5,15 @@
 class LWindow;
 
 class LListViewLabelEditHandler {
- public:
-  virtual ~LListViewLabelEditHandler() {}
-  virtual bool EvLVLabelEditBegin(int listId) {
-    (void)listId;
-    return true;
-  }
-  virtual void EvLVLabelEditFinish(int listId, const char* newText) = 0;
+public:
+    virtual ~LListViewLabelEditHandler() {}
+    virtual bool EvLVLabelEditBegin(int listId)
+    {
+        (void)listId;
+        return true;
+    }
+    virtual void EvLVLabelEditFinish(int listId, const char* newText) = 0;
 
-  // Registers this handler with the list's manager (when the list has one).
-  void LVLabelEditInit(LWindow& window, int id);
+    // Registers this handler with the list's manager (when the list has one).
+    void LVLabelEditInit(LWindow& window, int id);
 };

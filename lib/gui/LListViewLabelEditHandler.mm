@@ -4,6 +4,7 @@
 #import "cocoa/LCocoaListViewManager.h"
 #include "gui/LWindow.h"
 
-void LListViewLabelEditHandler::LVLabelEditInit(LWindow& window, int cid) {
-  [[window.ListViewImpl(cid) manager] setEditHandler:this];
+void LListViewLabelEditHandler::LVLabelEditInit(LWindow& window, int cid)
+{
+    [[window.ListViewImpl(cid) manager] setEditHandler:this];
 }

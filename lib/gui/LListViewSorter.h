@@ -15,27 +15,27 @@ class LCocoaListViewManager;
 #endif
 
 class LListViewSorter {
- public:
-  LListViewSorter() : initialColumn(0) {}
-  explicit LListViewSorter(int column) : initialColumn(column) {}
-  virtual ~LListViewSorter();
+public:
+    LListViewSorter() : initialColumn(0) {}
+    explicit LListViewSorter(int column) : initialColumn(column) {}
+    virtual ~LListViewSorter();
 
-  virtual int LVCompareFunc(LListViewSorter* sorter, const char* a, const char* b);
-  virtual void SortStarting() {}
-  virtual void SortCompleted() {}
+    virtual int LVCompareFunc(LListViewSorter* sorter, const char* a, const char* b);
+    virtual void SortStarting() {}
+    virtual void SortCompleted() {}
 
-  // Registers with the list id of window; sorts by the initial column unless it is -1.
-  void LVSorterInit(LWindow& window, int id, const char* unused);
-  // Sorts again with the current column and direction.
-  void LVSorterSort();
-  int GetSortColumn() const;  // 0 when none
-  bool IsAscending() const;   // false when none
-  uintptr_t GetItemData1() const { return itemData1; }
-  uintptr_t GetItemData2() const { return itemData2; }
+    // Registers with the list id of window; sorts by the initial column unless it is -1.
+    void LVSorterInit(LWindow& window, int id, const char* unused);
+    // Sorts again with the current column and direction.
+    void LVSorterSort();
+    int GetSortColumn() const;  // 0 when none
+    bool IsAscending() const;   // false when none
+    uintptr_t GetItemData1() const { return itemData1; }
+    uintptr_t GetItemData2() const { return itemData2; }
 
-  // Fields.
-  LCocoaListViewManager* manager = nullptr;  // not owned; set by LVSorterInit
-  int initialColumn;
-  uintptr_t itemData1 = 0;  // set by the list before each comparison
-  uintptr_t itemData2 = 0;
+    // Fields.
+    LCocoaListViewManager* manager = nullptr;  // not owned; set by LVSorterInit
+    int initialColumn;
+    uintptr_t itemData1 = 0;  // set by the list before each comparison
+    uintptr_t itemData2 = 0;
 };

@@ -13,29 +13,29 @@
 #include "foundation/LProcessInterface.h"
 
 struct LMacPasteBoardPromisedFile {
-  LMacPasteBoardPromisedFile* next;
-  char path[LFile::PathBufferSize];
-  uint64_t size;
-  struct timespec mtime;  // last modification seen
+    LMacPasteBoardPromisedFile* next;
+    char path[LFile::PathBufferSize];
+    uint64_t size;
+    struct timespec mtime;  // last modification seen
 };
 
 class LMacPasteBoardGetPromisedFilePathsData {
- public:
-  LMacPasteBoardPromisedFile* found = nullptr;  // newest first; owned
-  char receivingFolder[LFile::PathBufferSize];
-  char moveToFolder[LFile::PathBufferSize];      // "" leaves the files where they are
-  uint64_t expected;
+public:
+    LMacPasteBoardPromisedFile* found = nullptr;  // newest first; owned
+    char receivingFolder[LFile::PathBufferSize];
+    char moveToFolder[LFile::PathBufferSize];  // "" leaves the files where they are
+    uint64_t expected;
 
-  // The list reference is not kept. A null or empty moveTo leaves moveToFolder empty; a folder
-  // path over 259 characters is stored as "".
-  LMacPasteBoardGetPromisedFilePathsData(LMacPasteBoardPromisedFile*& list, const char* receiving, uint64_t expectedCount,
-                                         const char* moveTo);
-  ~LMacPasteBoardGetPromisedFilePathsData();
-  LMacPasteBoardGetPromisedFilePathsData(const LMacPasteBoardGetPromisedFilePathsData&) = delete;
-  LMacPasteBoardGetPromisedFilePathsData& operator=(const LMacPasteBoardGetPromisedFilePathsData&) = delete;
+    // The list reference is not kept. A null or empty moveTo leaves moveToFolder empty; a folder
+    // path over 259 characters is stored as "".
+    LMacPasteBoardGetPromisedFilePathsData(LMacPasteBoardPromisedFile*& list, const char* receiving, uint64_t expectedCount,
+                                           const char* moveTo);
+    ~LMacPasteBoardGetPromisedFilePathsData();
+    LMacPasteBoardGetPromisedFilePathsData(const LMacPasteBoardGetPromisedFilePathsData&) = delete;
+    LMacPasteBoardGetPromisedFilePathsData& operator=(const LMacPasteBoardGetPromisedFilePathsData&) = delete;
 
-  void FreeFound();
-  uint64_t CountFound() const;
+    void FreeFound();
+    uint64_t CountFound() const;
 };
 
 // 0: the files are complete (and moved when a move-to folder is set); 1: stopped, the receiving

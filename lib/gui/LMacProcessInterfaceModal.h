@@ -10,35 +10,35 @@
 class LDialog;
 
 class LMacProcessInterfaceModal : public LProcessInterface {
- public:
-  LMacProcessInterfaceModal() {}
-  ~LMacProcessInterfaceModal();
+public:
+    LMacProcessInterfaceModal() {}
+    ~LMacProcessInterfaceModal();
 
-  bool IsToStop() override;
-  int ProcessWait(unsigned ms) override;
-  int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;
-  int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
+    bool IsToStop() override;
+    int ProcessWait(unsigned ms) override;
+    int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;
+    int ProcessWaitSignalObjectGroup(LSignalObjectGroup& group, unsigned ms) override;
 
-  // Begins (or joins) the modal session of the modal window's AppKit window, greys the main
-  // menu and runs the session once. The stop flag is set when the window is not valid.
-  void ModalSessionBegin();
-  // Sets the stop flag, ends the session when this object began it and un-greys the menu.
-  // Asked inside this session's own runModalSession: call, the end waits until that call returned.
-  void ModalSessionStop();
-  // One pass of the modal session (nothing when none is open).
-  void RunSessionOnce();
+    // Begins (or joins) the modal session of the modal window's AppKit window, greys the main
+    // menu and runs the session once. The stop flag is set when the window is not valid.
+    void ModalSessionBegin();
+    // Sets the stop flag, ends the session when this object began it and un-greys the menu.
+    // Asked inside this session's own runModalSession: call, the end waits until that call returned.
+    void ModalSessionStop();
+    // One pass of the modal session (nothing when none is open).
+    void RunSessionOnce();
 
-  // Fields, in order.
-  LDialog* pModalWindow = nullptr;
-  void* modalSession = nullptr;  // the NSModalSession
-  bool bStop = false;
-  bool bInSessionRun = false;     // inside runModalSession:
-  bool bStopPending = false;      // ModalSessionStop asked inside that call
-  bool bMenuDisabled = false;     // this object greyed the main menu
-  bool bOwnsSession = false;      // this object began the session (else it joined one)
+    // Fields, in order.
+    LDialog* pModalWindow = nullptr;
+    void* modalSession = nullptr;  // the NSModalSession
+    bool bStop = false;
+    bool bInSessionRun = false;  // inside runModalSession:
+    bool bStopPending = false;   // ModalSessionStop asked inside that call
+    bool bMenuDisabled = false;  // this object greyed the main menu
+    bool bOwnsSession = false;   // this object began the session (else it joined one)
 
- private:
-  void EndSession();
-  // The wait of ProcessWaitSignal(ObjectGroup) over descriptors.
-  int WaitDescriptors(const int* fds, size_t count, unsigned ms, bool stopFirst);
+private:
+    void EndSession();
+    // The wait of ProcessWaitSignal(ObjectGroup) over descriptors.
+    int WaitDescriptors(const int* fds, size_t count, unsigned ms, bool stopFirst);
 };

@@ -5,7 +5,9 @@
 
 #include "gui/LGuiObjCTypes.h"
 
-enum LMacAlertStyle { kLMacAlertWarning = 0, kLMacAlertInformational = 1, kLMacAlertCritical = 2 };
+enum LMacAlertStyle { kLMacAlertWarning = 0,
+                      kLMacAlertInformational = 1,
+                      kLMacAlertCritical = 2 };
 
 // Shows the alert and returns the number of the button pressed (1 to 3).
 int LMacWindowAlert(NSView* owner, const char* caption, const char* text, LMacAlertStyle style, const char* button1,

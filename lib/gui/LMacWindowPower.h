@@ -5,12 +5,12 @@
 #pragma once
 
 enum LPowerMessage {
-  kLPowerCanSystemPowerOff = 1,
-  kLPowerCanSystemSleep = 2,
-  kLPowerSystemWillSleep = 3,
-  kLPowerSystemHasPoweredOn = 4,
-  kLPowerSystemWillPowerOff = 5,
-  kLPowerSystemWillRestart = 6,
+    kLPowerCanSystemPowerOff = 1,
+    kLPowerCanSystemSleep = 2,
+    kLPowerSystemWillSleep = 3,
+    kLPowerSystemHasPoweredOn = 4,
+    kLPowerSystemWillPowerOff = 5,
+    kLPowerSystemWillRestart = 6,
 };
 
 // Handles one message for the registered window: queries are refused while the matching deny

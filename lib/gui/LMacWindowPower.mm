@@ -13,37 +13,43 @@ LMacWindow* gPowerContext = nullptr;  // the window whose call registered
 
 }  // namespace
 
-void LMacWindow::HandlePowerEventsStart() {
-  if (gPowerContext) return;
-  gPowerContext = this;
+void LMacWindow::HandlePowerEventsStart()
+{
+    if (gPowerContext) return;
+    gPowerContext = this;
 }
 
-void LMacWindow::HandlePowerEventsStop() {
-  if (gPowerOffDenyCount != 0 || gSleepDenyCount != 0 || !gPowerContext) return;
-  gPowerContext = nullptr;
+void LMacWindow::HandlePowerEventsStop()
+{
+    if (gPowerOffDenyCount != 0 || gSleepDenyCount != 0 || !gPowerContext) return;
+    gPowerContext = nullptr;
 }
 
-void LMacWindow::SetPowerDownDeny() {
-  HandlePowerEventsStart();
-  gPowerOffDenyCount++;
-  gSleepDenyCount++;
+void LMacWindow::SetPowerDownDeny()
+{
+    HandlePowerEventsStart();
+    gPowerOffDenyCount++;
+    gSleepDenyCount++;
 }
 
-void LMacWindow::SetPowerDownAllow() {
-  if (gPowerOffDenyCount == 0 && gSleepDenyCount == 0) return;
-  if (gPowerOffDenyCount > 0) gPowerOffDenyCount--;
-  if (gSleepDenyCount > 0) gSleepDenyCount--;
-  HandlePowerEventsStop();
+void LMacWindow::SetPowerDownAllow()
+{
+    if (gPowerOffDenyCount == 0 && gSleepDenyCount == 0) return;
+    if (gPowerOffDenyCount > 0) gPowerOffDenyCount--;
+    if (gSleepDenyCount > 0) gSleepDenyCount--;
+    HandlePowerEventsStop();
 }
 
-void LMacWindow::HandlePowerSuspendStandBy(int command) {
-  gSleepCommand = command;
-  HandlePowerEventsStart();
+void LMacWindow::HandlePowerSuspendStandBy(int command)
+{
+    gSleepCommand = command;
+    HandlePowerEventsStart();
 }
 
-void LMacWindow::HandlePowerResume(int command) {
-  gWakeCommand = command;
-  HandlePowerEventsStart();
+void LMacWindow::HandlePowerResume(int command)
+{
+    gWakeCommand = command;
+    HandlePowerEventsStart();
 }
 
 int LMacWindow::PowerDownDenyCount() { return gPowerOffDenyCount; }
@@ -51,22 +57,23 @@ int LMacWindow::SleepDenyCount() { return gSleepDenyCount; }
 
 bool LMacWindowPowerRegistered() { return gPowerContext != nullptr; }
 
-bool LMacWindowPowerEvent(unsigned message) {
-  LMacWindow* context = gPowerContext;
-  // The registering window may have been destroyed since: no call through a freed object.
-  bool contextLive = context && LWindowRegistryContains(context);
-  switch (message) {
+bool LMacWindowPowerEvent(unsigned message)
+{
+    LMacWindow* context = gPowerContext;
+    // The registering window may have been destroyed since: no call through a freed object.
+    bool contextLive = context && LWindowRegistryContains(context);
+    switch (message) {
     case kLPowerCanSystemPowerOff:
-      return gPowerOffDenyCount <= 0;
+        return gPowerOffDenyCount <= 0;
     case kLPowerCanSystemSleep:
-      return gSleepDenyCount <= 0;
+        return gSleepDenyCount <= 0;
     case kLPowerSystemWillSleep:
-      if (contextLive && gSleepCommand > 0) context->Command(gSleepCommand, 0);
-      return true;
+        if (contextLive && gSleepCommand > 0) context->Command(gSleepCommand, 0);
+        return true;
     case kLPowerSystemHasPoweredOn:
-      if (contextLive && gWakeCommand > 0) context->Command(gWakeCommand, 0);
-      return true;
+        if (contextLive && gWakeCommand > 0) context->Command(gWakeCommand, 0);
+        return true;
     default:
-      return true;
-  }
+        return true;
+    }
 }

@@ -10,85 +10,96 @@
 #include "gui/LMacWindow.h"
 
 // The guard that opens every tip operation: a content view in a window, not being destroyed.
-static bool LMacWindowTipsUsable(const LMacWindow* w) {
-  return w->contentView && [w->contentView window] && !w->IsClosing();
+static bool LMacWindowTipsUsable(const LMacWindow* w)
+{
+    return w->contentView && [w->contentView window] && !w->IsClosing();
 }
 
-void LMacWindow::BubbleTipShow(BubbleTip& tip, int cid, const char* text, int, const char*) {
-  if (!LMacWindowTipsUsable(this)) return;
-  if (!tip.tipView) tip.tipView = [[LCocoaTooltipImpl alloc] initWithText:@"" bubbleTipShape:YES];
-  BubbleTipHide(tip);
-  NSView* control = GetControlHandle(cid);
-  if (!control) return;
-  tip.control = control;
-  BubbleTipSetText(tip, text);
-  BubbleTipMove(tip);
-}
-
-void LMacWindow::BubbleTipSetText(BubbleTip& tip, const char* text) {
-  if (!LMacWindowTipsUsable(this)) return;
-  if (!tip.tipView) tip.tipView = [[LCocoaTooltipImpl alloc] initWithText:@"" bubbleTipShape:YES];
-  [tip.tipView setParentWindow:[contentView window]];
-  [tip.tipView setText:LMacNSStringFromString(text)];
-}
-
-void LMacWindow::BubbleTipMove(BubbleTip& tip) {
-  if (!LMacWindowTipsUsable(this) || !tip.tipView || !tip.control) return;
-  if (IsWindowVisible()) {
-    [tip.tipView moveToControl:tip.control];
-    [tip.tipView show];
-  } else {
+void LMacWindow::BubbleTipShow(BubbleTip& tip, int cid, const char* text, int, const char*)
+{
+    if (!LMacWindowTipsUsable(this)) return;
+    if (!tip.tipView) tip.tipView = [[LCocoaTooltipImpl alloc] initWithText:@"" bubbleTipShape:YES];
     BubbleTipHide(tip);
-  }
+    NSView* control = GetControlHandle(cid);
+    if (!control) return;
+    tip.control = control;
+    BubbleTipSetText(tip, text);
+    BubbleTipMove(tip);
 }
 
-void LMacWindow::BubbleTipHide(BubbleTip& tip) {
-  tip.control = nullptr;
-  [tip.tipView hide];
+void LMacWindow::BubbleTipSetText(BubbleTip& tip, const char* text)
+{
+    if (!LMacWindowTipsUsable(this)) return;
+    if (!tip.tipView) tip.tipView = [[LCocoaTooltipImpl alloc] initWithText:@"" bubbleTipShape:YES];
+    [tip.tipView setParentWindow:[contentView window]];
+    [tip.tipView setText:LMacNSStringFromString(text)];
 }
 
-static void LMacWindowMakeTrackable(LMacWindow::TrackableTip& tip) {
-  if (!tip.tipView) tip.tipView = [[LCocoaTooltipImpl alloc] initWithText:@"" bubbleTipShape:NO];
+void LMacWindow::BubbleTipMove(BubbleTip& tip)
+{
+    if (!LMacWindowTipsUsable(this) || !tip.tipView || !tip.control) return;
+    if (IsWindowVisible()) {
+        [tip.tipView moveToControl:tip.control];
+        [tip.tipView show];
+    } else {
+        BubbleTipHide(tip);
+    }
 }
 
-void LMacWindow::TrackableTipShow(TrackableTip& tip, NSView*, const char* text, int x, int y, const char*) {
-  if (!LMacWindowTipsUsable(this)) return;
-  LMacWindowMakeTrackable(tip);
-  TrackableTipSetText(tip, text);
-  TrackableTipMove(tip, x, y);
-}
-
-void LMacWindow::TrackableTipShowDialog(TrackableTip& tip, int, const char* text, int x, int y, const char*) {
-  if (!LMacWindowTipsUsable(this)) return;
-  LPoint p{x, y};
-  ClientToScreen(contentView, &p);
-  TrackableTipShow(tip, contentView, text, p.x, p.y, nullptr);
-}
-
-void LMacWindow::TrackableTipSetText(TrackableTip& tip, const char* text) {
-  if (!LMacWindowTipsUsable(this)) return;
-  LMacWindowMakeTrackable(tip);
-  [tip.tipView setParentWindow:[contentView window]];
-  [tip.tipView setText:LMacNSStringFromString(text)];
-}
-
-void LMacWindow::TrackableTipMove(TrackableTip& tip, int x, int y) {
-  if (!LMacWindowTipsUsable(this) || !tip.tipView) return;
-  [tip.tipView setParentWindow:[contentView window]];
-  if (IsWindowVisible()) {
-    [tip.tipView moveToScreenPixel:NSMakePoint(x, y)];
-    [tip.tipView show];
-  } else {
+void LMacWindow::BubbleTipHide(BubbleTip& tip)
+{
+    tip.control = nullptr;
     [tip.tipView hide];
-  }
+}
+
+static void LMacWindowMakeTrackable(LMacWindow::TrackableTip& tip)
+{
+    if (!tip.tipView) tip.tipView = [[LCocoaTooltipImpl alloc] initWithText:@"" bubbleTipShape:NO];
+}
+
+void LMacWindow::TrackableTipShow(TrackableTip& tip, NSView*, const char* text, int x, int y, const char*)
+{
+    if (!LMacWindowTipsUsable(this)) return;
+    LMacWindowMakeTrackable(tip);
+    TrackableTipSetText(tip, text);
+    TrackableTipMove(tip, x, y);
+}
+
+void LMacWindow::TrackableTipShowDialog(TrackableTip& tip, int, const char* text, int x, int y, const char*)
+{
+    if (!LMacWindowTipsUsable(this)) return;
+    LPoint p{x, y};
+    ClientToScreen(contentView, &p);
+    TrackableTipShow(tip, contentView, text, p.x, p.y, nullptr);
+}
+
+void LMacWindow::TrackableTipSetText(TrackableTip& tip, const char* text)
+{
+    if (!LMacWindowTipsUsable(this)) return;
+    LMacWindowMakeTrackable(tip);
+    [tip.tipView setParentWindow:[contentView window]];
+    [tip.tipView setText:LMacNSStringFromString(text)];
+}
+
+void LMacWindow::TrackableTipMove(TrackableTip& tip, int x, int y)
+{
+    if (!LMacWindowTipsUsable(this) || !tip.tipView) return;
+    [tip.tipView setParentWindow:[contentView window]];
+    if (IsWindowVisible()) {
+        [tip.tipView moveToScreenPixel:NSMakePoint(x, y)];
+        [tip.tipView show];
+    } else {
+        [tip.tipView hide];
+    }
 }
 
 void LMacWindow::TrackableTipHide(TrackableTip& tip) { [tip.tipView hide]; }
 
-void LMacWindow::TrackableTipRelease(TrackableTip& tip) {
-  [tip.tipView hide];
-  [tip.tipView release];
-  tip.tipView = nullptr;
+void LMacWindow::TrackableTipRelease(TrackableTip& tip)
+{
+    [tip.tipView hide];
+    [tip.tipView release];
+    tip.tipView = nullptr;
 }
 
 // ---- Tool tips on controls ----
@@ -96,24 +107,27 @@ void LMacWindow::TrackableTipRelease(TrackableTip& tip) {
 LMacWindow::LToolTip::~LToolTip() { [object release]; }
 
 void LMacWindow::AddTools(LToolTip& tip, const ToolListItem* items, size_t count, const LKeyToCommandMap* keys,
-                          size_t keyCount) {
-  for (size_t i = 0; items && i < count; i++) UpdateTool(tip, items[i].id, items[i].text, nullptr, keys, keyCount);
+                          size_t keyCount)
+{
+    for (size_t i = 0; items && i < count; i++)
+        UpdateTool(tip, items[i].id, items[i].text, nullptr, keys, keyCount);
 }
 
 void LMacWindow::UpdateTool(LToolTip&, int cid, const char* text, const LRectangle*, const LKeyToCommandMap* keys,
-                            size_t keyCount) {
-  NSView* view = GetControlHandle(cid);
-  if (!view) return;
-  char tipText[260];
-  utf8strlcpy(tipText, text ? text : "", sizeof tipText);
-  for (size_t i = 0; keys && i < keyCount; i++) {
-    if (keys[i].command != cid) continue;
-    char shortcut[260];
-    keys[i].key.GetDescription(shortcut);
-    char joined[600];
-    snprintf(joined, sizeof joined, "%s (%s)", text ? text : "", shortcut);
-    utf8strlcpy(tipText, joined, sizeof tipText);
-    break;
-  }
-  [view setToolTip:LMacNSStringFromString(tipText)];
+                            size_t keyCount)
+{
+    NSView* view = GetControlHandle(cid);
+    if (!view) return;
+    char tipText[260];
+    utf8strlcpy(tipText, text ? text : "", sizeof tipText);
+    for (size_t i = 0; keys && i < keyCount; i++) {
+        if (keys[i].command != cid) continue;
+        char shortcut[260];
+        keys[i].key.GetDescription(shortcut);
+        char joined[600];
+        snprintf(joined, sizeof joined, "%s (%s)", text ? text : "", shortcut);
+        utf8strlcpy(tipText, joined, sizeof tipText);
+        break;
+    }
+    [view setToolTip:LMacNSStringFromString(tipText)];
 }

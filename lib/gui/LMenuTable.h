@@ -8,9 +8,9 @@
 // text: a separator; -2 or below with a text: an item with command -id and no image. Other
 // rows are ignored.
 struct LMenuItem {
-  int id;
-  const char* text;
-  int image;
+    int id;
+    const char* text;
+    int image;
 };
 
 // Adds the row at index (a submenu with all its rows, or one item); the index of the next row.
@@ -25,4 +25,3 @@ void LMenuAddItem(LCocoaMenu& menu, int id, const char* text, const LKeyToComman
 // The image of a menu item by resource id (autoreleased); nil when there is none. Stands in
 // for the controls layer's image resources: images registered by name ("%d").
 NSImage* LMenuItemImageLoad(int imageId);
-

@@ -7,32 +7,32 @@
 #include <vector>
 
 class LModalAnswerer {
- public:
-  struct Question {
-    std::string kind;     // "alert"
-    std::string caption;  // the window's title or the message
-    std::string text;
-    std::vector<std::string> buttons;  // left to right as numbered: 1, 2, 3
-    bool ownerSet = false;             // shown over a window
-    std::string checkBox;              // the check box's text; empty without one
-    bool checkState = false;           // its state when the alert came up
-  };
+public:
+    struct Question {
+        std::string kind;     // "alert"
+        std::string caption;  // the window's title or the message
+        std::string text;
+        std::vector<std::string> buttons;  // left to right as numbered: 1, 2, 3
+        bool ownerSet = false;             // shown over a window
+        std::string checkBox;              // the check box's text; empty without one
+        bool checkState = false;           // its state when the alert came up
+    };
 
-  LModalAnswerer();   // installs this answerer (the previous one comes back at its end)
-  ~LModalAnswerer();
-  LModalAnswerer(const LModalAnswerer&) = delete;
-  LModalAnswerer& operator=(const LModalAnswerer&) = delete;
+    LModalAnswerer();  // installs this answerer (the previous one comes back at its end)
+    ~LModalAnswerer();
+    LModalAnswerer(const LModalAnswerer&) = delete;
+    LModalAnswerer& operator=(const LModalAnswerer&) = delete;
 
-  // The button (1-based) to press for question; the default presses the next queued answer,
-  // else button 1.
-  virtual int Answer(const Question& question);
+    // The button (1-based) to press for question; the default presses the next queued answer,
+    // else button 1.
+    virtual int Answer(const Question& question);
 
-  static LModalAnswerer* Current();
+    static LModalAnswerer* Current();
 
-  std::vector<Question> log;
-  std::vector<int> answers;  // consumed front first
-  int checkAnswer = -1;      // a check box is set to this before the button is pressed (-1: left)
+    std::vector<Question> log;
+    std::vector<int> answers;  // consumed front first
+    int checkAnswer = -1;      // a check box is set to this before the button is pressed (-1: left)
 
- private:
-  LModalAnswerer* previous;
+private:
+    LModalAnswerer* previous;
 };

@@ -10,9 +10,10 @@ LModalAnswerer::~LModalAnswerer() { gCurrent = previous; }
 
 LModalAnswerer* LModalAnswerer::Current() { return gCurrent; }
 
-int LModalAnswerer::Answer(const Question&) {
-  if (answers.empty()) return 1;
-  int a = answers.front();
-  answers.erase(answers.begin());
-  return a;
+int LModalAnswerer::Answer(const Question&)
+{
+    if (answers.empty()) return 1;
+    int a = answers.front();
+    answers.erase(answers.begin());
+    return a;
 }

@@ -8,10 +8,10 @@
 @class LPlatformMainQueueGroup;
 
 @interface LNotifyMessageDispatcher : NSObject {
- @public
-  LPlatformMainQueueGroup* dispatchGroup;
-  volatile BOOL bDrainingMessages;
-  id receiver;  // not retained; nil once the owner went away
+@public
+    LPlatformMainQueueGroup* dispatchGroup;
+    volatile BOOL bDrainingMessages;
+    id receiver;  // not retained; nil once the owner went away
 }
 // Any thread. Dropped while draining; else, on the main thread, [receiver performSelector:
 // selector withObject:data] when a receiver is still set.

@@ -10,13 +10,13 @@
 #include "LCGContext.h"
 
 struct LPaintCompositePass {
-  // False (and nothing changed but the surface) when there is nothing to paint.
-  bool Begin(LCGContextRef* surface, NSView* view, NSRect dirty, double scale);
-  void End(LCGContextRef surface, NSView* view);
+    // False (and nothing changed but the surface) when there is nothing to paint.
+    bool Begin(LCGContextRef* surface, NSView* view, NSRect dirty, double scale);
+    void End(LCGContextRef surface, NSView* view);
 
-  NSRect dirty = NSZeroRect;  // in points, inside the bounds
-  int px = 0, py = 0, pw = 0, ph = 0;  // the dirty pixels of the view, rows from the top
-  double scale = 1;
+    NSRect dirty = NSZeroRect;           // in points, inside the bounds
+    int px = 0, py = 0, pw = 0, ph = 0;  // the dirty pixels of the view, rows from the top
+    double scale = 1;
 };
 
 // Copies pixels (x, row from top, w, h) of a surface into a new un-premultiplied RGBA bitmap.

@@ -8,62 +8,63 @@
 #include "gui/LMacProcessInterfaceModal.h"
 
 class LProgressDialog : public LMacProcessInterfaceModal, public LDialog {
- public:
-  static constexpr int kIcon = 110, kLine0 = 101, kLine1 = 102, kBar = 104, kLine2 = 106;
+public:
+    static constexpr int kIcon = 110, kLine0 = 101, kLine1 = 102, kBar = 104, kLine2 = 106;
 
-  explicit LProgressDialog(const char* title);
-  ~LProgressDialog();
+    explicit LProgressDialog(const char* title);
+    ~LProgressDialog();
 
-  void SetError(const char* text) override;
-  void SetStatus(const char* text, int line) override;
-  void SetProgress(double fraction) override;
-  void SetProgressIndeterminateOn() override;
-  void SetProgressIndeterminateOff() override;
+    void SetError(const char* text) override;
+    void SetStatus(const char* text, int line) override;
+    void SetProgress(double fraction) override;
+    void SetProgressIndeterminateOn() override;
+    void SetProgressIndeterminateOff() override;
 
-  // Cancel: greys the Cancel button and sets the stop flag; the window stays until the job
-  // returns.
-  void Close() override;
-  void Close(int code) override;
-  // The job; its value is what Open returns.
-  virtual int MainFunction() = 0;
+    // Cancel: greys the Cancel button and sets the stop flag; the window stays until the job
+    // returns.
+    void Close() override;
+    void Close(int code) override;
+    // The job; its value is what Open returns.
+    virtual int MainFunction() = 0;
 
-  // Creates and shows the window, runs MainFunction inside the modal session, then closes the
-  // window. 0 without running anything when the window must not open.
-  int Open(NSView* owner);
-  // False (nothing created) when the owner is laying out its controls at this moment.
-  bool _Open(NSView* owner, bool extraLine);
-  void OpenModalWindow();
-  void CloseModalWindow();
-  void CreateProgressDialog();
+    // Creates and shows the window, runs MainFunction inside the modal session, then closes the
+    // window. 0 without running anything when the window must not open.
+    int Open(NSView* owner);
+    // False (nothing created) when the owner is laying out its controls at this moment.
+    bool _Open(NSView* owner, bool extraLine);
+    void OpenModalWindow();
+    void CloseModalWindow();
+    void CreateProgressDialog();
 
-  // Fields, in order (after the bases).
-  LMacWindow* pOwnerWindow = nullptr;
-  NSView* ownerView = nullptr;
-  bool bExtraLine = false;
-  const char* title;
-  int iconResource = 336;
+    // Fields, in order (after the bases).
+    LMacWindow* pOwnerWindow = nullptr;
+    NSView* ownerView = nullptr;
+    bool bExtraLine = false;
+    const char* title;
+    int iconResource = 336;
 };
 
 template <class T>
 class LProcessDialog : public LProgressDialog {
- public:
-  LProcessDialog(const char* title, T& data) : LProgressDialog(title), pData(&data) {}
-  int MainFunction() override {
-    iResult = Process(*this, *pData);
-    return 1;
-  }
-  int iResult = 2;  // 2 until the job ran
-  T* pData;
+public:
+    LProcessDialog(const char* title, T& data) : LProgressDialog(title), pData(&data) {}
+    int MainFunction() override
+    {
+        iResult = Process(*this, *pData);
+        return 1;
+    }
+    int iResult = 2;  // 2 until the job ran
+    T* pData;
 };
 
 class LProcessDialogRunInterface : public LProgressDialog {
- public:
-  LProcessDialogRunInterface(const char* title, NSView* owner);
-  ~LProcessDialogRunInterface();
-  int MainFunction() override { return 0; }
-  // Ends the session and destroys the window at once.
-  void Close() override;
-  void Close(int) override { Close(); }
+public:
+    LProcessDialogRunInterface(const char* title, NSView* owner);
+    ~LProcessDialogRunInterface();
+    int MainFunction() override { return 0; }
+    // Ends the session and destroys the window at once.
+    void Close() override;
+    void Close(int) override { Close(); }
 
-  NSView* runOwnerView;
+    NSView* runOwnerView;
 };

@@ -13,17 +13,17 @@
 #include "foundation/LStringListTemplate.h"
 
 class LPromisedFilesPrompter {
- public:
-  virtual ~LPromisedFilesPrompter() {}
-  // Alert "Source Application Destination Folder" with text: 0 "Copy", 1 "Cancel",
-  // 2 "Move to folder...", anything else (closed) asks again.
-  virtual int AskDestination(NSView* view, const char* caption, const char* text) = 0;
-  // Folder browser titled title from start; false when closed without a choice.
-  virtual bool BrowseFolder(NSView* view, const char* title, const char* start, char* chosen) = 0;
-  // Runs the job in a modal progress window titled title; the job's result.
-  virtual LProcessResult RunJob(NSView* view, const char* title, LMacPasteBoardGetPromisedFilePathsData& data) = 0;
-  // Alert with "Show in Finder" (true) and "Cancel".
-  virtual bool AskShow(NSView* view, const char* caption, const char* text) = 0;
+public:
+    virtual ~LPromisedFilesPrompter() {}
+    // Alert "Source Application Destination Folder" with text: 0 "Copy", 1 "Cancel",
+    // 2 "Move to folder...", anything else (closed) asks again.
+    virtual int AskDestination(NSView* view, const char* caption, const char* text) = 0;
+    // Folder browser titled title from start; false when closed without a choice.
+    virtual bool BrowseFolder(NSView* view, const char* title, const char* start, char* chosen) = 0;
+    // Runs the job in a modal progress window titled title; the job's result.
+    virtual LProcessResult RunJob(NSView* view, const char* title, LMacPasteBoardGetPromisedFilePathsData& data) = 0;
+    // Alert with "Show in Finder" (true) and "Cancel".
+    virtual bool AskShow(NSView* view, const char* caption, const char* text) = 0;
 };
 
 // The prompter used from now on (not owned; null removes it).

@@ -8,8 +8,8 @@
 inline int LSheetRnd(float v) { return (int)(v + 0.5f); }
 
 struct LPropertySheetLayout {
-  int windowWidth = 0, windowHeight = 0;  // client area, pixels
-  int tabX = 0, tabY = 0, tabWidth = 0, tabHeight = 0;
+    int windowWidth = 0, windowHeight = 0;  // client area, pixels
+    int tabX = 0, tabY = 0, tabWidth = 0, tabHeight = 0;
 };
 
 // labelWidths: each tab label's width in the tab view's font, in points. cw and ch: the
@@ -25,14 +25,14 @@ void LPropertyPageSizePoints(int genWidth, int genHeight, int tableWidthPx, int 
 
 // The tabs and pages of a sheet as the OK check sees them.
 class LPropertySheetTabs {
- public:
-  virtual ~LPropertySheetTabs() {}
-  virtual int TabCount() = 0;
-  // False: the tab has no page view.
-  virtual bool HasPage(int index) = 0;
-  virtual bool IsVisited(int index) = 0;
-  virtual bool PageOk(int index) = 0;
-  virtual void SelectTab(int index) = 0;
+public:
+    virtual ~LPropertySheetTabs() {}
+    virtual int TabCount() = 0;
+    // False: the tab has no page view.
+    virtual bool HasPage(int index) = 0;
+    virtual bool IsVisited(int index) = 0;
+    virtual bool PageOk(int index) = 0;
+    virtual void SelectTab(int index) = 0;
 };
 
 // OK of the sheet: every visited page in tab order is asked; the first that refuses is

@@ -15,27 +15,27 @@ class LQueuedNotifyDataHandlerImpl;
 #endif
 
 class LQueuedNotifyDataHandler {
- public:
-  LQueuedNotifyDataHandler();
-  virtual ~LQueuedNotifyDataHandler();
-  LQueuedNotifyDataHandler(const LQueuedNotifyDataHandler&) = delete;
-  LQueuedNotifyDataHandler& operator=(const LQueuedNotifyDataHandler&) = delete;
+public:
+    LQueuedNotifyDataHandler();
+    virtual ~LQueuedNotifyDataHandler();
+    LQueuedNotifyDataHandler(const LQueuedNotifyDataHandler&) = delete;
+    LQueuedNotifyDataHandler& operator=(const LQueuedNotifyDataHandler&) = delete;
 
-  virtual void EvQueuedNotifyData(unsigned code, const void* data, unsigned long length) = 0;
+    virtual void EvQueuedNotifyData(unsigned code, const void* data, unsigned long length) = 0;
 
-  void QueuedNotifyDataHandlerDestroy();
+    void QueuedNotifyDataHandlerDestroy();
 
-  LQueuedNotifyDataHandlerImpl* pImpl = nullptr;
+    LQueuedNotifyDataHandlerImpl* pImpl = nullptr;
 };
 
 class LQueuedNotifyDataSender {
- public:
-  LQueuedNotifyDataSender() {}
-  explicit LQueuedNotifyDataSender(LQueuedNotifyDataHandler* handler) : pHandler(handler) {}
+public:
+    LQueuedNotifyDataSender() {}
+    explicit LQueuedNotifyDataSender(LQueuedNotifyDataHandler* handler) : pHandler(handler) {}
 
-  // Any thread. Nothing without a handler or once the handler was destroyed.
-  void PostNotify(unsigned code, const void* data, unsigned long length);
-  void NotifyData(unsigned code) { PostNotify(code, nullptr, 0); }
+    // Any thread. Nothing without a handler or once the handler was destroyed.
+    void PostNotify(unsigned code, const void* data, unsigned long length);
+    void NotifyData(unsigned code) { PostNotify(code, nullptr, 0); }
 
-  LQueuedNotifyDataHandler* pHandler = nullptr;
+    LQueuedNotifyDataHandler* pHandler = nullptr;
 };

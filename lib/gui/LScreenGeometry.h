@@ -15,16 +15,16 @@
 #include "gui/LGuiGeometry.h"
 
 struct LScreenInfo {
-  LRectReal frame;         // points
-  LRectReal visibleFrame;  // points, without menu bar and dock
-  double scale = 1.0;      // backing scale factor (never below 1)
-  bool mirrors = false;    // mirrors another display
+    LRectReal frame;         // points
+    LRectReal visibleFrame;  // points, without menu bar and dock
+    double scale = 1.0;      // backing scale factor (never below 1)
+    bool mirrors = false;    // mirrors another display
 };
 
 enum LScreenClass {
-  kLScreenRightOfMenuBarScreen = 1,
-  kLScreenBelowMenuBarScreen = 2,
-  kLScreenOther = 3,
+    kLScreenRightOfMenuBarScreen = 1,
+    kLScreenBelowMenuBarScreen = 2,
+    kLScreenOther = 3,
 };
 
 LScreenClass LScreenClassify(const LScreenInfo* screens, int count, int index);

@@ -14,16 +14,16 @@ class LThreadQueuedNotifyImpl;
 #endif
 
 class LThreadQueuedNotify {
- public:
-  LThreadQueuedNotify();
-  virtual ~LThreadQueuedNotify();
-  LThreadQueuedNotify(const LThreadQueuedNotify&) = delete;
-  LThreadQueuedNotify& operator=(const LThreadQueuedNotify&) = delete;
+public:
+    LThreadQueuedNotify();
+    virtual ~LThreadQueuedNotify();
+    LThreadQueuedNotify(const LThreadQueuedNotify&) = delete;
+    LThreadQueuedNotify& operator=(const LThreadQueuedNotify&) = delete;
 
-  virtual void EvNotify() = 0;
+    virtual void EvNotify() = 0;
 
-  void PostQueueNotify();
-  void ThreadQueuedNotifyDestroy();
+    void PostQueueNotify();
+    void ThreadQueuedNotifyDestroy();
 
-  LThreadQueuedNotifyImpl* pImpl = nullptr;
+    LThreadQueuedNotifyImpl* pImpl = nullptr;
 };

@@ -21,34 +21,34 @@
 class LWindow;
 
 class LTimerHandlerBase {
- public:
-  LTimerHandlerBase();
-  virtual ~LTimerHandlerBase();
-  LTimerHandlerBase(const LTimerHandlerBase&) = delete;
-  LTimerHandlerBase& operator=(const LTimerHandlerBase&) = delete;
+public:
+    LTimerHandlerBase();
+    virtual ~LTimerHandlerBase();
+    LTimerHandlerBase(const LTimerHandlerBase&) = delete;
+    LTimerHandlerBase& operator=(const LTimerHandlerBase&) = delete;
 
-  virtual void EvTimer(int id) = 0;
+    virtual void EvTimer(int id) = 0;
 
-  void TimerSet(int id, unsigned ms);
-  void TimerReset(int id);
-  void TimerDestroy();
-  // Whether a timer for id is in the table (armed or fired and not reset).
-  bool TimerExists(int id);
+    void TimerSet(int id, unsigned ms);
+    void TimerReset(int id);
+    void TimerDestroy();
+    // Whether a timer for id is in the table (armed or fired and not reset).
+    bool TimerExists(int id);
 
-  // The callback of every timer: finds the id of timer in context's table and calls EvTimer.
-  static void TimerAction(void* timer, void* context);
+    // The callback of every timer: finds the id of timer in context's table and calls EvTimer.
+    static void TimerAction(void* timer, void* context);
 
- protected:
-  LLockObject timerLock;
-  LMap<int, void*> timers;  // id -> the retained platform timer
-  const LWindow* pBoundWindow = nullptr;
+protected:
+    LLockObject timerLock;
+    LMap<int, void*> timers;  // id -> the retained platform timer
+    const LWindow* pBoundWindow = nullptr;
 };
 
 class LTimerHandler : public LTimerHandlerBase {
- public:
-  // Binds the handler's timers to window: they deliver only while that window object lives
-  // and has its content view.
-  void TimerInit(LWindow& window);
-  void TimerDestroy(LWindow& window);
-  using LTimerHandlerBase::TimerDestroy;
+public:
+    // Binds the handler's timers to window: they deliver only while that window object lives
+    // and has its content view.
+    void TimerInit(LWindow& window);
+    void TimerDestroy(LWindow& window);
+    using LTimerHandlerBase::TimerDestroy;
 };

@@ -10,12 +10,12 @@ class LCocoaOutlineViewNode;
 #endif
 
 class LTreeViewLabelEditHandler {
- public:
-  virtual ~LTreeViewLabelEditHandler() {}
-  virtual void EvTVLabelEditFinish(int treeId, LCocoaOutlineViewNode* node, const char* newText) = 0;
+public:
+    virtual ~LTreeViewLabelEditHandler() {}
+    virtual void EvTVLabelEditFinish(int treeId, LCocoaOutlineViewNode* node, const char* newText) = 0;
 };
 
 class LTreeViewDragHandler {
- public:
-  virtual ~LTreeViewDragHandler() {}
+public:
+    virtual ~LTreeViewDragHandler() {}
 };

@@ -4,6 +4,6 @@
 #include "gui/LMacWindow.h"
 
 class LWindow : public LMacWindow {
- public:
-  LWindow() {}
+public:
+    LWindow() {}
 };

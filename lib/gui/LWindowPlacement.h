@@ -16,19 +16,19 @@ extern const char* const kLPlacementKeyHeight;     // "Height"
 extern const char* const kLPlacementKeyMaximized;  // "Maximized"
 
 struct LPlacementStored {
-  int x = 200;
-  int y = 200;
-  int width = 0;
-  int height = 0;
-  const char* maximized = "";  // the stored text; empty when absent
+    int x = 200;
+    int y = 200;
+    int width = 0;
+    int height = 0;
+    const char* maximized = "";  // the stored text; empty when absent
 };
 
 struct LPlacementResult {
-  bool maximized = false;
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
+    bool maximized = false;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 };
 
 // workArea: the work area of the window's screen in pixels. The minima are first cut to the

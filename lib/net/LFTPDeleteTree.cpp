@@ -99,7 +99,7 @@ int LFTPTreeDeleteConnection::GetCurrentDirectory(LProcessInterface& job, char f
 }
 
 static int TreeDeleteCommand(LProcessInterface& job, LFileTransferProtocol& protocol, const char* format, const char* name,
-                   const char* what)
+                             const char* what)
 {
     char command[300];
     if (!LFtpFormatCommand(command, sizeof command, format, name)) {
@@ -197,7 +197,7 @@ int LFTPTreeDeleteConnection::IsDirectory(LProcessInterface& job, const char* na
     item->isDir = item->hasType = true;
     one.Append(item);
     res = CheckFoldersAgainstLIST(job, protocol, one);
-    result = res != 0 ? kLFTPIsDirectoryUnknown
+    result = res != 0       ? kLFTPIsDirectoryUnknown
              : item->isLink ? kLFTPIsDirectoryLink
              : item->isDir  ? kLFTPIsDirectoryFolder
                             : kLFTPIsDirectoryUnknown;

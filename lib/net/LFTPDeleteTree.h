@@ -21,8 +21,7 @@ class LFileTransferProtocol;
 // What the walk asks of a connection, each answering 0 done, 1 stopped, 2 failed (failures
 // with the server's reply given to job.SetError). LFTPTreeDeleteConnection is the real one;
 // tests give a fake.
-class LFTPTreeDeleteSite
-{
+class LFTPTreeDeleteSite {
 public:
     virtual int GetCurrentDirectory(LProcessInterface& job, char folder[260]) = 0;
     virtual int SetCurrentDirectory(LProcessInterface& job, const char* path) = 0;
@@ -37,8 +36,7 @@ protected:
 };
 
 // The site over a real connection (borrowed).
-class LFTPTreeDeleteConnection : public LFTPTreeDeleteSite
-{
+class LFTPTreeDeleteConnection : public LFTPTreeDeleteSite {
 public:
     explicit LFTPTreeDeleteConnection(LFileTransferProtocol& connection) : protocol(connection) {}
 

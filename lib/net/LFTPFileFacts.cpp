@@ -63,7 +63,7 @@ bool FactsFirstListEntry(const LStringListTemplate<char>& lines, LFTPListInfoPar
 
 // "MLSD parent" (or "MLSD" for the current folder).
 int FactsListParent(LProcessInterface& job, LFileTransferProtocol& p, const char* parent,
-               LStringListTemplate<char>& lines)
+                    LStringListTemplate<char>& lines)
 {
     char command[300];
     if (!*parent)
@@ -394,6 +394,7 @@ int ProcessFtpIsDirectory(LProcessInterface& job, LFileTransferProtocol& p, cons
     for (size_t i = 0; i < lines.GetCount(); ++i)
         if (reader.ParseLine(lines[i], strlen(lines[i]), info) == LFTPListingReader::kEntry &&
             strcmp(info.name, path) == 0)
-            result = info.isLink ? kLFTPIsDirectoryLink : info.isDir ? kLFTPIsDirectoryFolder : kLFTPIsDirectoryFile;
+            result = info.isLink ? kLFTPIsDirectoryLink : info.isDir ? kLFTPIsDirectoryFolder
+                                                                     : kLFTPIsDirectoryFile;
     return result == kLFTPIsDirectoryUnknown ? 2 : 0;
 }

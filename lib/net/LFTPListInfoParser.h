@@ -18,15 +18,14 @@
 #include <cstddef>
 #include <cstdint>
 
-class LFTPListInfoParser
-{
+class LFTPListInfoParser {
 public:
     enum : size_t { kTextSize = 260 };  // every text field: at most 259 bytes and a terminator
 
     // The wall-clock values as listed, in no particular time zone.
     struct FTPNativeFileDate {
-        int year;    // four digits
-        int month;   // 1 to 12
+        int year;   // four digits
+        int month;  // 1 to 12
         int day;
         int hour;
         int minute;
@@ -42,9 +41,9 @@ public:
         uint64_t size;                // bytes
         bool isDir;
         bool isLink;
-        char linkTarget[kTextSize];   // the text after " -> " of a link line
+        char linkTarget[kTextSize];  // the text after " -> " of a link line
         FTPNativeFileDate LastModified;
-        uint8_t nameProblem;          // LFTPNameProblem; kLFTPNameOk for a name that is safe to use
+        uint8_t nameProblem;  // LFTPNameProblem; kLFTPNameOk for a name that is safe to use
 
         // All texts empty, numbers 0, flags false.
         void Clear();

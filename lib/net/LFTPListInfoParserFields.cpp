@@ -24,7 +24,9 @@ bool HasLetter(const char* p, size_t n)
 
 bool LFTPListInfoParser::ParseShortDate(const char* token, size_t length, FTPNativeFileDate& date)
 {
-    enum Order { kMonthDayYear, kDayMonthYear, kYearMonthDay };
+    enum Order { kMonthDayYear,
+                 kDayMonthYear,
+                 kYearMonthDay };
     // First field.
     size_t end1 = 0;
     while (end1 < length && !IsDateSeparator(token[end1]))
@@ -143,10 +145,14 @@ bool LFTPListInfoParser::ParseSize(const char* token, size_t length, uint64_t& s
     // Digits with at most one point, then one unit letter.
     int shift = 0;
     switch (token[length - 1]) {
-    case 'K': case 'k': shift = 10; break;
-    case 'M': case 'm': shift = 20; break;
-    case 'G': case 'g': shift = 30; break;
-    case 'T': case 't': shift = 40; break;
+    case 'K':
+    case 'k': shift = 10; break;
+    case 'M':
+    case 'm': shift = 20; break;
+    case 'G':
+    case 'g': shift = 30; break;
+    case 'T':
+    case 't': shift = 40; break;
     default: return false;
     }
     const size_t digitsEnd = length - 1;

@@ -15,8 +15,7 @@ typedef LFTPListInfoParser Parser;
 // How many words the size search may pass before it gives up.
 const int kMaxPassedWords = 8;
 
-class Tokens
-{
+class Tokens {
 public:
     Tokens(const char* line_, size_t length_) : line(line_), length(length_) {}
 

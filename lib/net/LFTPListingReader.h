@@ -13,10 +13,11 @@
 
 #include <cstddef>
 
-class LFTPListingReader
-{
+class LFTPListingReader {
 public:
-    enum LineResult { kEntry, kSkipped, kRejected };
+    enum LineResult { kEntry,
+                      kSkipped,
+                      kRejected };
 
     explicit LFTPListingReader(bool logProblems = true);
     LFTPListingReader(const LFTPListInfoParser::Today& today, bool logProblems);
@@ -25,9 +26,9 @@ public:
     // entry; check info.IsNameSafe() before the name is used for anything local.
     LineResult ParseLine(const char* line, size_t length, LFTPListInfoParser::FTPNativeFileInfo& info);
 
-    size_t GetLineCount() const { return lines; }          // every line given
-    size_t GetEntryCount() const { return entries; }       // kEntry results
-    size_t GetRejectedCount() const { return rejected; }   // kRejected results
+    size_t GetLineCount() const { return lines; }              // every line given
+    size_t GetEntryCount() const { return entries; }           // kEntry results
+    size_t GetRejectedCount() const { return rejected; }       // kRejected results
     size_t GetUnsafeNameCount() const { return unsafeNames; }  // entries with a nameProblem
 
 private:

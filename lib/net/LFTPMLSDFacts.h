@@ -16,9 +16,9 @@ bool LFTPGetMLSDAttributesFromLine(const char* line, char* out);
 
 // What the type fact says.
 enum LFTPMLSDType : uint8_t {
-    kLFTPMLSDTypeNone = 0,  // no type fact
-    kLFTPMLSDTypeFile,      // "file"
-    kLFTPMLSDTypeDir,       // "dir"
+    kLFTPMLSDTypeNone = 0,    // no type fact
+    kLFTPMLSDTypeFile,        // "file"
+    kLFTPMLSDTypeDir,         // "dir"
     kLFTPMLSDTypeCurrentDir,  // "cdir": the listed folder itself
     kLFTPMLSDTypeParentDir,   // "pdir": its parent
     kLFTPMLSDTypeOther,       // "OS.name=..." and anything else; counted as a folder
@@ -26,21 +26,21 @@ enum LFTPMLSDType : uint8_t {
 
 // The facts of one MLSD line.
 struct LFTPMLSDFacts {
-    char name[260];           // as received, cut at 259 bytes
-    uint8_t nameProblem;      // LFTPNameProblem of the name as received
+    char name[260];       // as received, cut at 259 bytes
+    uint8_t nameProblem;  // LFTPNameProblem of the name as received
 
-    bool hasModified;         // "modify=YYYYMMDDHHMMSS[.sss]", a UTC time
-    time_t modified;          // the instant
+    bool hasModified;                            // "modify=YYYYMMDDHHMMSS[.sss]", a UTC time
+    time_t modified;                             // the instant
     int year, month, day, hour, minute, second;  // the UTC fields as sent
 
-    uint8_t type;             // LFTPMLSDType
-    bool isDir;               // every type except "file" ("dir", "cdir", "pdir", "OS.unix=slink:...")
-    bool isLink;              // an "OS.name=slink..." type
+    uint8_t type;  // LFTPMLSDType
+    bool isDir;    // every type except "file" ("dir", "cdir", "pdir", "OS.unix=slink:...")
+    bool isLink;   // an "OS.name=slink..." type
 
-    bool hasSize;             // "size=" digits
+    bool hasSize;  // "size=" digits
     uint64_t size;
 
-    bool hasPermissions;      // the first fact whose name ends in "mode" ("UNIX.mode=0755")
+    bool hasPermissions;  // the first fact whose name ends in "mode" ("UNIX.mode=0755")
     char permissions[260];
 
     void Clear();

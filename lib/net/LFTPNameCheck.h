@@ -10,11 +10,11 @@
 enum LFTPNameProblem : uint8_t {
     kLFTPNameOk = 0,
     kLFTPNameEmpty,
-    kLFTPNameDot,       // "."
-    kLFTPNameDotDot,    // ".."
-    kLFTPNameSlash,     // contains "/"
-    kLFTPNameNul,       // contains a NUL byte
-    kLFTPNameTooLong,   // longer than 259 bytes: a record holds a cut name, not the server's
+    kLFTPNameDot,      // "."
+    kLFTPNameDotDot,   // ".."
+    kLFTPNameSlash,    // contains "/"
+    kLFTPNameNul,      // contains a NUL byte
+    kLFTPNameTooLong,  // longer than 259 bytes: a record holds a cut name, not the server's
 };
 
 // The problem of the length bytes at name (which need no terminator); the first that applies of

@@ -13,7 +13,9 @@
 
 namespace {
 
-enum QueryField { kQueryPermissions, kQueryOwner, kQueryGroup };
+enum QueryField { kQueryPermissions,
+                  kQueryOwner,
+                  kQueryGroup };
 
 void QueryCopyText(char* out, const char* text)
 {
@@ -34,7 +36,8 @@ int QueryLIST(LProcessInterface& job, LFileTransferProtocol& p, const char* name
     for (size_t i = 0; i < lines.GetCount(); ++i)
         if (reader.ParseLine(lines[i], strlen(lines[i]), info) == LFTPListingReader::kEntry &&
             strcmp(info.name, name) == 0) {
-            QueryCopyText(out, field == kQueryPermissions ? info.permissions : field == kQueryOwner ? info.owner : info.group);
+            QueryCopyText(out, field == kQueryPermissions ? info.permissions : field == kQueryOwner ? info.owner
+                                                                                                    : info.group);
             break;
         }
     return res;

@@ -32,19 +32,19 @@
 
 // Bits of LFileTransferProtocol::flags.
 enum : uint32_t {
-    kLFtpFeatAnswered = 0x1,      // FEAT was answered; not sent again
-    kLFtpSize = 0x2,              // SIZE may be used (offered, or FEAT failed)
+    kLFtpFeatAnswered = 0x1,  // FEAT was answered; not sent again
+    kLFtpSize = 0x2,          // SIZE may be used (offered, or FEAT failed)
     kLFtpMdtm = 0x4,
-    kLFtpMlstFailed = 0x8,        // MLST type query failed on this connection
+    kLFtpMlstFailed = 0x8,  // MLST type query failed on this connection
     kLFtpMlstModify = 0x10,
     kLFtpMlstSize = 0x20,
     kLFtpMlstType = 0x40,
-    kLFtpMlsdFailed = 0x80,       // listings use LIST from now on
+    kLFtpMlsdFailed = 0x80,  // listings use LIST from now on
     kLFtpMlsd = 0x100,
     kLFtpSystAsked = 0x200,
     kLFtpSystWindowsNT = 0x400,
     kLFtpMfmt = 0x800,
-    kLFtpUtf8 = 0x1000,           // "OPTS UTF8 ON" before every data command
+    kLFtpUtf8 = 0x1000,  // "OPTS UTF8 ON" before every data command
     kLFtpSystUnixL8 = 0x2000,
 };
 
@@ -54,11 +54,11 @@ enum : uint32_t {
 struct LFtpReplyReaderState {
     char line[kLFtpMaxReplyLineBytes + 1] = {};
     size_t lineLength = 0;
-    unsigned openCode = 0;   // code of the multi-line reply being read, 0 between replies
-    unsigned lines = 0;      // lines of the reply being read
-    unsigned owed = 0;       // final replies owed to commands nobody waits for
-    bool transferOpen = false;  // a data command was answered 1xx; its final reply is to come
-    unsigned besideOwed = 0; // answers owed to NOOP and STAT sent beside the open transfer
+    unsigned openCode = 0;        // code of the multi-line reply being read, 0 between replies
+    unsigned lines = 0;           // lines of the reply being read
+    unsigned owed = 0;            // final replies owed to commands nobody waits for
+    bool transferOpen = false;    // a data command was answered 1xx; its final reply is to come
+    unsigned besideOwed = 0;      // answers owed to NOOP and STAT sent beside the open transfer
     bool lastSentBeside = false;  // the last command sent went beside the open transfer
 
     void Reset();

@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 
 static int FtpConnectData(LProcessInterface& job, LFileTransferProtocol& p, LSSLSocketTCP& data,
-                       unsigned connectMs)
+                          unsigned connectMs)
 {
     uint16_t port = 0;
     int res = ProcessFtpPassive(job, p, nullptr, &port);
@@ -122,7 +122,7 @@ static void FtpAddDataLineTo(void* lines, const char* text, size_t n)
 
 // Closes data, reads the command's final reply; result as for the data command.
 static int FtpFinishDataCommand(LProcessInterface& job, LFileTransferProtocol& p, LSSLSocketTCP& data,
-                             int outcome)
+                                int outcome)
 {
     data.CloseSocketAndContext();
     LFtpReply reply;
@@ -142,7 +142,8 @@ int ProcessFtpSendAndWaitForDataReply(LProcessInterface& job, LFileTransferProto
         char verb[8];
         LFtpCommandVerb(command, verb);
         LOGERRORF("The %s command was not sent: a name in it holds a line break (CR or LF), or "
-                  "it is too long.", verb[0] ? verb : "FTP");
+                  "it is too long.",
+                  verb[0] ? verb : "FTP");
         return 2;
     }
     if (p.flags & kLFtpUtf8) {

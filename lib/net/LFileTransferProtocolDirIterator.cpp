@@ -13,8 +13,7 @@
 #include <strings.h>
 
 LFileTransferProtocolDirIterator::LFileTransferProtocolDirIterator()
-    : protocol(nullptr), head(nullptr), count(0), current(nullptr), passiveFailed(false), job(&defaultJob),
-      stopped(false), loaded(false), tail(nullptr)
+    : protocol(nullptr), head(nullptr), count(0), current(nullptr), passiveFailed(false), job(&defaultJob), stopped(false), loaded(false), tail(nullptr)
 {
 }
 

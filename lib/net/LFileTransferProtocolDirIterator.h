@@ -28,8 +28,7 @@
 
 class LFileTransferProtocol;
 
-class LFileTransferProtocolDirIterator
-{
+class LFileTransferProtocolDirIterator {
 public:
     struct Item {
         Item* next;
@@ -38,8 +37,8 @@ public:
         bool hasModified;  // modified was given, or asked for (it may still be 0: unknown)
         uint64_t size;
         bool hasSize;
-        bool isDir;        // a folder; a link counts as a folder (see isLink)
-        bool isLink;       // a symbolic link: never to be entered by a tree walk
+        bool isDir;   // a folder; a link counts as a folder (see isLink)
+        bool isLink;  // a symbolic link: never to be entered by a tree walk
         bool hasType;
         char permissions[260];
         bool hasPermissions;
@@ -52,12 +51,12 @@ public:
     LFileTransferProtocol* protocol;  // borrowed: the connection listed
     Item* head;                       // owned, singly linked in the server's order
     size_t count;
-    Item* current;                    // the cursor: first item after a load, null when empty
-    bool passiveFailed;               // the passive data connection could not be made
-    LProcessInterface* job;           // borrowed: asked during iteration; &defaultJob by default
+    Item* current;           // the cursor: first item after a load, null when empty
+    bool passiveFailed;      // the passive data connection could not be made
+    LProcessInterface* job;  // borrowed: asked during iteration; &defaultJob by default
     LProcessInterfaceVoid defaultJob;
-    bool stopped;                     // a load, step or fact query was stopped by the user
-    bool loaded;                      // the last load ended with 0
+    bool stopped;  // a load, step or fact query was stopped by the user
+    bool loaded;   // the last load ended with 0
 
     LFileTransferProtocolDirIterator();
     ~LFileTransferProtocolDirIterator();

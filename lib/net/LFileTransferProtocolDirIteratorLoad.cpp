@@ -14,8 +14,8 @@
 namespace {
 
 enum {
-    kListLineMs = 10000,     // per listing line
-    kListLineBytes = 8192,   // a longer line is not a listing line: the listing fails
+    kListLineMs = 10000,    // per listing line
+    kListLineBytes = 8192,  // a longer line is not a listing line: the listing fails
     kFinalReplyMs = 60000,
 };
 

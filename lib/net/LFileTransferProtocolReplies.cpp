@@ -10,8 +10,8 @@
 #include <cstring>
 
 enum {
-    kLFtpDrainMs = 60000,      // a reply owed after a stop
-    kLFtpExtra500Ms = 1000,    // the second reply some servers send after a 500
+    kLFtpDrainMs = 60000,    // a reply owed after a stop
+    kLFtpExtra500Ms = 1000,  // the second reply some servers send after a 500
 };
 
 void LFtpReplyReaderState::Reset()
@@ -97,7 +97,7 @@ static void FtpAddCollectedLine(LStringListTemplate<char>* lines, const char* li
 // Reads up to one line end into the reader's buffer. 0: a whole line is there (LF and a CR before
 // it removed, terminated); otherwise the result with reply.failure set.
 static int FtpReadReplyLine(LProcessInterface& job, LFileTransferProtocol& p, LFtpReply& reply,
-                    unsigned long long start, unsigned ms)
+                            unsigned long long start, unsigned ms)
 {
     LFtpReplyReaderState& r = p.reader;
     for (;;) {
@@ -246,7 +246,8 @@ int ProcessFtpSendCommand(LProcessInterface& job, LFileTransferProtocol& p, cons
     LFtpCommandVerb(command, verb);
     if (!LFtpIsCommandSendable(command)) {
         LOGERRORF("The %s command was not sent: a name in it holds a line break (CR or LF), or "
-                  "it is too long.", verb[0] ? verb : "FTP");
+                  "it is too long.",
+                  verb[0] ? verb : "FTP");
         return 2;
     }
     if (!p.IsOpen())

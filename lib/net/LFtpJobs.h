@@ -16,7 +16,7 @@ class LFileTransferProtocol;
 // stays open and logged on; its owner keeps it.
 struct LProcessSecureFtpConnect {
     LFileTransferProtocol* protocol = nullptr;
-    const char* server = "";    // "host" or "host:port"
+    const char* server = "";  // "host" or "host:port"
     const char* user = "";
     const char* password = "";
     bool useTLS = false;

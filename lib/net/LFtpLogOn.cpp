@@ -50,7 +50,8 @@ int FtpLogOnConnect(LProcessInterface& job, LFileTransferProtocol& p, const FtpL
     int res = ProcessConnect(job, p.control, where.host, address, 60000);
     if (res != 0)
         LOGERRORF("Failed to connect to server %s on port %d. Check that you have the correct server "
-                  "address and port.", where.host, where.port);
+                  "address and port.",
+                  where.host, where.port);
     return res;
 }
 
@@ -63,7 +64,8 @@ void FtpLogNotSecured(const FtpLogOnWhere& where)
 void FtpLogBadReply(const FtpLogOnWhere& where)
 {
     LOGERRORF("The server %s on port %d returned a bad reply. Check that you have the correct server "
-              "address and port.", where.host, where.port);
+              "address and port.",
+              where.host, where.port);
 }
 
 // Secures the control connection; a failure other than a stop is logged and gives 2.
@@ -96,7 +98,7 @@ int FtpReadGreeting(LProcessInterface& job, LFileTransferProtocol& p, const FtpL
 
 // USER and, unless the server is content with the name, PASS.
 int FtpUserLogOn(LProcessInterface& job, LFileTransferProtocol& p, const FtpLogOnWhere& where, const char* user,
-              const char* password)
+                 const char* password)
 {
     char command[260];
     int res = LFtpFormatCommand(command, sizeof command, "USER %s\r\n", user ? user : "")
@@ -134,7 +136,7 @@ int FtpUserLogOn(LProcessInterface& job, LFileTransferProtocol& p, const FtpLogO
 }
 
 int FtpDirectLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* server, const char* user,
-                const char* password, bool useTLS, bool implicitTLS)
+                   const char* password, bool useTLS, bool implicitTLS)
 {
     FtpLogOnWhere where;
     GetErrorReportAddressAndPort(server, useTLS, implicitTLS, where.host, where.port);
@@ -164,12 +166,14 @@ int FtpDirectLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char*
             return 1;
         if (res != 0) {
             LOGERRORF("Explicit SSL/TLS failed with server %s on port %d, try using Implicit SSL/TLS or "
-                      "standard FTP.", where.host, where.port);
+                      "standard FTP.",
+                      where.host, where.port);
             return 2;
         }
         if (reply.code != 234) {
             LOGWARNF("The server %s on port %d does not support explicit SSL/TLS, try using Implicit "
-                     "SSL/TLS or standard FTP.", where.host, where.port);
+                     "SSL/TLS or standard FTP.",
+                     where.host, where.port);
             return 2;
         }
         res = FtpSecureControlOrLog(job, p, where);
@@ -181,7 +185,7 @@ int FtpDirectLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char*
 
 // One command of the proxy dialogue; the texts name what failed.
 int FtpProxyCommand(LProcessInterface& job, LFileTransferProtocol& p, const FtpLogOnWhere& where, const char* command,
-                 LFtpReply& reply, const char* sendFailed, const char* noReply)
+                    LFtpReply& reply, const char* sendFailed, const char* noReply)
 {
     int res = ProcessFtpSendCommand(job, p, command, 20000);
     if (res == 1)
@@ -201,8 +205,8 @@ int FtpProxyCommand(LProcessInterface& job, LFileTransferProtocol& p, const FtpL
 }
 
 int FtpProxyLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* proxyHost,
-               const char* proxyUser, const char* proxyPassword, LFtpProxyType type, const char* server,
-               const char* user, const char* password, bool useTLS, bool implicitTLS)
+                  const char* proxyUser, const char* proxyPassword, LFtpProxyType type, const char* server,
+                  const char* user, const char* password, bool useTLS, bool implicitTLS)
 {
     FtpLogOnWhere where;
     GetErrorReportAddressAndPort(proxyHost, useTLS, implicitTLS, where.host, where.port);
@@ -216,7 +220,8 @@ int FtpProxyLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* 
     }
     if (useTLS && !implicitTLS) {  // AUTH TLS is not negotiated with a proxy
         LOGERRORF("Explicit SSL/TLS failed with server %s on port %d, try using Implicit SSL/TLS or "
-                  "standard FTP.", where.host, where.port);
+                  "standard FTP.",
+                  where.host, where.port);
         return 2;
     }
     LFtpReply reply;
@@ -236,16 +241,16 @@ int FtpProxyLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* 
         if (!LFtpFormatCommand(command, sizeof command, "USER %s\r\n", proxyUser))
             return 2;
         res = FtpProxyCommand(job, p, where, command, reply,
-                           "Failed to send username to server %s on port %d. Check your connection.",
-                           "No reply from server %s on port %d for username. Check your connection.");
+                              "Failed to send username to server %s on port %d. Check your connection.",
+                              "No reply from server %s on port %d for username. Check your connection.");
         if (res != 0)
             return res;
         if (reply.code == 331) {
             if (!LFtpFormatCommand(command, sizeof command, "PASS %s\r\n", proxyPassword))
                 return 2;
             res = FtpProxyCommand(job, p, where, command, reply,
-                               "Failed to send password to server %s on port %d. Check your connection.",
-                               "No reply from server %s on port %d for password. Check your connection.");
+                                  "Failed to send password to server %s on port %d. Check your connection.",
+                                  "No reply from server %s on port %d for password. Check your connection.");
             if (res != 0)
                 return res;
         }
@@ -260,8 +265,8 @@ int FtpProxyLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* 
     if (!made)
         return 2;
     res = FtpProxyCommand(job, p, where, command, reply,
-                       "Failed to send SITE command to server %s on port %d. Check your connection.",
-                       "No reply from server %s on port %d. Check your connection.");
+                          "Failed to send SITE command to server %s on port %d. Check your connection.",
+                          "No reply from server %s on port %d. Check your connection.");
     if (res != 0)
         return res;
     if (reply.code == 220)
@@ -295,7 +300,7 @@ int ProcessFtpLogOnServer(LProcessInterface& job, LFileTransferProtocol& p, cons
     LNetGetFtpProxySettings(proxyHost, proxyUser, proxyPassword, type);
     int res = type != kLFtpProxyNone
                   ? FtpProxyLogOn(job, p, proxyHost, proxyUser, proxyPassword, type, server, user, password,
-                               useTLS, implicitTLS)
+                                  useTLS, implicitTLS)
                   : FtpDirectLogOn(job, p, server, user, password, useTLS, implicitTLS);
     memset(proxyPassword, 0, sizeof proxyPassword);
     if (res != 0)

@@ -25,12 +25,12 @@ enum LFtpReplyFailure {
 
 // One reply, parsed once.
 struct LFtpReply {
-    uint16_t code = 0;                 // 100..599; 0 when no reply was read
-    unsigned char replyClass = 0;      // code / 100: 1 preliminary, 2 done, 3 more needed, 4, 5 failed
+    uint16_t code = 0;                   // 100..599; 0 when no reply was read
+    unsigned char replyClass = 0;        // code / 100: 1 preliminary, 2 done, 3 more needed, 4, 5 failed
     char text[kLFtpReplyTextSize] = {};  // the final line after its first four characters
-    bool textCut = false;              // the final line's text was longer than text holds
-    bool besideTransfer = false;       // the answer to a NOOP or STAT sent beside a transfer
-    unsigned lineCount = 0;            // lines the reply had (1 for a one-line reply)
+    bool textCut = false;                // the final line's text was longer than text holds
+    bool besideTransfer = false;         // the answer to a NOOP or STAT sent beside a transfer
+    unsigned lineCount = 0;              // lines the reply had (1 for a one-line reply)
     LFtpReplyFailure failure = kLFtpReplyOK;
 
     void Clear();

@@ -31,8 +31,8 @@
 class LFileTransferProtocol;
 
 enum {
-    kLFtpTransferPieceBytes = 1024,        // the unit of the progress plan
-    kLFtpTransferNoopIntervalMs = 30000,   // NOOP on the control connection during a transfer
+    kLFtpTransferPieceBytes = 1024,       // the unit of the progress plan
+    kLFtpTransferNoopIntervalMs = 30000,  // NOOP on the control connection during a transfer
 };
 
 // What callers may tune. The defaults are the ones above; a larger pieceBytes reads and sends

@@ -13,15 +13,15 @@ class LFileTransferProtocol;
 class LSSLSocketTCP;
 
 enum {
-    kLFtpTransferCommandMs = 20000,    // sending RETR, STOR, APPE, NOOP
-    kLFtpTransferReplyMs = 60000,      // the answer to RETR, STOR, APPE; the final reply
-    kLFtpTransferNoopReplyMs = 5000,   // a NOOP's answer during the transfer (it may come later)
-    kLFtpTransferRecvMs = 40000,       // no data for this long: the download failed
-    kLFtpTransferSendMs = 20000,       // one piece of an upload
-    kLFtpTransferAbortSendMs = 2000,   // ABOR
-    kLFtpTransferAbortReplyMs = 10000, // each reply owed after ABOR
-    kLFtpTransferAborOwnReplyMs = 2000, // ABOR's own reply, which some servers do not send
-    kLFtpTransferUploadCloseMs = 20000, // the server's end of an upload's data connection
+    kLFtpTransferCommandMs = 20000,      // sending RETR, STOR, APPE, NOOP
+    kLFtpTransferReplyMs = 60000,        // the answer to RETR, STOR, APPE; the final reply
+    kLFtpTransferNoopReplyMs = 5000,     // a NOOP's answer during the transfer (it may come later)
+    kLFtpTransferRecvMs = 40000,         // no data for this long: the download failed
+    kLFtpTransferSendMs = 20000,         // one piece of an upload
+    kLFtpTransferAbortSendMs = 2000,     // ABOR
+    kLFtpTransferAbortReplyMs = 10000,   // each reply owed after ABOR
+    kLFtpTransferAborOwnReplyMs = 2000,  // ABOR's own reply, which some servers do not send
+    kLFtpTransferUploadCloseMs = 20000,  // the server's end of an upload's data connection
 };
 
 // PBSZ 0 and PROT P on a secured connection (534: SetError with the text for it), TYPE I, then
@@ -77,10 +77,10 @@ void LFtpCloseUploadData(LSSLSocketTCP& data);
 
 // One receive of at most size bytes from the data connection (waits of 200 ms slices, ms in all).
 enum LFtpRecvResult {
-    kLFtpRecvData = 0,      // got > 0
+    kLFtpRecvData = 0,  // got > 0
     kLFtpRecvStopped = 1,
-    kLFtpRecvFailed = 2,    // reset, time-out, TLS error
-    kLFtpRecvEnd = 3,       // the server's orderly close (TCP end, or TLS close notification)
+    kLFtpRecvFailed = 2,       // reset, time-out, TLS error
+    kLFtpRecvEnd = 3,          // the server's orderly close (TCP end, or TLS close notification)
     kLFtpRecvEndNoNotify = 4,  // TLS: the server closed without ending the TLS session
 };
 LFtpRecvResult LFtpRecvDataPiece(LProcessInterface& job, LSSLSocketTCP& data, void* buffer, size_t size,

@@ -17,11 +17,11 @@
 #include <cstddef>
 
 enum {
-    kLHTTPGetRequestSize = 2048,          // bytes of a GET-into-a-buffer or form POST request
-    kLHTTPGetPathSize = 1024,             // GET into a buffer: path of at most 1,023 characters
-    kLHTTPPostPathSize = 260,             // form POST: path of at most 259 characters
-    kLHTTPSGetConnectLimit = 22000,       // ms for the TLS connect of ProcessHTTPSGet
-    kLHTTPGetSendExtra = 15025,           // ms added to the caller's limit for sending the request
+    kLHTTPGetRequestSize = 2048,     // bytes of a GET-into-a-buffer or form POST request
+    kLHTTPGetPathSize = 1024,        // GET into a buffer: path of at most 1,023 characters
+    kLHTTPPostPathSize = 260,        // form POST: path of at most 259 characters
+    kLHTTPSGetConnectLimit = 22000,  // ms for the TLS connect of ProcessHTTPSGet
+    kLHTTPGetSendExtra = 15025,      // ms added to the caller's limit for sending the request
 };
 
 // GET url into buffer (size bytes): the raw answer (status line, headers and body), ended by a

@@ -19,15 +19,15 @@
 #include "net/LSocketTCP.h"
 
 enum {
-    kLHTTPDownloadRequestSize = 8194,     // bytes of a download request
-    kLHTTPDownloadPathSize = 8194,        // path of at most 8,193 characters
-    kLHTTPDownloadConnectLimit = 60000,   // ms
-    kLHTTPDownloadSendLimit = 33194,      // ms
-    kLHTTPDownloadStatusLimit = 180000,   // ms for the status line
-    kLHTTPDownloadHeaderLimit = 60000,    // ms for each header line
-    kLHTTPRedirectHeaderLimit = 10000,    // ms for each header line of a redirection
-    kLHTTPDownloadPieceLimit = 60000,     // ms for each piece of the body
-    kLHTTPDownloadPiece = 8192,           // bytes
+    kLHTTPDownloadRequestSize = 8194,    // bytes of a download request
+    kLHTTPDownloadPathSize = 8194,       // path of at most 8,193 characters
+    kLHTTPDownloadConnectLimit = 60000,  // ms
+    kLHTTPDownloadSendLimit = 33194,     // ms
+    kLHTTPDownloadStatusLimit = 180000,  // ms for the status line
+    kLHTTPDownloadHeaderLimit = 60000,   // ms for each header line
+    kLHTTPRedirectHeaderLimit = 10000,   // ms for each header line of a redirection
+    kLHTTPDownloadPieceLimit = 60000,    // ms for each piece of the body
+    kLHTTPDownloadPiece = 8192,          // bytes
 };
 
 // Connects (plain, or TLS for an "https:" URL) within 60,000 ms, downloads, closes.

@@ -244,16 +244,16 @@ int ProcessHTTPSRequest(LProcessInterface& job, const char* method, const char* 
     return r;
 }
 
-#define LHTTP_INSTANTIATE(Socket)                                                                                    \
-    template int ProcessHTTPRequestTemplated<Socket>(LProcessInterface&, Socket&, const char*, const char*,          \
-                                                     const char*, const char*, const void*, size_t, int&,            \
-                                                     LVector<unsigned char>&, unsigned, unsigned);                   \
-    template int ProcessHTTPSendRequestHeadersTemplated<Socket>(LProcessInterface&, Socket&, const char*,            \
-                                                                const char*, const char*, size_t, const char*,       \
-                                                                unsigned);                                           \
-    template int ProcessHTTPReceiveResponseTemplated<Socket>(LProcessInterface&, Socket&, int&,                      \
-                                                             LVector<unsigned char>&, unsigned);                     \
-    template int ProcessRecvBytes<Socket>(LProcessInterface&, Socket&, size_t, LVector<unsigned char>&, unsigned);   \
+#define LHTTP_INSTANTIATE(Socket)                                                                                  \
+    template int ProcessHTTPRequestTemplated<Socket>(LProcessInterface&, Socket&, const char*, const char*,        \
+                                                     const char*, const char*, const void*, size_t, int&,          \
+                                                     LVector<unsigned char>&, unsigned, unsigned);                 \
+    template int ProcessHTTPSendRequestHeadersTemplated<Socket>(LProcessInterface&, Socket&, const char*,          \
+                                                                const char*, const char*, size_t, const char*,     \
+                                                                unsigned);                                         \
+    template int ProcessHTTPReceiveResponseTemplated<Socket>(LProcessInterface&, Socket&, int&,                    \
+                                                             LVector<unsigned char>&, unsigned);                   \
+    template int ProcessRecvBytes<Socket>(LProcessInterface&, Socket&, size_t, LVector<unsigned char>&, unsigned); \
     template int ProcessRecvAll<Socket>(LProcessInterface&, Socket&, LVector<unsigned char>&, unsigned);
 
 LHTTP_INSTANTIATE(LSSLSocketTCP)

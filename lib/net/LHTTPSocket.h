@@ -15,10 +15,10 @@
 #include <cstddef>
 
 enum : unsigned long long {
-    kLHTTPHeaderLineLimit = 8192,                 // bytes of one status or header line
-    kLHTTPHeaderLimit = 65536,                    // bytes of the whole head
-    kLHTTPResponseLimit = 16ull * 1024 * 1024,    // bytes of an answer's body kept in memory
-    kLHTTPDownloadLimit = 0xFFFFFFFFull,          // bytes of a body written to a file
+    kLHTTPHeaderLineLimit = 8192,               // bytes of one status or header line
+    kLHTTPHeaderLimit = 65536,                  // bytes of the whole head
+    kLHTTPResponseLimit = 16ull * 1024 * 1024,  // bytes of an answer's body kept in memory
+    kLHTTPDownloadLimit = 0xFFFFFFFFull,        // bytes of a body written to a file
 };
 
 // The reason of the last HTTP failure on this thread, in words ("" when the last request had

@@ -22,12 +22,12 @@ enum {
 
 class LSSLSocketTCP {
 public:
-    int sock;                    // -1 when closed
-    LTLSSession* context;        // null while plain; exists only while sock is open
-    char peerName[260];          // the name the certificate must match; empty when closed
-    LTLSSavedSession* resume;    // offered for resumption by the next InitSSL (owned)
-    LTLSFailure failure;         // why the last TLS step failed
-    char errorText[300];         // the same in words ("" when none)
+    int sock;                  // -1 when closed
+    LTLSSession* context;      // null while plain; exists only while sock is open
+    char peerName[260];        // the name the certificate must match; empty when closed
+    LTLSSavedSession* resume;  // offered for resumption by the next InitSSL (owned)
+    LTLSFailure failure;       // why the last TLS step failed
+    char errorText[300];       // the same in words ("" when none)
 
     LSSLSocketTCP();
     ~LSSLSocketTCP();

@@ -16,9 +16,9 @@ typedef int LIPSocketTCP;     // a socket descriptor owned by its holder, -1 whe
 typedef int LIPSocketTCPRef;  // the same descriptor lent to one operation
 
 enum {
-    kLSocketSlice = 200,                // ms between two IsToStop() calls while waiting
-    kLSocketSendBuffer = 0x40000,       // 256 KB
-    kLSocketReceiveBuffer = 0x80000,    // 512 KB
+    kLSocketSlice = 200,              // ms between two IsToStop() calls while waiting
+    kLSocketSendBuffer = 0x40000,     // 256 KB
+    kLSocketReceiveBuffer = 0x80000,  // 512 KB
 };
 
 // Closes an open descriptor and sets it to -1 (already closed: nothing happens).

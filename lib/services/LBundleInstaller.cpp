@@ -120,7 +120,8 @@ LProcessResult LInstallBundleElevated(LProcessInterface& job, const LBundleInsta
             if (n < 7) argv[n++] = a;
         int status = -1;
         LProcessResult result = authorization.RunCommandWithPrivilege(job, program, argv, true, request.prompt, status);
-        return result != 0 ? result : status == 0 ? 0 : 2;
+        return result != 0 ? result : status == 0 ? 0
+                                                  : 2;
     };
     std::string sibling = SiblingName(paths);
     std::string copy = Join(sibling, paths.name);

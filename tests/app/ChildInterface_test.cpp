@@ -69,4 +69,4 @@ TEST(ChildInterface, StopsForTheParentOrItsOwnFlag)
     EXPECT_TRUE(child.IsToStop());
 }
 
-} // namespace
+}  // namespace

@@ -97,4 +97,4 @@ TEST_F(FolderBookmarksTest, RefusedWithoutAStoredCurrentSite)
     }
 }
 
-} // namespace
+}  // namespace

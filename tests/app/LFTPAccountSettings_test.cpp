@@ -49,7 +49,7 @@ TEST(ScrubIpOrHostName, Table)
         {"  localhost  ", false, "localhost"},
         {".hidden", false, ".hidden"},
         {"192.168.1.10", true, "192.168.1.10"},
-        {"192.168.1.300", true, "192.168.1.300"}, // not an address, but a host by the host rule
+        {"192.168.1.300", true, "192.168.1.300"},  // not an address, but a host by the host rule
         {"1.2.3", true, "1.2.3"},
         {"10.0.0.1.5", true, "10.0.0.1"},
         {"10.a.0.0.1", true, "10.0.0.1"},
@@ -76,7 +76,7 @@ TEST(ScrubIpV4Address, Table)
     } cases[] = {
         {"10.0.0.1.5", true, "10.0.0.1"},
         {"10.a.0.0.1", true, "10.0.0.1"},
-        {"010.0.0.1x", true, "010.0.0.1x"}, // parts keep their text as typed
+        {"010.0.0.1x", true, "010.0.0.1x"},  // parts keep their text as typed
         {"1.2.3", false, "1.2.3"},
         {"256.0.0.1", false, "256.0.0.1"},
         {"1.2.3.99999999999999999999", false, "1.2.3.99999999999999999999"},
@@ -109,11 +109,15 @@ TEST_F(LFTPAccountSettingsTest, FlagTexts)
 {
     struct Case {
         const char* text;
-        bool on;          // an ordinary flag
-        bool onByDefault; // UseRecentRemote / UseRecentLocal
+        bool on;           // an ordinary flag
+        bool onByDefault;  // UseRecentRemote / UseRecentLocal
     } cases[] = {
-        {"", false, true}, {"1", true, true}, {"0", false, false},
-        {"01", false, false}, {"yes", true, true}, {"no", true, true},
+        {"", false, true},
+        {"1", true, true},
+        {"0", false, false},
+        {"01", false, false},
+        {"yes", true, true},
+        {"no", true, true},
     };
     for (const Case& c : cases) {
         Put({{std::string(Record()) + "0/UserName", "bob"},
@@ -242,7 +246,7 @@ TEST_F(LFTPAccountSettingsTest, GetUserKeyWalksNumbersInNumericOrder)
     EXPECT_STREQ("2", key);
     EXPECT_FALSE(GetUserKey("Work", "ftp.example.com:2121", "nobody", key));
     EXPECT_STREQ("", key);
-    EXPECT_FALSE(GetUserKey("Work", "ftp.example.com:2121", "dave", key)); // not a numbered record
+    EXPECT_FALSE(GetUserKey("Work", "ftp.example.com:2121", "dave", key));  // not a numbered record
 }
 
 TEST_F(LFTPAccountSettingsTest, RecentFoldersAndCountersGoToTheCurrentRecord)
@@ -278,4 +282,4 @@ TEST_F(LFTPAccountSettingsTest, SaveRefusesAServerThatCannotNameARecord)
     EXPECT_EQ(before, All());
 }
 
-} // namespace
+}  // namespace

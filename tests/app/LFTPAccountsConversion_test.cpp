@@ -152,4 +152,4 @@ TEST_F(LFTPAccountsConversionTest, StraySectionsAreRemoved)
     EXPECT_EQ(expected, Convert());
 }
 
-} // namespace
+}  // namespace

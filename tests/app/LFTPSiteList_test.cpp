@@ -65,16 +65,10 @@ TEST_F(LFTPSiteListTest, MenuIdsAndCheckMarks)
         std::vector<std::string> items;
     } cases[] = {
         // The exact current site alone is checked, though "My Site" differs only in case.
-        {"my site", "h.example.com", "carol",
-         {"5001 My Site / dave", "5002 My Site / bob", "5003 My Site / alice", "5004 my site / carol [x]",
-          "5005 Other / erin", "0 ", "5998 New Site ..."}},
+        {"my site", "h.example.com", "carol", {"5001 My Site / dave", "5002 My Site / bob", "5003 My Site / alice", "5004 my site / carol [x]", "5005 Other / erin", "0 ", "5998 New Site ..."}},
         // No record equals it exactly: the records equal without regard to case are.
-        {"MY SITE", "h.example.com", "BOB",
-         {"5001 My Site / dave", "5002 My Site / bob [x]", "5003 My Site / alice", "5004 my site / carol",
-          "5005 Other / erin", "0 ", "5998 New Site ..."}},
-        {"", "", "",
-         {"5001 My Site / dave", "5002 My Site / bob", "5003 My Site / alice", "5004 my site / carol",
-          "5005 Other / erin", "0 ", "5998 New Site ..."}},
+        {"MY SITE", "h.example.com", "BOB", {"5001 My Site / dave", "5002 My Site / bob [x]", "5003 My Site / alice", "5004 my site / carol", "5005 Other / erin", "0 ", "5998 New Site ..."}},
+        {"", "", "", {"5001 My Site / dave", "5002 My Site / bob", "5003 My Site / alice", "5004 my site / carol", "5005 Other / erin", "0 ", "5998 New Site ..."}},
     };
     for (const Case& c : cases) {
         SetCurrent(c.label, c.server, c.user);
@@ -126,4 +120,4 @@ TEST_F(LFTPSiteListTest, TheMenuStopsAtTheLastIdOfItsRange)
     EXPECT_EQ(1000, LFTPSiteCount());
 }
 
-} // namespace
+}  // namespace

@@ -55,4 +55,4 @@ TEST(LFtpListHistory, TenEntriesAndNoStaleFoldersAfterBackInAFullHistory)
     EXPECT_FALSE(history.CanGoForward());
 }
 
-} // namespace
+}  // namespace

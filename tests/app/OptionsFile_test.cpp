@@ -52,7 +52,7 @@ TEST_F(OptionsFileTest, ImportTable)
         {"FtpRetry:x\r\n", 1, "<missing>", "1", "0"},
         {"FtpRetry:0\rFtpLowerCase:  -3\r", 2, "1", "1", "0"},
         {"# FtpLowerCase:1 FtpNoSpaces:0 FtpRetry:1\n", 3, "1", "0", "1"},
-        {"FtpRetry:1\nFtpRetry:0\n", 2, "<missing>", "1", "0"}, // a later line wins
+        {"FtpRetry:1\nFtpRetry:0\n", 2, "<missing>", "1", "0"},  // a later line wins
         {"ftpretry:1\nRetry=1\n", 0, "<missing>", "1", "<missing>"},
         {"", 0, "<missing>", "1", "<missing>"},
     };
@@ -84,4 +84,4 @@ TEST_F(OptionsFileTest, AnExportTheFileSystemRefusesFailsAndLeavesTheOldFile)
     EXPECT_EQ("old", ReadFile(Path("options.txt")));
 }
 
-} // namespace
+}  // namespace

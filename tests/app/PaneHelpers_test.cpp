@@ -70,8 +70,8 @@ TEST(UpPaths, RemoteAndLocalRules)
 {
     struct Case {
         const char* path;
-        const char* remoteUp; // CFUtils::GetUpPath with the fallback "/"
-        const char* localUp;  // the local pane's Up
+        const char* remoteUp;  // CFUtils::GetUpPath with the fallback "/"
+        const char* localUp;   // the local pane's Up
     } cases[] = {
         {"/Users", "/", "/"},
         {"/", "/", "/"},
@@ -125,7 +125,10 @@ TEST_F(FtpCleanPathTest, OptionsTable)
         {"1", "0", "My File.TXT", "My_File.TXT"},
         {"", "1", "My File.TXT", "my file.txt"},
         {"0", "", "My File.TXT", "My File.TXT"},
-        {"0", "1", "\xC3\x84rger \xC3\x9C" "BER.TXT", "\xC3\xA4rger \xC3\xBC" "ber.txt"}, // Ä, Ü
+        {"0", "1", "\xC3\x84rger \xC3\x9C"
+                   "BER.TXT",
+         "\xC3\xA4rger \xC3\xBC"
+         "ber.txt"},  // Ä, Ü
     };
     for (const Case& c : cases) {
         LUserSettingSetString("Settings", "FtpNoSpaces", c.noSpaces);
@@ -161,7 +164,7 @@ TEST(LExplorerFolderHistory, ANewVisitAfterBackDropsForward)
 {
     LExplorerFolderHistory history;
     history.Add("/a");
-    history.Add("/a"); // the current folder again records nothing
+    history.Add("/a");  // the current folder again records nothing
     history.Add("/b");
     history.Add("/c");
     EXPECT_STREQ("/b", history.Back());
@@ -174,4 +177,4 @@ TEST(LExplorerFolderHistory, ANewVisitAfterBackDropsForward)
     EXPECT_EQ(nullptr, history.Forward());
 }
 
-} // namespace
+}  // namespace

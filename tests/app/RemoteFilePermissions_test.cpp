@@ -12,12 +12,12 @@ TEST(RemoteFilePermissions, TextToDigits)
     } cases[] = {
         {"-rwxr-x---", 7, 5, 0},
         {"drw-r--r--", 6, 4, 4},
-        {"-RWXRWXRWX", 0, 0, 0},   // only lower-case letters count
-        {"-rwsr-S--T", 6, 4, 0},   // set-id letters are not 'x'
+        {"-RWXRWXRWX", 0, 0, 0},  // only lower-case letters count
+        {"-rwsr-S--T", 6, 4, 0},  // set-id letters are not 'x'
         {"0644", 6, 4, 4},
-        {"0755123", 7, 5, 5123},   // the rest of the digits is the others' number
-        {"064", 0, 0, 0},          // too short
-        {"06a4", 0, 0, 0},         // not all digits
+        {"0755123", 7, 5, 5123},  // the rest of the digits is the others' number
+        {"064", 0, 0, 0},         // too short
+        {"06a4", 0, 0, 0},        // not all digits
         {"rwx", 0, 0, 0},
         {"", 0, 0, 0},
     };
@@ -49,12 +49,19 @@ TEST(RemoteFilePermissions, ReadRule)
         const char* text;
         bool mayRead;
     } cases[] = {
-        {"", true},           {"-rw-------", true}, {"----r-----", true}, {"--w-------", false},
-        {"---x--x--x", false}, {"0200", false},      {"0004", true},       {"0311", false},
-        {"R", true},           {"x", false},
+        {"", true},
+        {"-rw-------", true},
+        {"----r-----", true},
+        {"--w-------", false},
+        {"---x--x--x", false},
+        {"0200", false},
+        {"0004", true},
+        {"0311", false},
+        {"R", true},
+        {"x", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.mayRead, LFtpPermissionsAllowRead(c.text)) << c.text;
 }
 
-} // namespace
+}  // namespace

@@ -147,7 +147,7 @@ TEST_F(SiteExportImportTest, ExportThenImportRestoresTheRecords)
     EXPECT_EQ("bob", work["UserName"]);
     EXPECT_EQ("1", work["UseExplicitSSL"]);
     EXPECT_EQ("/home/bob", work["LocalDirectory"]);
-    EXPECT_EQ("", StoredPassword("FTPAccounts/Work/ftp.example.com:2121/0/")); // never exported
+    EXPECT_EQ("", StoredPassword("FTPAccounts/Work/ftp.example.com:2121/0/"));  // never exported
     EXPECT_EQ(longFolder, Under("FTPAccounts/Long/h.example.com/0/")["Directory"]);
 
     // Again: the question comes, and "Overwrite" leaves one record.
@@ -188,22 +188,25 @@ TEST_F(SiteExportImportTest, RecordRules)
         bool complete;
         int stored;
         bool foundLabel;
-        Keys record; // fields expected under FTPAccounts/S/h.example.com/0/ (checked when not empty)
+        Keys record;  // fields expected under FTPAccounts/S/h.example.com/0/ (checked when not empty)
     } cases[] = {
         {"flags stored as 1 only for exactly 1",
-         "Label:S\nServer:h.example.com\nUsername:u\nUseRecentRemote:yes\nUseRecentLocal:1\nRemP: 1\n", true, 1,
-         true, {{"UseRecentRemote", "0"}, {"UseRecentLocal", "1"}, {"RemP", "0"}, {"UseSFTP", "0"}}},
-        {"leading blanks kept", "Label:S\nServer:h.example.com\nUsername:  u\nDirectory: /pub\n", true, 1, true,
-         {{"UserName", "  u"}, {"Directory", " /pub"}, {"LocalDirectory", ""}}},
-        {"domain", "Label:S\nServer:h.example.com\nDomain:CORP\nUsername:u\n", true, 1, true,
-         {{"UserName", "CORP/u"}}},
+         "Label:S\nServer:h.example.com\nUsername:u\nUseRecentRemote:yes\nUseRecentLocal:1\nRemP: 1\n",
+         true,
+         1,
+         true,
+         {{"UseRecentRemote", "0"}, {"UseRecentLocal", "1"}, {"RemP", "0"}, {"UseSFTP", "0"}}},
+        {"leading blanks kept", "Label:S\nServer:h.example.com\nUsername:  u\nDirectory: /pub\n", true, 1, true, {{"UserName", "  u"}, {"Directory", " /pub"}, {"LocalDirectory", ""}}},
+        {"domain", "Label:S\nServer:h.example.com\nDomain:CORP\nUsername:u\n", true, 1, true, {{"UserName", "CORP/u"}}},
         {"keys before the first label are dropped",
-         "Username:ghost\nLabel:S\nServer:h.example.com\nUsername:u\nColour:blue\nno colon here\n", true, 1, true,
+         "Username:ghost\nLabel:S\nServer:h.example.com\nUsername:u\nColour:blue\nno colon here\n",
+         true,
+         1,
+         true,
          {{"UserName", "u"}}},
         {"empty label", "Label:\nServer:h.example.com\nUsername:u\n", false, 0, true, {}},
         {"no user", "Label:S\nServer:h.example.com\n", false, 0, true, {}},
-        {"one good, one incomplete", "Label:S\nServer:h.example.com\nUsername:u\nLabel:T\nUsername:x\n", false, 1,
-         true, {{"UserName", "u"}}},
+        {"one good, one incomplete", "Label:S\nServer:h.example.com\nUsername:u\nLabel:T\nUsername:x\n", false, 1, true, {{"UserName", "u"}}},
         {"foreign file", "[section]\nkey=value\n", true, 0, false, {}},
         {"empty file", "", true, 0, false, {}},
         {"label with /", "Label:a/b\nServer:h.example.com\nUsername:u\n", false, 0, true, {}},
@@ -260,4 +263,4 @@ TEST_F(SiteExportImportTest, AFileThatCannotBeOpenedReadsAsEmpty)
     EXPECT_EQ(0, result.stored);
 }
 
-} // namespace
+}  // namespace

@@ -8,28 +8,29 @@
 namespace {
 
 class PropertyTabViewTest : protected CocoaAppFirst, public ::testing::Test {
- protected:
-  void SetUp() override { CocoaTestEnsureApp(); }
+protected:
+    void SetUp() override { CocoaTestEnsureApp(); }
 };
 
-TEST_F(PropertyTabViewTest, PageViewsByIndexAndSelection) {
-  @autoreleasepool {
-    LPropertyTabViewImpl* tabs = [[[LPropertyTabViewImpl alloc] initWithPropertySheet:nullptr] autorelease];
-    EXPECT_EQ(NSTopTabsBezelBorder, [tabs tabViewType]);
-    EXPECT_EQ(tabs, [tabs delegate]);
-    EXPECT_EQ(nil, [tabs getWindowHandleForCurrentPage]);
-    EXPECT_EQ(nil, [tabs getWindowHandleForPageAtIndex:0]);
-    NSView* a = [[[NSView alloc] initWithFrame:NSMakeRect(0, 0, 10, 10)] autorelease];
-    NSView* b = [[[NSView alloc] initWithFrame:NSMakeRect(0, 0, 10, 10)] autorelease];
-    [tabs addTab:"One" withPage:a];
-    [tabs addTab:"Two" withPage:b];
-    EXPECT_EQ(a, [tabs getWindowHandleForPageAtIndex:0]);
-    EXPECT_EQ(b, [tabs getWindowHandleForPageAtIndex:1]);
-    EXPECT_EQ(nil, [tabs getWindowHandleForPageAtIndex:2]);
-    EXPECT_EQ(nil, [tabs getWindowHandleForPageAtIndex:-1]);
-    [tabs selectTab:5];  // past the end: the last
-    EXPECT_EQ(b, [tabs getWindowHandleForCurrentPage]);
-  }
+TEST_F(PropertyTabViewTest, PageViewsByIndexAndSelection)
+{
+    @autoreleasepool {
+        LPropertyTabViewImpl* tabs = [[[LPropertyTabViewImpl alloc] initWithPropertySheet:nullptr] autorelease];
+        EXPECT_EQ(NSTopTabsBezelBorder, [tabs tabViewType]);
+        EXPECT_EQ(tabs, [tabs delegate]);
+        EXPECT_EQ(nil, [tabs getWindowHandleForCurrentPage]);
+        EXPECT_EQ(nil, [tabs getWindowHandleForPageAtIndex:0]);
+        NSView* a = [[[NSView alloc] initWithFrame:NSMakeRect(0, 0, 10, 10)] autorelease];
+        NSView* b = [[[NSView alloc] initWithFrame:NSMakeRect(0, 0, 10, 10)] autorelease];
+        [tabs addTab:"One" withPage:a];
+        [tabs addTab:"Two" withPage:b];
+        EXPECT_EQ(a, [tabs getWindowHandleForPageAtIndex:0]);
+        EXPECT_EQ(b, [tabs getWindowHandleForPageAtIndex:1]);
+        EXPECT_EQ(nil, [tabs getWindowHandleForPageAtIndex:2]);
+        EXPECT_EQ(nil, [tabs getWindowHandleForPageAtIndex:-1]);
+        [tabs selectTab:5];  // past the end: the last
+        EXPECT_EQ(b, [tabs getWindowHandleForCurrentPage]);
+    }
 }
 
 }  // namespace

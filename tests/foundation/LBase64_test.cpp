@@ -108,8 +108,8 @@ TEST(LBase64Test, RequiredLengthIsAnUpperBound)
             size_t actual = Encode(bytes.substr(0, n), flags).size();
             ASSERT_GE(Base64EncodeGetRequiredLength(n, flags), actual) << "flags " << flags << " n " << n;
         }
-    EXPECT_EQ(6u, Base64EncodeGetRequiredLength(3, 0));                      // "YWJj" + CR LF room
-    EXPECT_EQ(4u, Base64EncodeGetRequiredLength(3, LBASE64_NO_LINE_BREAKS)); // "YWJj"
+    EXPECT_EQ(6u, Base64EncodeGetRequiredLength(3, 0));                       // "YWJj" + CR LF room
+    EXPECT_EQ(4u, Base64EncodeGetRequiredLength(3, LBASE64_NO_LINE_BREAKS));  // "YWJj"
 }
 
 TEST(LBase64Test, FixedBufferFormIsCutAt259AndTerminated)
@@ -142,4 +142,4 @@ TEST(LBase64Test, WriterFormAppendsOntoAFixedWriter)
     EXPECT_STREQ(">Zm9vYm", buffer);
 }
 
-} // namespace
+}  // namespace

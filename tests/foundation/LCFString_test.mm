@@ -9,8 +9,7 @@
 
 namespace {
 
-class LCFStringTest : public testing::Test
-{
+class LCFStringTest : public testing::Test {
 protected:
     void SetUp() override { pool = [[NSAutoreleasePool alloc] init]; }
     void TearDown() override { [pool release]; }
@@ -37,7 +36,9 @@ TEST_F(LCFStringTest, RoundTrip)
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", 9},
         // not UTF-8: the well-formed start is kept
         {"abc\xE2", "abc", 3},
-        {"ab\xC0\x80" "cd", "ab", 2},
+        {"ab\xC0\x80"
+         "cd",
+         "ab", 2},
     };
     for (const auto& row : rows) {
         LCFString s(row.text);
@@ -63,7 +64,7 @@ TEST_F(LCFStringTest, NullReferenceAndBufferForm)
     LCFString s(accents.c_str());
     char buffer[260];
     EXPECT_TRUE(s.GetString(buffer, sizeof buffer));
-    EXPECT_EQ(strlen(buffer), 258u); // whole characters only
+    EXPECT_EQ(strlen(buffer), 258u);  // whole characters only
     EXPECT_FALSE(s.GetString(buffer, 0));
 }
 
@@ -75,7 +76,7 @@ TEST_F(LCFStringTest, OwnershipOfTheReference)
         LCFString s;
         s.SetNSString(m);
         EXPECT_EQ([m retainCount], before + 1);
-        s.SetNSString(m); // replacing with the same string keeps one retain
+        s.SetNSString(m);  // replacing with the same string keeps one retain
         EXPECT_EQ([m retainCount], before + 1);
         LStringLongTemplate<char> out;
         s.GetString(out);
@@ -83,18 +84,22 @@ TEST_F(LCFStringTest, OwnershipOfTheReference)
     }
     EXPECT_EQ([m retainCount], before);
     LCFString adopted;
-    adopted.Adopt((const void*)m); // takes over our retain
+    adopted.Adopt((const void*)m);  // takes over our retain
     EXPECT_EQ(adopted.GetNSString(), m);
     const NSUInteger held = [m retainCount];
     [m retain];
-    adopted.Adopt((const void*)m); // the same string again: the extra retain is given back
+    adopted.Adopt((const void*)m);  // the same string again: the extra retain is given back
     EXPECT_EQ([m retainCount], held);
 }
 
 TEST_F(LCFStringTest, LowerCase)
 {
-    char text[] = "\xC3\x80" "BC Stra\xC3\x9F" "E";
-    EXPECT_STREQ(LCharsetsLowerCase(text), "\xC3\xA0" "bc stra\xC3\x9F" "e");
+    char text[] = "\xC3\x80"
+                  "BC Stra\xC3\x9F"
+                  "E";
+    EXPECT_STREQ(LCharsetsLowerCase(text), "\xC3\xA0"
+                                           "bc stra\xC3\x9F"
+                                           "e");
     char invalid[] = "AB\xFF";
     EXPECT_STREQ(LCharsetsLowerCase(invalid), "AB\xFF");
     // never written past the text it was given, even where lower case is longer
@@ -124,4 +129,4 @@ TEST_F(LCFStringTest, NSStringFromUTF8Fallbacks)
     EXPECT_EQ([LMacNSStringFromString(tail.c_str()) length], 259u);
 }
 
-} // namespace
+}  // namespace

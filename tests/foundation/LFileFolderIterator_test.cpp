@@ -51,7 +51,7 @@ TEST_F(LFileFolderIteratorTest, OpenFailsForMissingFilesAndLongPaths)
     EXPECT_FALSE(it.Open(Path("missing").c_str(), "*"));
     EXPECT_EQ(nullptr, it.dir);
     EXPECT_FALSE(it.Open(Path("file").c_str(), "*"));  // not a folder
-    EXPECT_FALSE(it.Open(root.c_str(), "*.none"));       // nothing matches
+    EXPECT_FALSE(it.Open(root.c_str(), "*.none"));     // nothing matches
     EXPECT_EQ(nullptr, it.dir);
     std::string longPattern(300, '*');
     EXPECT_FALSE(it.Open(root.c_str(), longPattern.c_str()));

@@ -133,7 +133,7 @@ TEST(LFilePathTextTest, MakeRelativeFolderComparesWholeComponents)
         {"/a/b", "/a/b/c/d", "c/d"},
         {"/a/b/", "/a/b/c/d", "c/d"},
         {"/a/b", "/a/c/d", "../c/d"},
-        {"/a/b", "/a/bc/d", "../bc/d"},   // 'b' is not a prefix of 'bc'
+        {"/a/b", "/a/bc/d", "../bc/d"},  // 'b' is not a prefix of 'bc'
         {"/a/bc", "/a/b/d", "../b/d"},
         {"/a/b", "/a/b", ""},
         {"/a/b/c", "/a/x", "../../x"},
@@ -187,13 +187,20 @@ TEST(LFilePathTextTest, IsMatchTable)
         const char* text;
         bool match;
     } cases[] = {
-        {"*", "", true},           {"", "", true},
-        {"", "a", false},          {"*.txt", "a.txt", true},
-        {"*.txt", "a.txt.bak", false}, {"*.*", "abc", false},
-        {"a?c", "ac", false},      {"a?c", "abc", true},
-        {"a*b*c", "abxbc", true},  {"a*b*c", "abxbd", false},
-        {"*a", "aaa", true},       {"**", "x", true},
-        {"A*", "abc", false},      {"?", "", false},
+        {"*", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"*.txt", "a.txt", true},
+        {"*.txt", "a.txt.bak", false},
+        {"*.*", "abc", false},
+        {"a?c", "ac", false},
+        {"a?c", "abc", true},
+        {"a*b*c", "abxbc", true},
+        {"a*b*c", "abxbd", false},
+        {"*a", "aaa", true},
+        {"**", "x", true},
+        {"A*", "abc", false},
+        {"?", "", false},
         {"*x*y*z*", "---x---y---z---", true},
     };
     for (const auto& c : cases)

@@ -94,7 +94,8 @@ TEST_F(LFileSpecialFoldersTest, UserDirsFileNamesDocumentsAndDownloads)
     Write("config/user-dirs.dirs",
           "# comment\n"
           "XDG_DOWNLOAD_DIR=\"$HOME/My \\\"Downloads\\\"\"\n"
-          "XDG_DOCUMENTS_DIR=\"" + Path("docs") + "\"\n");
+          "XDG_DOCUMENTS_DIR=\"" +
+              Path("docs") + "\"\n");
     char out[LFile::PathBufferSize];
     ASSERT_TRUE(LFile::GetUserDownloadFolder(out));
     EXPECT_EQ(Path("home/My \"Downloads\""), out);

@@ -19,19 +19,18 @@ std::string Pairs(const Table& table)
 
 TEST(LHashTableTemplateTest, LoadHTTPStringTable)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* pairs;
     } cases[] = {
         {"name=a%20b&id=&on=1", "id=;name=a b;on=1;"},
-        {"a=1&a=2", "a=1;a=2;"},     // repeated key: two nodes
-        {"=5&b", "b=;"},             // empty key skipped; key without '='
-        {"x%41=%2", "xA=;"},         // cut escape gives nothing
+        {"a=1&a=2", "a=1;a=2;"},  // repeated key: two nodes
+        {"=5&b", "b=;"},          // empty key skipped; key without '='
+        {"x%41=%2", "xA=;"},      // cut escape gives nothing
         {"q=one+two%2Bthree", "q=one two+three;"},
-        {"k=a=b", "k=a=b;"},         // '=' inside a value is text
+        {"k=a=b", "k=a=b;"},  // '=' inside a value is text
         {"&&k=v&", "k=v;"},
-        {"%00k=%00v", "k=v;"},        // decoded zero bytes dropped
+        {"%00k=%00v", "k=v;"},  // decoded zero bytes dropped
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -64,15 +63,20 @@ TEST(LHashTableTemplateTest, GetBoolTable)
     Table table;
     table.LoadHTTPString("one=1&onex=1x&zero=0&empty=&yes=yes&ten=10");
     table.tree.Add("nullvalue", nullptr);
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool defaultValue;
         bool expected;
     } cases[] = {
-        {"missing", true, true}, {"missing", false, false}, {"empty", true, true},
-        {"empty", false, false}, {"nullvalue", true, true}, {"one", false, true},
-        {"onex", false, true},   {"ten", false, true},      {"zero", true, false},
+        {"missing", true, true},
+        {"missing", false, false},
+        {"empty", true, true},
+        {"empty", false, false},
+        {"nullvalue", true, true},
+        {"one", false, true},
+        {"onex", false, true},
+        {"ten", false, true},
+        {"zero", true, false},
         {"yes", true, false},
     };
     for (const Case& c : cases) {

@@ -11,8 +11,7 @@
 namespace {
 
 // A file entry: folders first, then by name with strcmp.
-struct Entry
-{
+struct Entry {
     Entry* next = nullptr;
     bool folder;
     std::string name;
@@ -60,8 +59,7 @@ void Fill(LList<Entry>& list, const char* pattern)
 
 TEST(LListTest, SortTable)
 {
-    struct Case
-    {
+    struct Case {
         const char* input;
         bool result;
         const char* sorted;
@@ -112,8 +110,7 @@ TEST(LListTest, SortManyDuplicatesKeepsEveryItem)
 
 // A topic: group flag clear first; then ranked (highest first) before unranked; unranked by
 // name without case.
-struct Topic
-{
+struct Topic {
     Topic* next = nullptr;
     bool group;
     int rank;
@@ -134,14 +131,19 @@ struct Topic
 
 TEST(LListTest, AddOrderedTable)
 {
-    struct Add
-    {
+    struct Add {
         bool group;
         int rank;
         const char* name;
     } adds[] = {
-        {false, 0, "delta"}, {true, 0, "grouped"}, {false, 3, "three"}, {false, 0, "Alpha"},
-        {false, 9, "nine"},  {false, 3, "three-again"}, {false, 0, "alpha"}, {true, 5, "g5"},
+        {false, 0, "delta"},
+        {true, 0, "grouped"},
+        {false, 3, "three"},
+        {false, 0, "Alpha"},
+        {false, 9, "nine"},
+        {false, 3, "three-again"},
+        {false, 0, "alpha"},
+        {true, 5, "g5"},
         {false, 0, "charlie"},
     };
     LList<Topic> list;

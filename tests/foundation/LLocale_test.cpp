@@ -44,7 +44,7 @@ std::string Select(const char* identifier, int category = LC_CTYPE)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(LLocaleTest, IdentifierFromTheEnvironment)
 {
@@ -92,7 +92,7 @@ TEST_F(LLocaleTest, SelectionIsAlwaysUTF8)
         {"en_US", nullptr, "en_US.UTF-8"},
         {"zh_Ha", "zh_CN.UTF-8", "zh_CN.UTF-8"},  // no such locale: the environment's UTF-8 default
         {"xx_YY", nullptr, "C.UTF-8"},
-        {"", "de_DE", "C.UTF-8"},                 // the default is Latin-1: not taken
+        {"", "de_DE", "C.UTF-8"},  // the default is Latin-1: not taken
         {"", "de_DE.UTF-8", "de_DE.UTF-8"},
         {"", nullptr, "C.UTF-8"},
     };

@@ -91,7 +91,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(LLogFormatTest, MaskingTable)
 {
@@ -165,8 +165,8 @@ TEST_F(LLogTest, FormattedLinesAreCutAt511BytesOthersAreNot)
     const std::string accented = std::string(510, 'b') + "\xC3\xA9" + "tail";
     LOGF("%s", accented.c_str());
     EXPECT_EQ("12:00:00 " + text.substr(0, 511) + "\r\n" +
-              "12:00:00 " + text + "\r\n" +
-              "12:00:00 " + std::string(510, 'b') + "\r\n",
+                  "12:00:00 " + text + "\r\n" +
+                  "12:00:00 " + std::string(510, 'b') + "\r\n",
               ReadFile(DayFile("2024-10-30")));
 }
 

@@ -15,7 +15,7 @@ TEST(LMapTest, IntKeysReplaceAndFrontInsert)
     map.SetValue(1, &a);
     map.SetValue(2, &b);
     EXPECT_EQ(2, map.nodes.head->key);  // newest first
-    map.SetValue(1, &c);               // replaces, adds no node
+    map.SetValue(1, &c);                // replaces, adds no node
     EXPECT_EQ(2u, map.nodes.Count());
     ASSERT_NE(nullptr, map.GetValue(1));
     EXPECT_EQ(&c, *map.GetValue(1));
@@ -30,7 +30,7 @@ TEST(LMapTest, IntKeysReplaceAndFrontInsert)
 
 TEST(LMapTest, StringValuesAreCopies)
 {
-    LMap<long, LStringLongTemplate<char> > map;
+    LMap<long, LStringLongTemplate<char>> map;
     {
         LStringLongTemplate<char> text("first");
         map.SetValue(7, text);

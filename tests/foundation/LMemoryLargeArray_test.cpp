@@ -10,8 +10,7 @@
 
 namespace {
 
-struct RefusalCase
-{
+struct RefusalCase {
     size_t bytes;
     size_t freeBytes;
     bool refused;
@@ -52,8 +51,7 @@ TEST(LMemoryLargeArrayTest, CountsElementBytesAndOverflow)
     EXPECT_EQ(nullptr, LMemoryLargeArrayNew<unsigned char>(size_t(1) << 46));
 }
 
-struct FigureCase
-{
+struct FigureCase {
     size_t available;
     size_t limit;
     size_t used;
@@ -64,10 +62,10 @@ TEST(LMemoryLargeArrayTest, FreeHeapFromFigures)
 {
     const size_t none = (size_t)-1;
     const FigureCase cases[] = {
-        {1000, none, 5000, 1000},      // no limit: the available memory
-        {1000, 8000, 5000, 1000},      // limit leaves more than is available
-        {9000, 8000, 5000, 3000},      // limit leaves less
-        {9000, 4000, 5000, 0},         // already over the limit: nothing, not a huge value
+        {1000, none, 5000, 1000},  // no limit: the available memory
+        {1000, 8000, 5000, 1000},  // limit leaves more than is available
+        {9000, 8000, 5000, 3000},  // limit leaves less
+        {9000, 4000, 5000, 0},     // already over the limit: nothing, not a huge value
         {0, none, 0, 0},
     };
     for (const FigureCase& c : cases) {

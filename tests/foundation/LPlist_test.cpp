@@ -64,12 +64,13 @@ protected:
         RunPython("import plistlib, datetime\n"
                   "d = {'Name': 'Ravelin', 'Count': 5, 'List': ['a', 'b'], 'Sub': {'k': 'v'},\n"
                   "     'When': datetime.datetime(2024, 10, 30, 12, 0, 0), 'Long': 'x' * 300 + '\\u00e9'}\n"
-                  "open('" + path + "', 'wb').write(plistlib.dumps(d, fmt=plistlib." + format + "))\n");
+                  "open('" +
+                  path + "', 'wb').write(plistlib.dumps(d, fmt=plistlib." + format + "))\n");
         return path;
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LPlistTest, ReadsXmlAndBinaryFiles)
 {
@@ -126,8 +127,9 @@ TEST_F(LPlistTest, WriteRoundTrip)
     // another tool reads what we wrote; the string that is not UTF-8 was left out
     EXPECT_EQ("{'Dicts': [{'Inner': ['one']}, {}], 'Strings': ['one', '\\xe9t\\xe9', '']}\n",
               RunPython("import plistlib\n"
-                        "d = plistlib.load(open('" + path + "', 'rb'))\n"
-                        "print(repr(dict(sorted(d.items()))).encode('ascii', 'backslashreplace').decode())\n"));
+                        "d = plistlib.load(open('" +
+                        path + "', 'rb'))\n"
+                               "print(repr(dict(sorted(d.items()))).encode('ascii', 'backslashreplace').decode())\n"));
 
     LPlist back;
     ASSERT_TRUE(back.CreateFromFile(path.c_str()));

@@ -82,7 +82,7 @@ TEST_F(LPreferencesStoreTest, LocationFollowsTheEnvironment)
     ASSERT_TRUE(LPreferencesStore::GetFilePath("x.y", path));
     EXPECT_EQ(home + "/.config/ravelin-ftp/x.y.plist", path);
 
-    setenv("XDG_CONFIG_HOME", "relative/folder", 1); // not absolute: ignored
+    setenv("XDG_CONFIG_HOME", "relative/folder", 1);  // not absolute: ignored
     ASSERT_TRUE(LPreferencesStore::GetFilePath("x.y", path));
     EXPECT_EQ(home + "/.config/ravelin-ftp/x.y.plist", path);
 
@@ -353,8 +353,7 @@ TEST_F(LPreferencesStoreTest, ChildNamesAndWalk)
 TEST_F(LPreferencesStoreTest, RemoveAndMovePrefixes)
 {
     LPreferencesStore* store = Store();
-    ASSERT_TRUE(store->SetValues({{"S/5/", "5"}, {"S/5/Server", "a"}, {"S/50/", "50"}, {"S/50/Server", "b"},
-                                  {"S/7/", "7"}}));
+    ASSERT_TRUE(store->SetValues({{"S/5/", "5"}, {"S/5/Server", "a"}, {"S/50/", "50"}, {"S/50/Server", "b"}, {"S/7/", "7"}}));
     // Exact prefixes: record 5 never touches record 50.
     ASSERT_TRUE(store->MoveKeysWithPrefix("S/5/", "S/6/", "6"));
     std::string v;
@@ -448,4 +447,4 @@ TEST(LPreferencesPlistCodecTest, AcceptedForms)
     EXPECT_EQ(original, values);
 }
 
-} // namespace
+}  // namespace

@@ -139,7 +139,7 @@ TEST(LPrintfTest, FixedWriterCutsAndAppends)
     char buffer[4] = {'x', 'x', 'x', 'x'};
     LFixedLengthStringWriterTemplate<char> writer(buffer, 3);
     EXPECT_EQ(sprintf(writer, "%s", "abcdef"), 3u);
-    EXPECT_EQ(buffer[3], 'x'); // the writer never terminates
+    EXPECT_EQ(buffer[3], 'x');  // the writer never terminates
     buffer[writer.length] = 0;
     EXPECT_STREQ(buffer, "abc");
 
@@ -195,4 +195,4 @@ TEST(LPrintfTest, StrcpyThroughAppender)
     EXPECT_STREQ(s.c_str(), "xyz");
 }
 
-} // namespace
+}  // namespace

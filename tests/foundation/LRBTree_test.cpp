@@ -11,7 +11,7 @@
 
 namespace {
 
-typedef LRBTree<LStringLongKeyTemplate<char>, LStringLongTemplate<char> > StringTree;
+typedef LRBTree<LStringLongKeyTemplate<char>, LStringLongTemplate<char>> StringTree;
 typedef StringTree::Node Node;
 
 // Checks the red-black rules below node and returns its black height, or -1 on a fault.

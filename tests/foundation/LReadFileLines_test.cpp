@@ -17,7 +17,8 @@
 
 namespace {
 
-enum Source { kFile, kPipe };
+enum Source { kFile,
+              kPipe };
 
 // A descriptor that delivers content, from a file or from a pipe fed one byte per write (so the
 // reader sees the worst case of short reads).

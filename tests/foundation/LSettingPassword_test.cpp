@@ -210,18 +210,18 @@ TEST_F(LSettingPasswordTest, DamagedValuesReadAsEmpty)
     std::string truncated = std::string(good.c_str()).substr(0, good.GetLength() - 3);
 
     std::vector<std::string> cases = {
-        "YWJj",          // 3 bytes: not a whole block
-        "Y",             // nothing
-        "YWJjZA",        // 4 bytes
-        "YWJjZGVmZ2hp",  // 9 bytes
-        "!!!!",          // nothing in the alphabet
-        "~",             // the mark alone
-        "~YWJj",         // marked, 3 bytes
-        "~AAAAAAAAAAA=", // marked, one zero block under the key: padding without text
-        underOtherKey,   // marked, another key
-        truncated,       // cut off
+        "YWJj",           // 3 bytes: not a whole block
+        "Y",              // nothing
+        "YWJjZA",         // 4 bytes
+        "YWJjZGVmZ2hp",   // 9 bytes
+        "!!!!",           // nothing in the alphabet
+        "~",              // the mark alone
+        "~YWJj",          // marked, 3 bytes
+        "~AAAAAAAAAAA=",  // marked, one zero block under the key: padding without text
+        underOtherKey,    // marked, another key
+        truncated,        // cut off
         Legacy("x").substr(0, 5),
-        std::string(259, 'Q'),           // the longest value, 194 bytes
+        std::string(259, 'Q'),  // the longest value, 194 bytes
         std::string(258, 'Q') + "=",
     };
     // Random texts over the alphabet, 1 to 40 characters, marked and not.
@@ -318,4 +318,4 @@ TEST_F(LSettingPasswordTest, NoSecretInAnyFileInClear)
     }
 }
 
-} // namespace
+}  // namespace

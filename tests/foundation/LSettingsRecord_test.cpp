@@ -70,7 +70,7 @@ TEST_F(LSettingsRecordTest, WalkOrder)
         for (const std::string& name : c.stored)
             MakeRecord("L/" + name + "/", name.c_str());
         EXPECT_EQ(c.walked, Walk("L"));
-        EXPECT_EQ(c.walked, Walk("L/")); // the list name may carry its '/'
+        EXPECT_EQ(c.walked, Walk("L/"));  // the list name may carry its '/'
     }
     // A list name is a whole component: 'L' never walks 'LX/...'.
     MakeRecord("LX/other/", "x");
@@ -183,7 +183,7 @@ TEST_F(LSettingsRecordTest, RenameTable)
         std::string to = from.substr(0, from.rfind('/', from.size() - 2) + 1) + c.to + "/";
         EXPECT_EQ(to, r.keyPath);
         EXPECT_STREQ(c.to, r.primaryKey);
-        EXPECT_EQ(c.to, after[to]); // the marker carries the new name
+        EXPECT_EQ(c.to, after[to]);  // the marker carries the new name
         EXPECT_EQ(before[from + "Server"], after[to + "Server"]);
         if (to != from) {
             for (const auto& k : after)
@@ -230,19 +230,16 @@ TEST_F(LSettingsRecordTest, DeleteTable)
     struct Case {
         const char* what;
         bool (*run)();
-        std::vector<std::string> gone; // record paths whose keys go
+        std::vector<std::string> gone;  // record paths whose keys go
     };
     const Case cases[] = {
-        {"record, exact case", [] { return LUserSettingsRecord("FTPAccounts/My Site/").DeleteRecord(); },
-         {"FTPAccounts/My Site/"}},
-        {"the other case", [] { return LUserSettingsRecord("FTPAccounts/my site").DeleteRecord(); },
-         {"FTPAccounts/my site/"}},
-        {"sub-record 5 beside 50", [] { return LUserSettingsRecord("FTPAccounts/S/u/").DeleteSubRecord("5"); },
-         {"FTPAccounts/S/u/5/"}},
+        {"record, exact case", [] { return LUserSettingsRecord("FTPAccounts/My Site/").DeleteRecord(); }, {"FTPAccounts/My Site/"}},
+        {"the other case", [] { return LUserSettingsRecord("FTPAccounts/my site").DeleteRecord(); }, {"FTPAccounts/my site/"}},
+        {"sub-record 5 beside 50", [] { return LUserSettingsRecord("FTPAccounts/S/u/").DeleteSubRecord("5"); }, {"FTPAccounts/S/u/5/"}},
         {"sub-record name with '/' is refused",
-         [] { return !LUserSettingsRecord("FTPAccounts/").DeleteSubRecord("S/u"); }, {}},
-        {"sub-record that does not exist", [] { return LUserSettingsRecord("FTPAccounts/S/u/").DeleteSubRecord("9"); },
+         [] { return !LUserSettingsRecord("FTPAccounts/").DeleteSubRecord("S/u"); },
          {}},
+        {"sub-record that does not exist", [] { return LUserSettingsRecord("FTPAccounts/S/u/").DeleteSubRecord("9"); }, {}},
     };
     const std::vector<std::string> records = {"FTPAccounts/My Site/", "FTPAccounts/my site/", "FTPAccounts/S/u/5/",
                                               "FTPAccounts/S/u/50/"};
@@ -270,11 +267,11 @@ TEST_F(LSettingsRecordTest, DeleteThroughTheList)
     UserList list("L");
     UserIterator it(list);
     ASSERT_STREQ("a", it.name);
-    ASSERT_TRUE(list.Delete(it)); // moves on to 'b'
+    ASSERT_TRUE(list.Delete(it));  // moves on to 'b'
     EXPECT_STREQ("b", it.name);
     it.Next();
     EXPECT_STREQ("c", it.name);
-    ASSERT_TRUE(list.Delete(it)); // the last: the walk ends
+    ASSERT_TRUE(list.Delete(it));  // the last: the walk ends
     EXPECT_TRUE(it.IsEnded());
     EXPECT_FALSE(it.Next());
     EXPECT_FALSE(list.Delete(it));
@@ -304,13 +301,13 @@ TEST_F(LSettingsRecordTest, FieldsAndSubRecords)
 
     LUserSettingsRecord site("FTPAccounts/S/srv/0/");
     ASSERT_TRUE(site.SetString("Server", "srv"));
-    EXPECT_TRUE(site.TestSubRecordExists("LocalBookmarks") == false); // its own marker alone
+    EXPECT_TRUE(site.TestSubRecordExists("LocalBookmarks") == false);  // its own marker alone
     ASSERT_TRUE(bookmarks.SetString("0", "/x"));
-    EXPECT_TRUE(site.TestSubRecordExists("LocalBookmarks"));     // a field below it
+    EXPECT_TRUE(site.TestSubRecordExists("LocalBookmarks"));  // a field below it
     LUserSettingsRecord deeper("FTPAccounts/S/srv/0/RemoteBookmarks/Inner/");
     ASSERT_TRUE(deeper.SetString("f", "v"));
-    EXPECT_TRUE(site.TestSubRecordExists("RemoteBookmarks"));    // a record of its own below it
-    EXPECT_FALSE(site.TestSubRecordExists("Remote"));            // whole names only
+    EXPECT_TRUE(site.TestSubRecordExists("RemoteBookmarks"));  // a record of its own below it
+    EXPECT_FALSE(site.TestSubRecordExists("Remote"));          // whole names only
     EXPECT_FALSE(site.TestSubRecordExists("RemoteBookmarks/Inner"));
     EXPECT_FALSE(site.TestSubRecordExists(""));
 
@@ -404,4 +401,4 @@ TEST_F(LSettingsRecordTest, Passwords)
     EXPECT_EQ(1u, All().count("FTPAccounts/T/srv/0/"));
 }
 
-} // namespace
+}  // namespace

@@ -69,7 +69,7 @@ TEST_F(LSettingsTest, FullKeyNames)
 TEST_F(LSettingsTest, GetterTable)
 {
     struct Case {
-        const char* stored; // null: missing
+        const char* stored;  // null: missing
         int asInt;
         long asLong;
         double asDouble;
@@ -151,16 +151,14 @@ TEST_F(LSettingsTest, DeleteTable)
         std::vector<const char*> gone;
     };
     const Case cases[] = {
-        {"item and its enciphered twin", [] { return LUserSettingDeleteItem("Settings", "ProxyPassword"); },
-         {"Settings/ProxyPassword", "Settings/__ProxyPassword"}},
+        {"item and its enciphered twin", [] { return LUserSettingDeleteItem("Settings", "ProxyPassword"); }, {"Settings/ProxyPassword", "Settings/__ProxyPassword"}},
         {"full key", [] { return LSettingDeleteItem("Settings/Other"); }, {"Settings/Other"}},
         {"missing item is no error", [] { return LUserSettingDeleteItem("Settings", "Nothing"); }, {}},
         {"section, exact case, whole components",
          [] { return LUserSettingDeleteSection("FTPAccounts"); },
          {"FTPAccounts/", "FTPAccounts/x/y", "FTPAccounts/My Site/", "FTPAccounts/My Site/u", "FTPAccounts/my site/",
           "FTPAccounts/my site/u"}},
-        {"section with its '/'", [] { return LUserSettingDeleteSection("FTPAccounts/My Site/"); },
-         {"FTPAccounts/My Site/", "FTPAccounts/My Site/u"}},
+        {"section with its '/'", [] { return LUserSettingDeleteSection("FTPAccounts/My Site/"); }, {"FTPAccounts/My Site/", "FTPAccounts/My Site/u"}},
         {"one site never takes the site differing in case",
          [] { return _LSettingDeleteSection(kLSettingsCurrentUser, "FTPAccounts/my site"); },
          {"FTPAccounts/my site/", "FTPAccounts/my site/u"}},
@@ -227,12 +225,12 @@ TEST_F(LSettingsTest, MigrationFromTheFirstOlderIdentifierOnce)
     ASSERT_TRUE(LUserSettingSetString("Settings", "Mine", "m"));
 
     LSettingsMigrateUpperCaseUserSettings();
-    EXPECT_EQ("7", Get("Settings", "Runs")); // overwritten by the old value
+    EXPECT_EQ("7", Get("Settings", "Runs"));  // overwritten by the old value
     EXPECT_EQ("A", Get("FTPAccounts", "A/"));
     EXPECT_EQ("m", Get("Settings", "Mine"));
-    EXPECT_EQ("<missing>", Get("Other", "key")); // the second identifier is not used
+    EXPECT_EQ("<missing>", Get("Other", "key"));  // the second identifier is not used
     EXPECT_EQ("1", Get("Settings", "MigratedFromCapitalsToLowerCase"));
-    EXPECT_TRUE(LPreferencesStore::TestStoreFileExists("com.Tarvo Software.RavelinFTP")); // left in place
+    EXPECT_TRUE(LPreferencesStore::TestStoreFileExists("com.Tarvo Software.RavelinFTP"));  // left in place
 
     // Once only.
     ASSERT_TRUE(LUserSettingSetString("Settings", "Runs", "8"));
@@ -262,4 +260,4 @@ TEST_F(LSettingsTest, MigrationWithoutOldStoresOnlySetsTheFlag)
     EXPECT_EQ((LPreferencesValues{{"Settings/Runs", "3"}, {"Settings/MigratedFromCapitalsToLowerCase", "1"}}), values);
 }
 
-} // namespace
+}  // namespace

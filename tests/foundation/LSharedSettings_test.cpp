@@ -84,7 +84,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LSharedSettingsTest, PathIsInTheSharedFolder)
 {
@@ -115,7 +115,7 @@ TEST_F(LSharedSettingsTest, SetWritesTheFileShapeAndGetReadsItBack)
     EXPECT_EQ("<a & \"b\">", Get("Proxy", "Host"));
     EXPECT_EQ("2121", Get("Proxy", "Port"));
     EXPECT_EQ("default", Get("Proxy", "Missing"));
-    EXPECT_EQ("default", Get("proxy", "Port"));  // names compare exactly
+    EXPECT_EQ("default", Get("proxy", "Port"));                                          // names compare exactly
     EXPECT_EQ((std::vector<std::string>{"SharedSettings.xml"}), SharedFolderEntries());  // no temporary left
 }
 

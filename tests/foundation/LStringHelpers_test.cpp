@@ -31,8 +31,14 @@ TEST(LStringHelpersTest, Numbers)
         const char* text;
         int expected;
     } hex[] = {
-        {"1F", 31}, {"ff", 255}, {"g1", 0}, {"0x1f", 0}, {"7fffffff", 0x7fffffff},
-        {"ffffffff", -1}, {"100000001", 1}, {"12 34", 0x12},
+        {"1F", 31},
+        {"ff", 255},
+        {"g1", 0},
+        {"0x1f", 0},
+        {"7fffffff", 0x7fffffff},
+        {"ffffffff", -1},
+        {"100000001", 1},
+        {"12 34", 0x12},
     };
     for (const auto& row : hex)
         EXPECT_EQ(atoh(row.text), row.expected) << row.text;
@@ -70,9 +76,8 @@ TEST(LStringHelpersTest, CaseSearchAndReplace)
     const char* haystack = "Remote FOLDER list";
     struct {
         const char* needle;
-        long offset; // -1: not found
-    } rows[] = {{"folder", 7}, {"REMOTE", 0}, {"List", 14}, {"lists", -1}, {"", -1},
-                {"Remote FOLDER list and more", -1}, {"x", -1}};
+        long offset;  // -1: not found
+    } rows[] = {{"folder", 7}, {"REMOTE", 0}, {"List", 14}, {"lists", -1}, {"", -1}, {"Remote FOLDER list and more", -1}, {"x", -1}};
     for (const auto& row : rows) {
         const char* hit = stristrTemplate(haystack, row.needle);
         EXPECT_EQ(hit ? hit - haystack : -1, row.offset) << row.needle;
@@ -87,4 +92,4 @@ TEST(LStringHelpersTest, RandomizeSetsFlag)
     EXPECT_TRUE(gbLRandomizeCalled);
 }
 
-} // namespace
+}  // namespace

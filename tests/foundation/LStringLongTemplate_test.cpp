@@ -21,7 +21,7 @@ TEST(LStringLongTemplateTest, ConstructAndAssignAllocateExactly)
     EXPECT_EQ(s.capacity, 6u);
     EXPECT_EQ(s.length, 5u);
 
-    s = s.data + 1; // assigning from its own buffer
+    s = s.data + 1;  // assigning from its own buffer
     EXPECT_STREQ(s.c_str(), "ello");
     EXPECT_EQ(s.capacity, 5u);
 
@@ -42,10 +42,10 @@ TEST(LStringLongTemplateTest, AppendGrowth)
     struct Case {
         size_t startCapacity, startLength, added, expectedCapacity;
     } cases[] = {
-        {0, 0, 1, 260},     // first append: at least 260
-        {300, 299, 1, 601}, // capacity + needed
-        {300, 200, 99, 300}, // still fits
-        {10, 5, 500, 516},  // capacity + needed above 260
+        {0, 0, 1, 260},       // first append: at least 260
+        {300, 299, 1, 601},   // capacity + needed
+        {300, 200, 99, 300},  // still fits
+        {10, 5, 500, 516},    // capacity + needed above 260
     };
     for (const Case& c : cases) {
         LStringLongTemplate<char> s;
@@ -70,7 +70,7 @@ TEST(LStringLongTemplateTest, AppendForms)
     EXPECT_EQ(s.length, 2u);
     LStringLongTemplate<char> other("12");
     s.Append(other);
-    s.Append(s.data); // its own text, across a growth
+    s.Append(s.data);  // its own text, across a growth
     EXPECT_STREQ(s.c_str(), "xy12xy12");
     std::string big(1000, 'q');
     s = "ab";
@@ -90,10 +90,10 @@ TEST(LStringLongTemplateTest, WriterGrowsFourFoldThenCuts)
         writer.Write('a');
     EXPECT_EQ(s.capacity, 260u);
     writer.Write('a');
-    EXPECT_EQ(s.capacity, 1040u); // 260 <= limit: grown
+    EXPECT_EQ(s.capacity, 1040u);  // 260 <= limit: grown
     for (int i = 0; i < 5000; ++i)
         writer.Write('b');
-    EXPECT_EQ(s.capacity, 1040u); // 1040 > limit: the text is cut
+    EXPECT_EQ(s.capacity, 1040u);  // 1040 > limit: the text is cut
     EXPECT_EQ(s.length, 1039u);
     s.data[s.length] = 0;
     EXPECT_EQ(s.data[1038], 'b');
@@ -102,7 +102,7 @@ TEST(LStringLongTemplateTest, WriterGrowsFourFoldThenCuts)
     LStringLongTemplateWriter<char> growing(t);
     for (int i = 0; i < 5000; ++i)
         growing.Write('c');
-    EXPECT_EQ(t.capacity, 16640u); // 260 -> 1040 -> 4160 -> 16640
+    EXPECT_EQ(t.capacity, 16640u);  // 260 -> 1040 -> 4160 -> 16640
     EXPECT_EQ(t.length, 5000u);
 }
 
@@ -117,7 +117,7 @@ TEST(LStringListTemplateTest, GrowthAndTerminator)
     EXPECT_EQ(list.capacity, 255u);
     EXPECT_EQ(list.items[255], nullptr);
     list.Add("last");
-    EXPECT_EQ(list.capacity, 2047u); // 2048 slots
+    EXPECT_EQ(list.capacity, 2047u);  // 2048 slots
     EXPECT_EQ(list.count, 256u);
     EXPECT_EQ(list.items[256], nullptr);
     EXPECT_STREQ(list[0], "0");
@@ -151,4 +151,4 @@ TEST(LStringListTemplateTest, AddFormsFindAndClear)
     EXPECT_EQ(list.Find("again"), 0);
 }
 
-} // namespace
+}  // namespace

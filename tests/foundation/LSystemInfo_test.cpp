@@ -29,7 +29,7 @@ double MemInfo(const char* field)
 
 bool Near(double expected, double actual) { return actual >= expected * 0.9 && actual <= expected * 1.1; }
 
-} // namespace
+}  // namespace
 
 TEST(LSystemMemoryTest, FiguresFollowTheMachine)
 {

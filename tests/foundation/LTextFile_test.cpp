@@ -107,19 +107,39 @@ TEST_F(LTextFileTest, ByteOrderMarkTable)
         std::string bytes;
         std::string text;
     } cases[] = {
-        {"\xEF\xBB\xBF" "A", "A"},
-        {std::string("\xFF\xFE" "A\0", 4), "A"},
+        {"\xEF\xBB\xBF"
+         "A",
+         "A"},
+        {std::string("\xFF\xFE"
+                     "A\0",
+                     4),
+         "A"},
         {std::string("\xFE\xFF\0A", 4), "A"},
         {"A", "A"},
         {"", ""},
-        {"\xEF\xBB", "\xEF\xBB"},                                   // too short for the UTF-8 mark
-        {std::string("\xFF\xFE" "h\0i\0", 6), "hi"},
-        {std::string("\xFF\xFE" "\xAC\x20", 4), "\xE2\x82\xAC"},    // U+20AC
-        {std::string("\xFE\xFF" "\xD8\x3D\xDE\x00", 6), "\xF0\x9F\x98\x80"},  // surrogate pair
-        {std::string("\xFF\xFE" "A\0B", 5), "A"},                   // odd length: the last byte is ignored
+        {"\xEF\xBB", "\xEF\xBB"},  // too short for the UTF-8 mark
+        {std::string("\xFF\xFE"
+                     "h\0i\0",
+                     6),
+         "hi"},
+        {std::string("\xFF\xFE"
+                     "\xAC\x20",
+                     4),
+         "\xE2\x82\xAC"},  // U+20AC
+        {std::string("\xFE\xFF"
+                     "\xD8\x3D\xDE\x00",
+                     6),
+         "\xF0\x9F\x98\x80"},  // surrogate pair
+        {std::string("\xFF\xFE"
+                     "A\0B",
+                     5),
+         "A"},  // odd length: the last byte is ignored
         {std::string("\xFF\xFE", 2), ""},
-        {std::string("\xFF\xFE" "A\0\0\0B\0", 8), "A"},             // a 0 unit ends the text
-        {"plain\xFF\xFE", "plain\xFF\xFE"},                         // a mark only counts at the start
+        {std::string("\xFF\xFE"
+                     "A\0\0\0B\0",
+                     8),
+         "A"},                               // a 0 unit ends the text
+        {"plain\xFF\xFE", "plain\xFF\xFE"},  // a mark only counts at the start
     };
     for (const auto& c : cases) {
         Write("bom", c.bytes);

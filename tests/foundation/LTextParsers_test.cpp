@@ -83,7 +83,7 @@ TEST(LCommandLineArgumentStringExpanderTest, Arguments)
     }
     LCommandLineArgumentStringExpander e("a \"\"");
     EXPECT_TRUE(e.NextArgument());
-    EXPECT_FALSE(e.NextArgument()); // an empty argument
+    EXPECT_FALSE(e.NextArgument());  // an empty argument
     EXPECT_TRUE(e.IsAtEnd());
 }
 
@@ -170,7 +170,7 @@ TEST(LURICodingTest, Decode)
         {"a+b%41%2", "a bA", 8},
         {"%00x", "x", 4},
         {"%c3%A9", "\xC3\xA9", 6},
-        {"%zz", "", 3},   // not hexadecimal: counts as 0, and a 0 byte is dropped
+        {"%zz", "", 3},  // not hexadecimal: counts as 0, and a 0 byte is dropped
         {"%G1", "\x01", 3},
         {"100%", "100", 4},
         {"", "", 0},
@@ -216,4 +216,4 @@ TEST(LURICodingTest, DecodeDelimitedAndFixed)
     EXPECT_STREQ(buffer, "xy ");
 }
 
-} // namespace
+}  // namespace

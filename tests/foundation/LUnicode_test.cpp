@@ -35,16 +35,16 @@ TEST(LUnicodeTest, DecoderWellFormedAndIllFormed)
         {"\xC1\xBF", 2, {}},
         {"x\x80", 2, {'x'}},
         {"\xBF", 2, {}},
-        {"\xE0\x9F\x80", 2, {}},    // overlong
-        {"\xED\xA0\x80", 2, {}},    // surrogate
-        {"\xF0\x8F\xBF\xBF", 2, {}}, // overlong
-        {"\xF4\x90\x80\x80", 2, {}}, // above U+10FFFF
-        {"\xC3", 2, {}},            // cut by the terminator
+        {"\xE0\x9F\x80", 2, {}},      // overlong
+        {"\xED\xA0\x80", 2, {}},      // surrogate
+        {"\xF0\x8F\xBF\xBF", 2, {}},  // overlong
+        {"\xF4\x90\x80\x80", 2, {}},  // above U+10FFFF
+        {"\xC3", 2, {}},              // cut by the terminator
         {"ab\xE2\x82", 2, {'a', 'b'}},
         {"\xF0\x9F\x98", 2, {}},
-        {"\xC3\x41", 2, {}},        // continuation byte out of range
+        {"\xC3\x41", 2, {}},  // continuation byte out of range
         {"\xE1\x80\xC0", 2, {}},
-        {"\xF8\x88\x80\x80\x80", 2, {}}, // five-byte form
+        {"\xF8\x88\x80\x80\x80", 2, {}},  // five-byte form
         {"\xFC\x84\x80\x80\x80\x80", 2, {}},
         {"\xFE", 2, {}},
         {"\xFF", 2, {}},
@@ -87,8 +87,8 @@ TEST(LUnicodeTest, EncodeUTF8)
         {U"a\u00E9\u20AC\U0001F600", 16, 0, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {std::u32string(1, (char32_t)0x110000), 16, 2, "\xEF\xBF\xBD"},
         {std::u32string(1, (char32_t)0xD800), 16, 2, "\xEF\xBF\xBD"},
-        {U"ab\u00E9", 4, 1, "ab"},      // the two bytes of e-acute do not fit in 3
-        {U"a\u00E9d", 4, 1, "a\xC3\xA9"}, // then 'd' no longer fits
+        {U"ab\u00E9", 4, 1, "ab"},         // the two bytes of e-acute do not fit in 3
+        {U"a\u00E9d", 4, 1, "a\xC3\xA9"},  // then 'd' no longer fits
         {U"\U0001F600", 4, 1, ""},
         {U"\U0001F600", 5, 0, "\xF0\x9F\x98\x80"},
     };
@@ -109,7 +109,7 @@ TEST(LUnicodeTest, SurrogatePairs)
     EXPECT_EQ(units[1], 0xDE00);
     EXPECT_EQ(units[2], 0);
     const char32_t text[] = {'a', 0x1F600, 0};
-    EXPECT_EQ(LCopyUnicodeFromUTF32(units, text, 3), 1); // room for one unit after 'a'
+    EXPECT_EQ(LCopyUnicodeFromUTF32(units, text, 3), 1);  // room for one unit after 'a'
     EXPECT_EQ(units[0], u'a');
     EXPECT_EQ(units[1], 0);
 
@@ -181,11 +181,15 @@ TEST(LUnicodeTest, Utf8strlcpyCutsBetweenCharacters)
     } rows[] = {
         {"abcdef", 4, "abc"},
         {"ab\xC3\xA9", 4, "ab"},
-        {"a\xC3\xA9" "d", 4, "a\xC3\xA9"},
+        {"a\xC3\xA9"
+         "d",
+         4, "a\xC3\xA9"},
         {"ab", 4, "ab"},
         {"abc", 4, "abc"},
         {"\xF0\x9F\x98\x80", 4, ""},
-        {"\xF0\x9F\x98\x80" "a", 5, "\xF0\x9F\x98\x80"},
+        {"\xF0\x9F\x98\x80"
+         "a",
+         5, "\xF0\x9F\x98\x80"},
         {"x\xE2\x82\xAC", 4, "x"},
         {"x\xE2\x82\xAC", 3, "x"},
         {"\xE2\x82\xAC", 1, ""},
@@ -195,7 +199,7 @@ TEST(LUnicodeTest, Utf8strlcpyCutsBetweenCharacters)
         memset(out, 0x55, sizeof out);
         EXPECT_EQ(utf8strlcpy(out, row.text, row.size), strlen(row.text));
         EXPECT_STREQ(out, row.expected) << row.text << " into " << row.size;
-        EXPECT_EQ(out[row.size], 0x55); // nothing written beyond size
+        EXPECT_EQ(out[row.size], 0x55);  // nothing written beyond size
     }
     char keep = 'k';
     EXPECT_EQ(utf8strlcpy(&keep, "abc", 0), 3u);
@@ -209,4 +213,4 @@ TEST(LUnicodeTest, Utf8strlcpyCutsBetweenCharacters)
     EXPECT_EQ(strlen(buffer), 258u);
 }
 
-} // namespace
+}  // namespace

@@ -6,8 +6,7 @@
 
 namespace {
 
-struct GrowthStep
-{
+struct GrowthStep {
     const char* op;  // "size", "cap", "nocopy"
     size_t n;
     size_t size;
@@ -17,18 +16,28 @@ struct GrowthStep
 TEST(LVectorTest, GrowthTable)
 {
     const GrowthStep steps[] = {
-        {"size", 5, 5, 5},    {"size", 6, 6, 10},  {"size", 3, 3, 10},   {"size", 10, 10, 10},
-        {"size", 11, 11, 20}, {"size", 50, 50, 50}, {"cap", 2, 2, 2},     {"cap", 2, 2, 2},
-        {"size", 0, 0, 2},    {"size", 3, 3, 4},   {"cap", 0, 0, 0},     {"size", 1, 1, 1},
-        {"nocopy", 8, 0, 8},  {"size", 9, 9, 16},
+        {"size", 5, 5, 5},
+        {"size", 6, 6, 10},
+        {"size", 3, 3, 10},
+        {"size", 10, 10, 10},
+        {"size", 11, 11, 20},
+        {"size", 50, 50, 50},
+        {"cap", 2, 2, 2},
+        {"cap", 2, 2, 2},
+        {"size", 0, 0, 2},
+        {"size", 3, 3, 4},
+        {"cap", 0, 0, 0},
+        {"size", 1, 1, 1},
+        {"nocopy", 8, 0, 8},
+        {"size", 9, 9, 16},
     };
     LVector<int> v;
     EXPECT_EQ(nullptr, v.data);
     for (const GrowthStep& s : steps) {
         SCOPED_TRACE(testing::Message() << s.op << " " << s.n);
-        bool ok = strcmp(s.op, "size") == 0   ? v.SetSize(s.n)
+        bool ok = strcmp(s.op, "size") == 0  ? v.SetSize(s.n)
                   : strcmp(s.op, "cap") == 0 ? v.SetArrayCapacity(s.n)
-                                              : v.SetArrayCapacityNoCopy(s.n);
+                                             : v.SetArrayCapacityNoCopy(s.n);
         EXPECT_TRUE(ok);
         EXPECT_EQ(s.size, v.size);
         EXPECT_EQ(s.capacity, v.capacity);
@@ -54,8 +63,7 @@ TEST(LVectorTest, ShrinkKeepsLeadingElements)
 
 TEST(LVectorTest, NoCopyZeroFills)
 {
-    struct Counter
-    {
+    struct Counter {
         int a;
         long b;
     };
@@ -74,12 +82,12 @@ TEST(LVectorTest, NoCopyZeroFills)
 TEST(LVectorTest, StringElementsAreCopiedAndFreed)
 {
     // Under ASan this also shows that every text is freed exactly once.
-    LVector<LStringLongTemplate<char> > v;
+    LVector<LStringLongTemplate<char>> v;
     ASSERT_TRUE(v.SetSize(2));
     EXPECT_EQ(nullptr, v[0].data);  // new elements are empty strings
     v[0] = "alpha";
     v[1] = "beta";
-    ASSERT_TRUE(v.SetSize(3));      // moves to a new array of 4
+    ASSERT_TRUE(v.SetSize(3));  // moves to a new array of 4
     EXPECT_STREQ("alpha", v[0].c_str());
     EXPECT_STREQ("beta", v[1].c_str());
     EXPECT_STREQ("", v[2].c_str());

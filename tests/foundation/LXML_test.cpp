@@ -92,7 +92,7 @@ std::string At(int line, int column, const std::string& message)
     return "Ln " + std::to_string(line) + ", Col " + std::to_string(column) + ": " + message;
 }
 
-} // namespace
+}  // namespace
 
 TEST(LXMLReaderTest, GoodAndBadInputs)
 {
@@ -115,7 +115,9 @@ TEST(LXMLReaderTest, GoodAndBadInputs)
         {"<a>&amp;&lt;&gt;&quot;&apos;&#65;&#x41;&foo;</a>", "a('&<>\"'AA&')", ""},
         {"<a v=\"&lt;&amp;&quot;\"/>", "a{v=<&\"}()", ""},
         // 0 and lone surrogates become U+FFFD; codes are cut to 16 bits (65601 -> 65)
-        {"<a>&#0;&#xD800;&#xdfff;&#65601;&#xE9;</a>", "a('\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "A\xC3\xA9')", ""},
+        {"<a>&#0;&#xD800;&#xdfff;&#65601;&#xE9;</a>", "a('\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                                                      "A\xC3\xA9')",
+         ""},
         {"<a>\t x \n</a>", "a(' x ')", ""},
         {"<a xml:space=\"preserve\">\t x \n</a>", "a('\t x \n')", ""},
         {"<a XML:Space=\"default\"><b>\n</b></a>", "a(b('\n'))", ""},

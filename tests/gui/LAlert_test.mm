@@ -19,99 +19,105 @@ bool gModalTimedOut = false;
 // Presses key once a modal window has the keyboard (polled from the run loop, inside the
 // alert's loop). A loop still running 15 s later is ended, so a lost key fails the test
 // instead of hanging it.
-void PressInModal(const char* key, pid_t* pid, bool screenshot, int tries = 0) {
-  LPlatformMainQueueAfter(20, ^{
-    NSWindow* modal = [NSApp modalWindow];
-    if (modal && [modal isKeyWindow] && GuiWindowHasInputFocus(modal)) {
-      if (screenshot) TakeScreenshot("alert-three-buttons");
-      *pid = GuiStartKey(key);
-      LPlatformMainQueueAfter(15000, ^{
-        if ([NSApp modalWindow] != modal) return;
-        gModalTimedOut = true;
-        LPlatformStopModalWithCode(LFourCC("tout"));
-      });
-    } else if (tries < 500) {
-      PressInModal(key, pid, screenshot, tries + 1);
-    } else if (modal) {
-      gModalTimedOut = true;
-      LPlatformStopModalWithCode(LFourCC("tout"));
-    }
-  });
+void PressInModal(const char* key, pid_t* pid, bool screenshot, int tries = 0)
+{
+    LPlatformMainQueueAfter(20, ^{
+        NSWindow* modal = [NSApp modalWindow];
+        if (modal && [modal isKeyWindow] && GuiWindowHasInputFocus(modal)) {
+            if (screenshot) TakeScreenshot("alert-three-buttons");
+            *pid = GuiStartKey(key);
+            LPlatformMainQueueAfter(15000, ^{
+                if ([NSApp modalWindow] != modal) return;
+                gModalTimedOut = true;
+                LPlatformStopModalWithCode(LFourCC("tout"));
+            });
+        } else if (tries < 500) {
+            PressInModal(key, pid, screenshot, tries + 1);
+        } else if (modal) {
+            gModalTimedOut = true;
+            LPlatformStopModalWithCode(LFourCC("tout"));
+        }
+    });
 }
 
 class AlertTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { GuiTestStartApplication(); }
-  void SetUp() override { pool = [[NSAutoreleasePool alloc] init]; }
-  void TearDown() override {
-    GuiPumpEvents(30);
-    [pool drain];
-  }
-  NSAutoreleasePool* pool = nil;
+protected:
+    static void SetUpTestSuite() { GuiTestStartApplication(); }
+    void SetUp() override { pool = [[NSAutoreleasePool alloc] init]; }
+    void TearDown() override
+    {
+        GuiPumpEvents(30);
+        [pool drain];
+    }
+    NSAutoreleasePool* pool = nil;
 };
 
-TEST_F(AlertTest, ThreeButtonsGiveOneTwoThree) {
-  for (int answer : {1, 2, 3}) {
-    LModalAnswerer answerer;
-    answerer.answers = {answer};
-    int r = LAlertWithButtonText::DisplayYesNoCancel(nil, "Save the changes?", "Closing", "Save", "Cancel",
-                                                     "Don't Save");
-    EXPECT_EQ(answer, r);
-    ASSERT_EQ(1u, answerer.log.size());
-    EXPECT_EQ(std::vector<std::string>({"Save", "Don't Save", "Cancel"}), answerer.log[0].buttons);
-    EXPECT_EQ("Closing", answerer.log[0].caption);
-    EXPECT_EQ("Save the changes?", answerer.log[0].text);
-  }
-  EXPECT_EQ(0u, LMainMenu::uRefCount);
+TEST_F(AlertTest, ThreeButtonsGiveOneTwoThree)
+{
+    for (int answer : {1, 2, 3}) {
+        LModalAnswerer answerer;
+        answerer.answers = {answer};
+        int r = LAlertWithButtonText::DisplayYesNoCancel(nil, "Save the changes?", "Closing", "Save", "Cancel",
+                                                         "Don't Save");
+        EXPECT_EQ(answer, r);
+        ASSERT_EQ(1u, answerer.log.size());
+        EXPECT_EQ(std::vector<std::string>({"Save", "Don't Save", "Cancel"}), answerer.log[0].buttons);
+        EXPECT_EQ("Closing", answerer.log[0].caption);
+        EXPECT_EQ("Save the changes?", answerer.log[0].text);
+    }
+    EXPECT_EQ(0u, LMainMenu::uRefCount);
 }
 
-TEST_F(AlertTest, CheckBoxIsReadBack) {
-  struct Case {
-    bool in;
-    int answer;
-    bool out;
-  } cases[] = {{false, 1, true}, {true, 0, false}, {true, -1, true}};
-  for (const Case& c : cases) {
+TEST_F(AlertTest, CheckBoxIsReadBack)
+{
+    struct Case {
+        bool in;
+        int answer;
+        bool out;
+    } cases[] = {{false, 1, true}, {true, 0, false}, {true, -1, true}};
+    for (const Case& c : cases) {
+        LModalAnswerer answerer;
+        answerer.checkAnswer = c.answer;
+        LAlertWithButtonTextAndCheckBox a(nil, "Delete 3 files?", "Delete");
+        a.bShowCheckBox = true;
+        strcpy(a.checkBoxText, "Do not ask again");
+        a.bCheckBoxState = c.in;
+        EXPECT_EQ(1, a._Run());
+        EXPECT_EQ(c.out, a.bCheckBoxState) << c.in << " " << c.answer;
+        ASSERT_EQ(1u, answerer.log.size());
+        EXPECT_EQ("Do not ask again", answerer.log[0].checkBox);
+        EXPECT_EQ(c.in, answerer.log[0].checkState);
+    }
+}
+
+TEST_F(AlertTest, ErrorBox)
+{
     LModalAnswerer answerer;
-    answerer.checkAnswer = c.answer;
-    LAlertWithButtonTextAndCheckBox a(nil, "Delete 3 files?", "Delete");
+    PopupBoxError(nil, "The file could not be read.");
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("Ravelin FTP", answerer.log[0].caption);
+    EXPECT_EQ(std::vector<std::string>({"OK"}), answerer.log[0].buttons);
+}
+
+TEST_F(AlertTest, ReturnChoosesTheDefaultAndEscapeTheSecond)
+{
+    pid_t key = -1;
+    PressInModal("Return", &key, false);
+    EXPECT_FALSE(LAlertWithButtonText::DisplayOkCancelDefaultCancel(nil, "Replace the file?", "Upload", "Replace",
+                                                                    "Keep"));
+    EXPECT_EQ(0, GuiWaitProcessPumping(key, 10000));
+
+    key = -1;
+    PressInModal("Escape", &key, true);
+    LAlert a(nil, "Overwrite?", "Download");
     a.bShowCheckBox = true;
-    strcpy(a.checkBoxText, "Do not ask again");
-    a.bCheckBoxState = c.in;
-    EXPECT_EQ(1, a._Run());
-    EXPECT_EQ(c.out, a.bCheckBoxState) << c.in << " " << c.answer;
-    ASSERT_EQ(1u, answerer.log.size());
-    EXPECT_EQ("Do not ask again", answerer.log[0].checkBox);
-    EXPECT_EQ(c.in, answerer.log[0].checkState);
-  }
-}
-
-TEST_F(AlertTest, ErrorBox) {
-  LModalAnswerer answerer;
-  PopupBoxError(nil, "The file could not be read.");
-  ASSERT_EQ(1u, answerer.log.size());
-  EXPECT_EQ("Ravelin FTP", answerer.log[0].caption);
-  EXPECT_EQ(std::vector<std::string>({"OK"}), answerer.log[0].buttons);
-}
-
-TEST_F(AlertTest, ReturnChoosesTheDefaultAndEscapeTheSecond) {
-  pid_t key = -1;
-  PressInModal("Return", &key, false);
-  EXPECT_FALSE(LAlertWithButtonText::DisplayOkCancelDefaultCancel(nil, "Replace the file?", "Upload", "Replace",
-                                                                   "Keep"));
-  EXPECT_EQ(0, GuiWaitProcessPumping(key, 10000));
-
-  key = -1;
-  PressInModal("Escape", &key, true);
-  LAlert a(nil, "Overwrite?", "Download");
-  a.bShowCheckBox = true;
-  strcpy(a.checkBoxText, "Apply to all");
-  strcpy(a.button1, "Overwrite");
-  strcpy(a.button2, "Skip");
-  strcpy(a.button3, "Rename");
-  EXPECT_EQ(2, a._Run());
-  EXPECT_EQ(0, GuiWaitProcessPumping(key, 10000));
-  EXPECT_FALSE(gModalTimedOut) << "the key never reached the alert";
+    strcpy(a.checkBoxText, "Apply to all");
+    strcpy(a.button1, "Overwrite");
+    strcpy(a.button2, "Skip");
+    strcpy(a.button3, "Rename");
+    EXPECT_EQ(2, a._Run());
+    EXPECT_EQ(0, GuiWaitProcessPumping(key, 10000));
+    EXPECT_FALSE(gModalTimedOut) << "the key never reached the alert";
 }
 
 }  // namespace

@@ -20,379 +20,412 @@ const int kList = 100;
 const int kSelChange = 501, kClick = 502, kDoubleClick = 503, kRightClick = 504;
 
 const LVColDynamicGlobal kColumns[] = {
-    {"Name", 20, 0, true}, {"Size", 10, 1, false}, {"Date", 12, 0, false}, {nullptr, -1, 4, false}};
+    {"Name", 20, 0, true},
+    {"Size", 10, 1, false},
+    {"Date", 12, 0, false},
+    {nullptr, -1, 4, false}};
 
 // Counts -[LCocoaListViewImpl reloadData] (the hosting view's full reload).
 int gReloads = 0;
 IMP gOriginalReload = nullptr;
-void CountingReload(id self, SEL cmd) {
-  gReloads++;
-  ((void (*)(id, SEL))gOriginalReload)(self, cmd);
+void CountingReload(id self, SEL cmd)
+{
+    gReloads++;
+    ((void (*)(id, SEL))gOriginalReload)(self, cmd);
 }
 
 class EditRecorder : public LListViewLabelEditHandler {
- public:
-  std::vector<std::string> finished;
-  int begun = 0;
-  bool EvLVLabelEditBegin(int) override {
-    begun++;
-    return true;
-  }
-  void EvLVLabelEditFinish(int listId, const char* text) override {
-    EXPECT_EQ(kList, listId);
-    finished.push_back(text);
-  }
+public:
+    std::vector<std::string> finished;
+    int begun = 0;
+    bool EvLVLabelEditBegin(int) override
+    {
+        begun++;
+        return true;
+    }
+    void EvLVLabelEditFinish(int listId, const char* text) override
+    {
+        EXPECT_EQ(kList, listId);
+        finished.push_back(text);
+    }
 };
 
 // Compares the texts the other way round whatever the header says.
 class ReversingSorter : public LListViewSorter {
- public:
-  ReversingSorter() : LListViewSorter(-1) {}
-  int LVCompareFunc(LListViewSorter*, const char* a, const char* b) override { return -strcmp(a, b); }
+public:
+    ReversingSorter() : LListViewSorter(-1) {}
+    int LVCompareFunc(LListViewSorter*, const char* a, const char* b) override { return -strcmp(a, b); }
 };
 
 class ListsTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    GuiTestStartApplication();
-    Method m = class_getInstanceMethod([LCocoaListViewImpl class], @selector(reloadData));
-    gOriginalReload = method_getImplementation(m);
-    class_replaceMethod([LCocoaListViewImpl class], @selector(reloadData), (IMP)CountingReload, method_getTypeEncoding(m));
-  }
-  void SetUp() override {
-    pool = [[NSAutoreleasePool alloc] init];
-    ASSERT_TRUE(window.Create(520, 360));
-    window.InitCommon(kLCocoaDialogCenterScreen, true);
-  }
-  void TearDown() override {
-    window.LVDestroy(kList);
-    if (window.contentView) window.DestroyCommon();
-    GuiPumpEvents(30);
-    [pool drain];
-  }
-  void MakeList(LListFlags flags = LListFlags(), int rows = 20) {
-    flags.sortableHeader = true;
-    window.AddList(kList, flags, 10, 10, 480, 300);
-    window.LVInit(kList, kColumns);
-    window.HandleLVSelChange(kList, kSelChange);
-    for (int i = 0; i < rows; i++) {
-      char name[32], size[16];
-      snprintf(name, sizeof name, "file%d", i);
-      snprintf(size, sizeof size, "%d", 1000 - i);
-      int row = window.LVAddString(kList, name, -1, (uintptr_t)(i + 1));
-      window.LVSetColumnString(kList, row, 1, size);
+protected:
+    static void SetUpTestSuite()
+    {
+        GuiTestStartApplication();
+        Method m = class_getInstanceMethod([LCocoaListViewImpl class], @selector(reloadData));
+        gOriginalReload = method_getImplementation(m);
+        class_replaceMethod([LCocoaListViewImpl class], @selector(reloadData), (IMP)CountingReload, method_getTypeEncoding(m));
     }
-    GuiPumpEvents(300);
-    list = window.ListViewImpl(kList);
-  }
-  int Count(int command) const {
-    int n = 0;
-    for (const auto& c : window.commands) n += c.id == command;
-    return n;
-  }
-  std::vector<int> Commands() const {
-    std::vector<int> ids;
-    for (const auto& c : window.commands) ids.push_back(c.id);
-    return ids;
-  }
-  std::string Name(int row) {
-    char buf[260];
-    return window.LVGetString(kList, row, buf);
-  }
-  // The centre of a row's first cell in X screen coordinates.
-  NSPoint RowPoint(int row, int column = 0) {
-    NSRect r = [list frameOfCellAtColumn:column row:row];
-    NSRect s = [[list window] convertRectToScreen:[list convertRect:r toView:nil]];
-    return NSMakePoint(NSMinX(s) + 20, [[NSScreen mainScreen] frame].size.height - NSMidY(s));
-  }
-  bool ClickRow(int row, const char* modifier = nullptr, int button = 1, int clicks = 1) {
-    NSPoint p = RowPoint(row);
-    char xs[16], ys[16], bs[8];
-    snprintf(xs, sizeof xs, "%d", (int)p.x);
-    snprintf(ys, sizeof ys, "%d", (int)p.y);
-    snprintf(bs, sizeof bs, "%d", button);
-    std::vector<const char*> argv = {"xdotool", "mousemove", xs, ys, "sleep", "0.2"};
-    if (modifier) argv.insert(argv.end(), {"keydown", modifier});
-    // Presses and releases with pauses, as GuiStartClick does.
-    for (int i = 0; i < clicks; i++) argv.insert(argv.end(), {"mousedown", bs, "sleep", "0.05", "mouseup", bs, "sleep", "0.08"});
-    if (modifier) argv.insert(argv.end(), {"keyup", modifier});
-    argv.push_back(nullptr);
-    bool ok = GuiWaitProcessPumping(GuiSpawn(argv.data())) == 0;
-    GuiPumpEvents(300);
-    return ok;
-  }
-  NSAutoreleasePool* pool = nil;
-  GuiTestWindow window;
-  LCocoaListViewImpl* list = nil;
+    void SetUp() override
+    {
+        pool = [[NSAutoreleasePool alloc] init];
+        ASSERT_TRUE(window.Create(520, 360));
+        window.InitCommon(kLCocoaDialogCenterScreen, true);
+    }
+    void TearDown() override
+    {
+        window.LVDestroy(kList);
+        if (window.contentView) window.DestroyCommon();
+        GuiPumpEvents(30);
+        [pool drain];
+    }
+    void MakeList(LListFlags flags = LListFlags(), int rows = 20)
+    {
+        flags.sortableHeader = true;
+        window.AddList(kList, flags, 10, 10, 480, 300);
+        window.LVInit(kList, kColumns);
+        window.HandleLVSelChange(kList, kSelChange);
+        for (int i = 0; i < rows; i++) {
+            char name[32], size[16];
+            snprintf(name, sizeof name, "file%d", i);
+            snprintf(size, sizeof size, "%d", 1000 - i);
+            int row = window.LVAddString(kList, name, -1, (uintptr_t)(i + 1));
+            window.LVSetColumnString(kList, row, 1, size);
+        }
+        GuiPumpEvents(300);
+        list = window.ListViewImpl(kList);
+    }
+    int Count(int command) const
+    {
+        int n = 0;
+        for (const auto& c : window.commands)
+            n += c.id == command;
+        return n;
+    }
+    std::vector<int> Commands() const
+    {
+        std::vector<int> ids;
+        for (const auto& c : window.commands)
+            ids.push_back(c.id);
+        return ids;
+    }
+    std::string Name(int row)
+    {
+        char buf[260];
+        return window.LVGetString(kList, row, buf);
+    }
+    // The centre of a row's first cell in X screen coordinates.
+    NSPoint RowPoint(int row, int column = 0)
+    {
+        NSRect r = [list frameOfCellAtColumn:column row:row];
+        NSRect s = [[list window] convertRectToScreen:[list convertRect:r toView:nil]];
+        return NSMakePoint(NSMinX(s) + 20, [[NSScreen mainScreen] frame].size.height - NSMidY(s));
+    }
+    bool ClickRow(int row, const char* modifier = nullptr, int button = 1, int clicks = 1)
+    {
+        NSPoint p = RowPoint(row);
+        char xs[16], ys[16], bs[8];
+        snprintf(xs, sizeof xs, "%d", (int)p.x);
+        snprintf(ys, sizeof ys, "%d", (int)p.y);
+        snprintf(bs, sizeof bs, "%d", button);
+        std::vector<const char*> argv = {"xdotool", "mousemove", xs, ys, "sleep", "0.2"};
+        if (modifier) argv.insert(argv.end(), {"keydown", modifier});
+        // Presses and releases with pauses, as GuiStartClick does.
+        for (int i = 0; i < clicks; i++)
+            argv.insert(argv.end(), {"mousedown", bs, "sleep", "0.05", "mouseup", bs, "sleep", "0.08"});
+        if (modifier) argv.insert(argv.end(), {"keyup", modifier});
+        argv.push_back(nullptr);
+        bool ok = GuiWaitProcessPumping(GuiSpawn(argv.data())) == 0;
+        GuiPumpEvents(300);
+        return ok;
+    }
+    NSAutoreleasePool* pool = nil;
+    GuiTestWindow window;
+    LCocoaListViewImpl* list = nil;
 };
 
-TEST(ListFlags, PackFirstFlagIntoTheLowestByte) {
-  LListFlags f;
-  EXPECT_EQ(0u, LListFlagsPack(f));
-  f.sortableHeader = true;
-  f.selectionRequired = true;
-  EXPECT_EQ(0x0000010000000001ull, LListFlagsPack(f));
-  f.noHorzScroller = true;
-  EXPECT_EQ(0x0001010000000001ull, LListFlagsPack(f));
-  EXPECT_TRUE(LListFlagsUnpack(LListFlagsPack(f)).selectionRequired);
+TEST(ListFlags, PackFirstFlagIntoTheLowestByte)
+{
+    LListFlags f;
+    EXPECT_EQ(0u, LListFlagsPack(f));
+    f.sortableHeader = true;
+    f.selectionRequired = true;
+    EXPECT_EQ(0x0000010000000001ull, LListFlagsPack(f));
+    f.noHorzScroller = true;
+    EXPECT_EQ(0x0001010000000001ull, LListFlagsPack(f));
+    EXPECT_TRUE(LListFlagsUnpack(LListFlagsPack(f)).selectionRequired);
 }
 
-TEST_F(ListsTest, RowsCellsSearchesAndTheByteCut) {
-  MakeList();
-  EXPECT_EQ(20, window.LVGetCount(kList));
-  EXPECT_EQ("file3", Name(3));
-  char buf[260];
-  EXPECT_STREQ("997", window.LVGetColumnString(kList, 3, 1, buf));
-  EXPECT_STREQ("", window.LVGetColumnString(kList, 3, 2, buf)) << "a cell never set";
-  EXPECT_STREQ("", window.LVGetColumnString(kList, 99, 0, buf));
-  EXPECT_EQ(nullptr, window.LVGetColumnString(999, 0, 0, buf)) << "no list";
-  EXPECT_EQ(4u, window.LVGetItemData(kList, 3));
+TEST_F(ListsTest, RowsCellsSearchesAndTheByteCut)
+{
+    MakeList();
+    EXPECT_EQ(20, window.LVGetCount(kList));
+    EXPECT_EQ("file3", Name(3));
+    char buf[260];
+    EXPECT_STREQ("997", window.LVGetColumnString(kList, 3, 1, buf));
+    EXPECT_STREQ("", window.LVGetColumnString(kList, 3, 2, buf)) << "a cell never set";
+    EXPECT_STREQ("", window.LVGetColumnString(kList, 99, 0, buf));
+    EXPECT_EQ(nullptr, window.LVGetColumnString(999, 0, 0, buf)) << "no list";
+    EXPECT_EQ(4u, window.LVGetItemData(kList, 3));
 
-  // LVFindString searches after the start row; the column search from it.
-  EXPECT_EQ(0, window.LVFindString(kList, "file0", -1));
-  EXPECT_EQ(-1, window.LVFindString(kList, "file0", 0));
-  EXPECT_EQ(0, window.LVFindColumnString(kList, 0, "file0", 0));
-  EXPECT_EQ(-1, window.LVFindString(kList, "file5", 5));
-  EXPECT_EQ(6, window.LVFindString(kList, "file6", 5));
-  EXPECT_EQ(-1, window.LVFindColumnString(kList, 0, "file0", -2));
-  EXPECT_EQ(-1, [[list manager] findRowWithTextPartialMatch:"file1x" inColumn:0 startRow:0 ignoreCase:NO]);
-  EXPECT_EQ(1, [[list manager] findRowWithTextPartialMatch:"FILE1" inColumn:0 startRow:0 ignoreCase:YES]);
+    // LVFindString searches after the start row; the column search from it.
+    EXPECT_EQ(0, window.LVFindString(kList, "file0", -1));
+    EXPECT_EQ(-1, window.LVFindString(kList, "file0", 0));
+    EXPECT_EQ(0, window.LVFindColumnString(kList, 0, "file0", 0));
+    EXPECT_EQ(-1, window.LVFindString(kList, "file5", 5));
+    EXPECT_EQ(6, window.LVFindString(kList, "file6", 5));
+    EXPECT_EQ(-1, window.LVFindColumnString(kList, 0, "file0", -2));
+    EXPECT_EQ(-1, [[list manager] findRowWithTextPartialMatch:"file1x" inColumn:0 startRow:0 ignoreCase:NO]);
+    EXPECT_EQ(1, [[list manager] findRowWithTextPartialMatch:"FILE1" inColumn:0 startRow:0 ignoreCase:YES]);
 
-  // 258 ASCII bytes and a two-byte character: the buffer ends before it; the long text is whole.
-  std::string name = std::string(258, 'n') + "\xC3\xA9" + "tail";
-  window.LVSetColumnString(kList, 2, 0, name.c_str());
-  EXPECT_EQ(std::string(258, 'n'), Name(2));
-  LStringLongTemplate<char> whole;
-  [[list manager] getItemLongText:whole forRow:2 forColumn:0];
-  EXPECT_EQ(name, whole.c_str());
-  EXPECT_EQ(-1, [[list manager] getItemImage:2 forColumn:0 alternateImage:NO]);
+    // 258 ASCII bytes and a two-byte character: the buffer ends before it; the long text is whole.
+    std::string name = std::string(258, 'n') + "\xC3\xA9" + "tail";
+    window.LVSetColumnString(kList, 2, 0, name.c_str());
+    EXPECT_EQ(std::string(258, 'n'), Name(2));
+    LStringLongTemplate<char> whole;
+    [[list manager] getItemLongText:whole forRow:2 forColumn:0];
+    EXPECT_EQ(name, whole.c_str());
+    EXPECT_EQ(-1, [[list manager] getItemImage:2 forColumn:0 alternateImage:NO]);
 }
 
-TEST_F(ListsTest, AdjustColumnsFindsColumnsByPositionAndSharesTheRest) {
-  // Two stretching columns whose titles share a prefix, fixed ones of 100 and 60 points.
-  const LVColDynamicGlobal cols[] = {{"Name", 2, 0, true}, {"Size", 5, 1, false}, {"Name", 2, 0, true},
-                                     {"Kind", 3, 0, false}, {nullptr, -1, 4, false}};
-  window.AddList(kList, LListFlags(), 0, 0, 400, 200);
-  window.LVInit(kList, cols);
-  list = window.ListViewImpl(kList);
-  LCocoaListViewManager* m = [list manager];
-  [m setColumnWidth:100 column:1];
-  [m setColumnWidth:60 column:3];
-  [m adjustColumns:cols];
-  // sum = 20 + 112 + 72 = 204; share = (400 - 204) / 2 - 12 = 86.
-  EXPECT_EQ(86, [m getColumnWidth:0]);
-  EXPECT_EQ(86, [m getColumnWidth:2]);
-  EXPECT_EQ(100, [m getColumnWidth:1]);
-  window.LVShowColumn(kList, 3, false);
-  EXPECT_TRUE(window.LVIsColumnHidden(kList, 3));
-  EXPECT_FALSE(window.LVIsColumnHidden(kList, 9));
+TEST_F(ListsTest, AdjustColumnsFindsColumnsByPositionAndSharesTheRest)
+{
+    // Two stretching columns whose titles share a prefix, fixed ones of 100 and 60 points.
+    const LVColDynamicGlobal cols[] = {{"Name", 2, 0, true}, {"Size", 5, 1, false}, {"Name", 2, 0, true}, {"Kind", 3, 0, false}, {nullptr, -1, 4, false}};
+    window.AddList(kList, LListFlags(), 0, 0, 400, 200);
+    window.LVInit(kList, cols);
+    list = window.ListViewImpl(kList);
+    LCocoaListViewManager* m = [list manager];
+    [m setColumnWidth:100 column:1];
+    [m setColumnWidth:60 column:3];
+    [m adjustColumns:cols];
+    // sum = 20 + 112 + 72 = 204; share = (400 - 204) / 2 - 12 = 86.
+    EXPECT_EQ(86, [m getColumnWidth:0]);
+    EXPECT_EQ(86, [m getColumnWidth:2]);
+    EXPECT_EQ(100, [m getColumnWidth:1]);
+    window.LVShowColumn(kList, 3, false);
+    EXPECT_TRUE(window.LVIsColumnHidden(kList, 3));
+    EXPECT_FALSE(window.LVIsColumnHidden(kList, 9));
 }
 
-TEST_F(ListsTest, AddsInOneEventMakeOneReloadAndASelectionSetAtOnceLandsOnThem) {
-  MakeList(LListFlags(), 0);
-  window.commands.clear();
-  gReloads = 0;
-  for (int i = 0; i < 1000; i++) window.LVAddString(kList, ("row" + std::to_string(i)).c_str());
-  EXPECT_EQ(0, gReloads);
-  window.LVSetCurSel(kList, 700);
-  EXPECT_EQ(1, gReloads) << "the queued reload ran first";
-  EXPECT_EQ(700, window.LVGetCurSel(kList));
-  EXPECT_TRUE(NSLocationInRange(700, [list rowsInRect:[list visibleRect]])) << "scrolled into view";
-  GuiPumpEvents(200);
-  EXPECT_EQ(1, gReloads) << "the queued block finds nothing to do";
-  EXPECT_EQ(1, Count(kSelChange));
+TEST_F(ListsTest, AddsInOneEventMakeOneReloadAndASelectionSetAtOnceLandsOnThem)
+{
+    MakeList(LListFlags(), 0);
+    window.commands.clear();
+    gReloads = 0;
+    for (int i = 0; i < 1000; i++)
+        window.LVAddString(kList, ("row" + std::to_string(i)).c_str());
+    EXPECT_EQ(0, gReloads);
+    window.LVSetCurSel(kList, 700);
+    EXPECT_EQ(1, gReloads) << "the queued reload ran first";
+    EXPECT_EQ(700, window.LVGetCurSel(kList));
+    EXPECT_TRUE(NSLocationInRange(700, [list rowsInRect:[list visibleRect]])) << "scrolled into view";
+    GuiPumpEvents(200);
+    EXPECT_EQ(1, gReloads) << "the queued block finds nothing to do";
+    EXPECT_EQ(1, Count(kSelChange));
 
-  // More rows later: the selection stays, and a reload sends no selection command.
-  for (int i = 0; i < 10; i++) window.LVAddString(kList, "more");
-  GuiPumpEvents(200);
-  EXPECT_EQ(2, gReloads);
-  EXPECT_EQ(700, window.LVGetCurSel(kList));
-  EXPECT_EQ(1, Count(kSelChange));
-  window.LVSetCurSel(kList, -1);
-  EXPECT_EQ(0, window.LVGetSelCount(kList));
+    // More rows later: the selection stays, and a reload sends no selection command.
+    for (int i = 0; i < 10; i++)
+        window.LVAddString(kList, "more");
+    GuiPumpEvents(200);
+    EXPECT_EQ(2, gReloads);
+    EXPECT_EQ(700, window.LVGetCurSel(kList));
+    EXPECT_EQ(1, Count(kSelChange));
+    window.LVSetCurSel(kList, -1);
+    EXPECT_EQ(0, window.LVGetSelCount(kList));
 }
 
-TEST_F(ListsTest, SelectedRowStaysSelectedWhenRowsBeforeItGo) {
-  MakeList();
-  window.LVSetCurSel(kList, 10);
-  window.commands.clear();
-  [[list manager] deleteRow:2];
-  [[list manager] deleteRow:0];
-  EXPECT_EQ(18, window.LVGetCount(kList));
-  EXPECT_EQ(8, window.LVGetCurSel(kList));
-  EXPECT_EQ("file10", Name(8));
+TEST_F(ListsTest, SelectedRowStaysSelectedWhenRowsBeforeItGo)
+{
+    MakeList();
+    window.LVSetCurSel(kList, 10);
+    window.commands.clear();
+    [[list manager] deleteRow:2];
+    [[list manager] deleteRow:0];
+    EXPECT_EQ(18, window.LVGetCount(kList));
+    EXPECT_EQ(8, window.LVGetCurSel(kList));
+    EXPECT_EQ("file10", Name(8));
 }
 
-TEST_F(ListsTest, DeletingTwoOfThreeSelectedRowsWhileIteratingSendsOneChange) {
-  MakeList();
-  window.LVSetCurSel(kList, 3);
-  window.LVSetSel(kList, 7, true);
-  window.LVSetSel(kList, 12, true);
-  window.commands.clear();
-  {
-    LMacWindow::LVSelectedIterator it(window, kList);
-    int pos = 0;
-    std::vector<int> seen;
-    for (; it.IsValid(); it.Next(), pos++) {
-      seen.push_back(it.GetListViewID());
-      if (pos < 2) [[list manager] deleteRowUsingIterator:pos selectedRows:it.selectedRows];
+TEST_F(ListsTest, DeletingTwoOfThreeSelectedRowsWhileIteratingSendsOneChange)
+{
+    MakeList();
+    window.LVSetCurSel(kList, 3);
+    window.LVSetSel(kList, 7, true);
+    window.LVSetSel(kList, 12, true);
+    window.commands.clear();
+    {
+        LMacWindow::LVSelectedIterator it(window, kList);
+        int pos = 0;
+        std::vector<int> seen;
+        for (; it.IsValid(); it.Next(), pos++) {
+            seen.push_back(it.GetListViewID());
+            if (pos < 2) [[list manager] deleteRowUsingIterator:pos selectedRows:it.selectedRows];
+        }
+        EXPECT_EQ((std::vector<int>{3, 6, 10}), seen) << "rows are found at their new places";
+        EXPECT_EQ(0, Count(kSelChange));
     }
-    EXPECT_EQ((std::vector<int>{3, 6, 10}), seen) << "rows are found at their new places";
-    EXPECT_EQ(0, Count(kSelChange));
-  }
-  EXPECT_EQ(1, Count(kSelChange));
-  EXPECT_EQ(1, window.LVGetSelCount(kList));
-  EXPECT_EQ("file12", Name(window.LVGetCurSel(kList)));
+    EXPECT_EQ(1, Count(kSelChange));
+    EXPECT_EQ(1, window.LVGetSelCount(kList));
+    EXPECT_EQ("file12", Name(window.LVGetCurSel(kList)));
 }
 
-TEST_F(ListsTest, AQueuedReloadOfADestroyedListDoesNothing) {
-  MakeList(LListFlags(), 0);
-  window.LVAddString(kList, "x");
-  window.LVDestroy(kList);
-  int afterDetach = gReloads;
-  GuiPumpEvents(200);
-  EXPECT_EQ(afterDetach, gReloads) << "the queued reload found its list gone";
+TEST_F(ListsTest, AQueuedReloadOfADestroyedListDoesNothing)
+{
+    MakeList(LListFlags(), 0);
+    window.LVAddString(kList, "x");
+    window.LVDestroy(kList);
+    int afterDetach = gReloads;
+    GuiPumpEvents(200);
+    EXPECT_EQ(afterDetach, gReloads) << "the queued reload found its list gone";
 }
 
-TEST_F(ListsTest, SorterOrdersByItsOwnRuleAndBogusKeepsTheOrder) {
-  MakeList();
-  ReversingSorter sorter;
-  sorter.LVSorterInit(window, kList, nullptr);
-  [[list manager] sortRowsUsingColumn:0 ascending:YES];
-  EXPECT_EQ("file9", Name(0)) << "strcmp reversed";
-  [[list manager] sortRowsUsingColumn:0 ascending:NO];
-  EXPECT_EQ("file9", Name(0)) << "the sorter ignores the direction";
-  EXPECT_EQ(0, sorter.GetSortColumn());
-  EXPECT_FALSE(sorter.IsAscending());
+TEST_F(ListsTest, SorterOrdersByItsOwnRuleAndBogusKeepsTheOrder)
+{
+    MakeList();
+    ReversingSorter sorter;
+    sorter.LVSorterInit(window, kList, nullptr);
+    [[list manager] sortRowsUsingColumn:0 ascending:YES];
+    EXPECT_EQ("file9", Name(0)) << "strcmp reversed";
+    [[list manager] sortRowsUsingColumn:0 ascending:NO];
+    EXPECT_EQ("file9", Name(0)) << "the sorter ignores the direction";
+    EXPECT_EQ(0, sorter.GetSortColumn());
+    EXPECT_FALSE(sorter.IsAscending());
 
-  [list setSortDescriptors:[NSArray arrayWithObject:[NSSortDescriptor sortDescriptorWithKey:@"Bogus" ascending:YES]]];
-  EXPECT_EQ("file9", Name(0)) << "Bogus treats all rows as equal";
+    [list setSortDescriptors:[NSArray arrayWithObject:[NSSortDescriptor sortDescriptorWithKey:@"Bogus" ascending:YES]]];
+    EXPECT_EQ("file9", Name(0)) << "Bogus treats all rows as equal";
 
-  // The base rule: logical order, negated when descending.
-  LListViewSorter base(-1);
-  base.LVSorterInit(window, kList, nullptr);
-  [[list manager] sortRowsUsingColumn:0 ascending:YES];
-  EXPECT_EQ("file0", Name(0));
-  EXPECT_EQ("file2", Name(2));
-  EXPECT_EQ("file10", Name(10));
-  [[list manager] sortRowsUsingColumn:0 ascending:NO];
-  EXPECT_EQ("file19", Name(0));
+    // The base rule: logical order, negated when descending.
+    LListViewSorter base(-1);
+    base.LVSorterInit(window, kList, nullptr);
+    [[list manager] sortRowsUsingColumn:0 ascending:YES];
+    EXPECT_EQ("file0", Name(0));
+    EXPECT_EQ("file2", Name(2));
+    EXPECT_EQ("file10", Name(10));
+    [[list manager] sortRowsUsingColumn:0 ascending:NO];
+    EXPECT_EQ("file19", Name(0));
 }
 
-TEST_F(ListsTest, ClicksShiftAndControlClicksSelectAndPostCommands) {
-  MakeList();
-  window.HandleLVClick(kList, kClick);
-  window.HandleLVDoubleClick(kList, kDoubleClick);
-  window.commands.clear();
-  ASSERT_TRUE(ClickRow(2));
-  EXPECT_EQ(2, window.LVGetCurSel(kList));
-  EXPECT_EQ(1, Count(kClick));
-  EXPECT_EQ(1, Count(kSelChange));
-  ASSERT_TRUE(ClickRow(5, "shift"));
-  EXPECT_EQ(4, window.LVGetSelCount(kList));
-  ASSERT_TRUE(ClickRow(8, "ctrl"));
-  EXPECT_EQ(5, window.LVGetSelCount(kList)) << "Control adds a row";
-  EXPECT_TRUE(window.LVGetSel(kList, 8));
-  EXPECT_TRUE(TakeScreenshot("list-selection"));
+TEST_F(ListsTest, ClicksShiftAndControlClicksSelectAndPostCommands)
+{
+    MakeList();
+    window.HandleLVClick(kList, kClick);
+    window.HandleLVDoubleClick(kList, kDoubleClick);
+    window.commands.clear();
+    ASSERT_TRUE(ClickRow(2));
+    EXPECT_EQ(2, window.LVGetCurSel(kList));
+    EXPECT_EQ(1, Count(kClick));
+    EXPECT_EQ(1, Count(kSelChange));
+    ASSERT_TRUE(ClickRow(5, "shift"));
+    EXPECT_EQ(4, window.LVGetSelCount(kList));
+    ASSERT_TRUE(ClickRow(8, "ctrl"));
+    EXPECT_EQ(5, window.LVGetSelCount(kList)) << "Control adds a row";
+    EXPECT_TRUE(window.LVGetSel(kList, 8));
+    EXPECT_TRUE(TakeScreenshot("list-selection"));
 
-  window.commands.clear();
-  ASSERT_TRUE(ClickRow(4, nullptr, 1, 2));
-  std::vector<int> clicks;
-  for (int id : Commands())
-    if (id == kClick || id == kDoubleClick) clicks.push_back(id);
-  EXPECT_EQ((std::vector<int>{kClick, kDoubleClick}), clicks);
+    window.commands.clear();
+    ASSERT_TRUE(ClickRow(4, nullptr, 1, 2));
+    std::vector<int> clicks;
+    for (int id : Commands())
+        if (id == kClick || id == kDoubleClick) clicks.push_back(id);
+    EXPECT_EQ((std::vector<int>{kClick, kDoubleClick}), clicks);
 
-  // Header and scroller clicks post nothing.
-  window.commands.clear();
-  NSPoint header = GuiScreenCentre([list headerView]);
-  ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick((int)header.x - 150, (int)header.y)));
-  NSPoint scroller = GuiScreenCentre([[list enclosingScrollView] verticalScroller]);
-  ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick((int)scroller.x, (int)scroller.y)));
-  GuiPumpEvents(300);
-  EXPECT_EQ(0, Count(kClick));
-  EXPECT_EQ(0, Count(kDoubleClick));
+    // Header and scroller clicks post nothing.
+    window.commands.clear();
+    NSPoint header = GuiScreenCentre([list headerView]);
+    ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick((int)header.x - 150, (int)header.y)));
+    NSPoint scroller = GuiScreenCentre([[list enclosingScrollView] verticalScroller]);
+    ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick((int)scroller.x, (int)scroller.y)));
+    GuiPumpEvents(300);
+    EXPECT_EQ(0, Count(kClick));
+    EXPECT_EQ(0, Count(kDoubleClick));
 }
 
-TEST_F(ListsTest, SingleSelectionAndSelectionRequiredFlags) {
-  LListFlags flags;
-  flags.singleSelection = true;
-  flags.selectionRequired = true;
-  MakeList(flags);
-  ASSERT_TRUE(ClickRow(2));
-  ASSERT_TRUE(ClickRow(5, "shift"));
-  EXPECT_EQ(1, window.LVGetSelCount(kList));
-  EXPECT_EQ(5, window.LVGetCurSel(kList));
-  ASSERT_TRUE(ClickRow(5, "ctrl"));
-  EXPECT_EQ(1, window.LVGetSelCount(kList)) << "the last selected row stays";
+TEST_F(ListsTest, SingleSelectionAndSelectionRequiredFlags)
+{
+    LListFlags flags;
+    flags.singleSelection = true;
+    flags.selectionRequired = true;
+    MakeList(flags);
+    ASSERT_TRUE(ClickRow(2));
+    ASSERT_TRUE(ClickRow(5, "shift"));
+    EXPECT_EQ(1, window.LVGetSelCount(kList));
+    EXPECT_EQ(5, window.LVGetCurSel(kList));
+    ASSERT_TRUE(ClickRow(5, "ctrl"));
+    EXPECT_EQ(1, window.LVGetSelCount(kList)) << "the last selected row stays";
 }
 
-TEST_F(ListsTest, HeaderClickSortsAndKeepsTheSelection) {
-  MakeList();
-  window.LVSetCurSel(kList, 3);  // file3
-  window.commands.clear();
-  // The Size column header: sizes run 1000 down to 981, so ascending puts file19 first.
-  NSRect h = [[list headerView] headerRectOfColumn:1];
-  NSRect s = [[list window] convertRectToScreen:[[list headerView] convertRect:h toView:nil]];
-  int x = (int)NSMidX(s), y = (int)([[NSScreen mainScreen] frame].size.height - NSMidY(s));
-  ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick(x, y)));
-  GuiPumpUntil([&] { return Name(0) == "file19"; }, 3000);
-  EXPECT_EQ("file19", Name(0));
-  EXPECT_EQ("file3", Name(window.LVGetCurSel(kList)));
-  EXPECT_EQ(1, window.LVGetSelCount(kList));
-  EXPECT_EQ(0, Count(kSelChange)) << "a sort is no selection change";
-  GuiPumpEvents(200);
-  EXPECT_EQ("file19", std::string([[[LPlatformHostingOutlineView lpTextFieldOfCellView:[list viewAtColumn:0 row:0 makeIfNecessary:NO]] stringValue] UTF8String]))
-      << "the view shows the sorted rows";
-  EXPECT_TRUE(TakeScreenshot("list-sorted"));
+TEST_F(ListsTest, HeaderClickSortsAndKeepsTheSelection)
+{
+    MakeList();
+    window.LVSetCurSel(kList, 3);  // file3
+    window.commands.clear();
+    // The Size column header: sizes run 1000 down to 981, so ascending puts file19 first.
+    NSRect h = [[list headerView] headerRectOfColumn:1];
+    NSRect s = [[list window] convertRectToScreen:[[list headerView] convertRect:h toView:nil]];
+    int x = (int)NSMidX(s), y = (int)([[NSScreen mainScreen] frame].size.height - NSMidY(s));
+    ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick(x, y)));
+    GuiPumpUntil([&] { return Name(0) == "file19"; }, 3000);
+    EXPECT_EQ("file19", Name(0));
+    EXPECT_EQ("file3", Name(window.LVGetCurSel(kList)));
+    EXPECT_EQ(1, window.LVGetSelCount(kList));
+    EXPECT_EQ(0, Count(kSelChange)) << "a sort is no selection change";
+    GuiPumpEvents(200);
+    EXPECT_EQ("file19", std::string([[[LPlatformHostingOutlineView lpTextFieldOfCellView:[list viewAtColumn:0 row:0 makeIfNecessary:NO]] stringValue] UTF8String]))
+        << "the view shows the sorted rows";
+    EXPECT_TRUE(TakeScreenshot("list-sorted"));
 }
 
-TEST_F(ListsTest, RightClickWithACommandSelectsNothing) {
-  MakeList();
-  window.HandleLVRightClick(kList, kRightClick);
-  window.commands.clear();
-  ASSERT_TRUE(ClickRow(4, nullptr, 3));
-  EXPECT_EQ(1, Count(kRightClick));
-  EXPECT_EQ(0, window.LVGetSelCount(kList));
+TEST_F(ListsTest, RightClickWithACommandSelectsNothing)
+{
+    MakeList();
+    window.HandleLVRightClick(kList, kRightClick);
+    window.commands.clear();
+    ASSERT_TRUE(ClickRow(4, nullptr, 3));
+    EXPECT_EQ(1, Count(kRightClick));
+    EXPECT_EQ(0, window.LVGetSelCount(kList));
 }
 
-TEST_F(ListsTest, RenamingReturnGivesTheNewTextOnceEscapeTheOldAndOtherCellsKeepTheEdit) {
-  LListFlags flags;
-  flags.editable = true;
-  MakeList(flags);
-  EditRecorder editor;
-  editor.LVLabelEditInit(window, kList);
-  window.LVSetColumnEditable(window, kList, 0, true);
-  NSPoint date = RowPoint(1, 2);  // the Date cell is not editable: the click selects the row
-  ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick((int)date.x, (int)date.y)));
-  GuiPumpUntil([&] { return window.LVGetCurSel(kList) == 1; }, 3000);
-  window.LVEditCurLabel(kList, 0);
-  GuiPumpEvents(100);
-  NSText* fieldEditor = (NSText*)[[list window] firstResponder];
-  ASSERT_TRUE([fieldEditor isKindOfClass:[NSText class]]);
-  EXPECT_EQ(5u, [fieldEditor selectedRange].length) << "the whole name is selected";
-  // Another cell of the edited row changes: the edit goes on, its selection too.
-  window.LVSetColumnString(kList, 1, 1, "12345");
-  EXPECT_EQ(fieldEditor, [[list window] firstResponder]);
-  EXPECT_EQ(5u, [fieldEditor selectedRange].length);
-  for (const char* k : {"r", "e", "n", "a", "m", "e", "d"}) ASSERT_TRUE(GuiPressKey(k));
-  EXPECT_TRUE(TakeScreenshot("list-editing"));
-  ASSERT_TRUE(GuiPressKey("Return"));
-  GuiPumpUntil([&] { return !editor.finished.empty(); }, 3000);
-  GuiPumpEvents(200);
-  EXPECT_EQ(std::vector<std::string>{"renamed"}, editor.finished);
-  EXPECT_GE(editor.begun, 1);
-  char buf[260];
-  EXPECT_STREQ("12345", window.LVGetColumnString(kList, 1, 1, buf));
+TEST_F(ListsTest, RenamingReturnGivesTheNewTextOnceEscapeTheOldAndOtherCellsKeepTheEdit)
+{
+    LListFlags flags;
+    flags.editable = true;
+    MakeList(flags);
+    EditRecorder editor;
+    editor.LVLabelEditInit(window, kList);
+    window.LVSetColumnEditable(window, kList, 0, true);
+    NSPoint date = RowPoint(1, 2);  // the Date cell is not editable: the click selects the row
+    ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick((int)date.x, (int)date.y)));
+    GuiPumpUntil([&] { return window.LVGetCurSel(kList) == 1; }, 3000);
+    window.LVEditCurLabel(kList, 0);
+    GuiPumpEvents(100);
+    NSText* fieldEditor = (NSText*)[[list window] firstResponder];
+    ASSERT_TRUE([fieldEditor isKindOfClass:[NSText class]]);
+    EXPECT_EQ(5u, [fieldEditor selectedRange].length) << "the whole name is selected";
+    // Another cell of the edited row changes: the edit goes on, its selection too.
+    window.LVSetColumnString(kList, 1, 1, "12345");
+    EXPECT_EQ(fieldEditor, [[list window] firstResponder]);
+    EXPECT_EQ(5u, [fieldEditor selectedRange].length);
+    for (const char* k : {"r", "e", "n", "a", "m", "e", "d"})
+        ASSERT_TRUE(GuiPressKey(k));
+    EXPECT_TRUE(TakeScreenshot("list-editing"));
+    ASSERT_TRUE(GuiPressKey("Return"));
+    GuiPumpUntil([&] { return !editor.finished.empty(); }, 3000);
+    GuiPumpEvents(200);
+    EXPECT_EQ(std::vector<std::string>{"renamed"}, editor.finished);
+    EXPECT_GE(editor.begun, 1);
+    char buf[260];
+    EXPECT_STREQ("12345", window.LVGetColumnString(kList, 1, 1, buf));
 
-  // A click into the selected row's name starts an edit; Escape gives the old text.
-  editor.finished.clear();
-  window.LVSetCurSel(kList, 4);
-  ASSERT_TRUE(ClickRow(4));
-  GuiPumpEvents(200);
-  ASSERT_TRUE(GuiPressKey("x"));
-  ASSERT_TRUE(GuiPressKey("Escape"));
-  GuiPumpUntil([&] { return !editor.finished.empty(); }, 3000);
-  EXPECT_EQ(std::vector<std::string>{"file4"}, editor.finished);
+    // A click into the selected row's name starts an edit; Escape gives the old text.
+    editor.finished.clear();
+    window.LVSetCurSel(kList, 4);
+    ASSERT_TRUE(ClickRow(4));
+    GuiPumpEvents(200);
+    ASSERT_TRUE(GuiPressKey("x"));
+    ASSERT_TRUE(GuiPressKey("Escape"));
+    GuiPumpUntil([&] { return !editor.finished.empty(); }, 3000);
+    EXPECT_EQ(std::vector<std::string>{"file4"}, editor.finished);
 }
 
 }  // namespace

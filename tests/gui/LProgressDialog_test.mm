@@ -25,219 +25,230 @@ namespace {
 
 // A job given as a function of the interface.
 struct FunctionJob {
-  std::function<int(LProcessInterface&)> body;
+    std::function<int(LProcessInterface&)> body;
 };
 int Process(LProcessInterface& job, FunctionJob& record) { return record.body(job); }
 
 using FunctionDialog = LProcessDialog<FunctionJob>;
 
 // Clicks the centre of a control of w (xdotool); the helper's pid.
-pid_t ClickControl(LWindow& w, int id) {
-  NSView* view = w.GetControlHandle(id);
-  int x = 0, y = 0, cx, cy, cw, ch;
-  w._GetControlAbsoluteScreenPositionPixels(view, x, y);
-  w.GetControlPixels(id, cx, cy, cw, ch);
-  return GuiStartClick(x + cw / 2, y + ch / 2);
+pid_t ClickControl(LWindow& w, int id)
+{
+    NSView* view = w.GetControlHandle(id);
+    int x = 0, y = 0, cx, cy, cw, ch;
+    w._GetControlAbsoluteScreenPositionPixels(view, x, y);
+    w.GetControlPixels(id, cx, cy, cw, ch);
+    return GuiStartClick(x + cw / 2, y + ch / 2);
 }
 
-bool ControlEnabled(LWindow& w, int id) {
-  NSControl* c = (NSControl*)w.GetControlHandle(id);
-  return c && [c isEnabled];
+bool ControlEnabled(LWindow& w, int id)
+{
+    NSControl* c = (NSControl*)w.GetControlHandle(id);
+    return c && [c isEnabled];
 }
 
 // Polls the interface until it reports a stop (true) or ms ran out.
-bool WaitForStop(LProcessInterface& job, unsigned ms) {
-  uint64_t due = LPlatformMonotonicMilliseconds() + ms;
-  while (LPlatformMonotonicMilliseconds() < due)
-    if (job.ProcessWait(20) == 1) return true;
-  return false;
+bool WaitForStop(LProcessInterface& job, unsigned ms)
+{
+    uint64_t due = LPlatformMonotonicMilliseconds() + ms;
+    while (LPlatformMonotonicMilliseconds() < due)
+        if (job.ProcessWait(20) == 1) return true;
+    return false;
 }
 
 class ProgressDialogTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { GuiTestStartApplication(); }
-  void SetUp() override { pool = [[NSAutoreleasePool alloc] init]; }
-  void TearDown() override {
-    GuiPumpEvents(30);
-    [pool drain];
-  }
-  NSAutoreleasePool* pool = nil;
+protected:
+    static void SetUpTestSuite() { GuiTestStartApplication(); }
+    void SetUp() override { pool = [[NSAutoreleasePool alloc] init]; }
+    void TearDown() override
+    {
+        GuiPumpEvents(30);
+        [pool drain];
+    }
+    NSAutoreleasePool* pool = nil;
 };
 
-TEST_F(ProgressDialogTest, WaitsOnTimeSignalsAndStop) {
-  FunctionJob job;
-  job.body = [](LProcessInterface& p) {
-    LSignalObject raised, quiet;
-    raised.Signal();
-    struct Case {
-      const char* name;
-      std::function<int()> wait;
-      int result;
-    } cases[] = {
-        {"signalled object, time-out 0", [&] { return p.ProcessWaitSignal(raised, 0); }, 0},
-        {"quiet object times out", [&] { return p.ProcessWaitSignal(quiet, 50); }, 2},
-        {"time elapses", [&] { return p.ProcessWait(30); }, 0},
-        {"empty group times out",
-         [&] {
-           LSignalObjectGroup g;
-           return p.ProcessWaitSignalObjectGroup(g, 30);
-         },
-         2},
-        {"group with a signalled object",
-         [&] {
-           LSignalObjectGroup g;
-           g.Add(quiet);
-           g.Add(raised);
-           return p.ProcessWaitSignalObjectGroup(g, 1000);
-         },
-         0},
+TEST_F(ProgressDialogTest, WaitsOnTimeSignalsAndStop)
+{
+    FunctionJob job;
+    job.body = [](LProcessInterface& p) {
+        LSignalObject raised, quiet;
+        raised.Signal();
+        struct Case {
+            const char* name;
+            std::function<int()> wait;
+            int result;
+        } cases[] = {
+            {"signalled object, time-out 0", [&] { return p.ProcessWaitSignal(raised, 0); }, 0},
+            {"quiet object times out", [&] { return p.ProcessWaitSignal(quiet, 50); }, 2},
+            {"time elapses", [&] { return p.ProcessWait(30); }, 0},
+            {"empty group times out",
+             [&] {
+                 LSignalObjectGroup g;
+                 return p.ProcessWaitSignalObjectGroup(g, 30);
+             },
+             2},
+            {"group with a signalled object",
+             [&] {
+                 LSignalObjectGroup g;
+                 g.Add(quiet);
+                 g.Add(raised);
+                 return p.ProcessWaitSignalObjectGroup(g, 1000);
+             },
+             0},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(c.result, c.wait()) << c.name;
+        EXPECT_TRUE(raised.IsSignalled());  // not consumed
+
+        // A worker thread's signal wakes the wait long before its time-out.
+        LSignalObject late;
+        std::thread worker([&] {
+            usleep(100 * 1000);
+            late.Signal();
+        });
+        uint64_t start = LPlatformMonotonicMilliseconds();
+        EXPECT_EQ(0, p.ProcessWaitSignal(late, 10000));
+        EXPECT_LT(LPlatformMonotonicMilliseconds() - start, 5000u);
+        worker.join();
+
+        EXPECT_FALSE(p.IsToStop());
+        return 0;
     };
-    for (const Case& c : cases) EXPECT_EQ(c.result, c.wait()) << c.name;
-    EXPECT_TRUE(raised.IsSignalled());  // not consumed
-
-    // A worker thread's signal wakes the wait long before its time-out.
-    LSignalObject late;
-    std::thread worker([&] {
-      usleep(100 * 1000);
-      late.Signal();
-    });
-    uint64_t start = LPlatformMonotonicMilliseconds();
-    EXPECT_EQ(0, p.ProcessWaitSignal(late, 10000));
-    EXPECT_LT(LPlatformMonotonicMilliseconds() - start, 5000u);
-    worker.join();
-
-    EXPECT_FALSE(p.IsToStop());
-    return 0;
-  };
-  FunctionDialog dialog("Waiting", job);
-  EXPECT_EQ(1, dialog.Open(nil));
-  EXPECT_EQ(0, dialog.iResult);
-  EXPECT_EQ(nullptr, dialog.contentView);
-  EXPECT_EQ(0u, LMainMenu::uRefCount);
+    FunctionDialog dialog("Waiting", job);
+    EXPECT_EQ(1, dialog.Open(nil));
+    EXPECT_EQ(0, dialog.iResult);
+    EXPECT_EQ(nullptr, dialog.contentView);
+    EXPECT_EQ(0u, LMainMenu::uRefCount);
 }
 
-TEST_F(ProgressDialogTest, AfterAStopEveryWaitAnswersStopped) {
-  FunctionJob job;
-  job.body = [](LProcessInterface& p) {
-    static_cast<LProgressDialog&>(static_cast<LProcessDialog<FunctionJob>&>(p)).Close();
-    LSignalObject raised;
-    LSignalObjectGroup group;
-    EXPECT_TRUE(p.IsToStop());
-    EXPECT_EQ(1, p.ProcessWait(1000));
-    EXPECT_EQ(1, p.ProcessWaitSignal(LSignalObject(), 1000));
-    EXPECT_EQ(1, p.ProcessWaitSignalObjectGroup(group, 1000));
-    group.Add(raised);
-    raised.Signal();
-    EXPECT_EQ(1, p.ProcessWaitSignalObjectGroup(group, 1000));  // the stop is seen before the pass
-    return 1;
-  };
-  FunctionDialog dialog("Stopping", job);
-  dialog.Open(nil);
-  EXPECT_EQ(1, dialog.iResult);
+TEST_F(ProgressDialogTest, AfterAStopEveryWaitAnswersStopped)
+{
+    FunctionJob job;
+    job.body = [](LProcessInterface& p) {
+        static_cast<LProgressDialog&>(static_cast<LProcessDialog<FunctionJob>&>(p)).Close();
+        LSignalObject raised;
+        LSignalObjectGroup group;
+        EXPECT_TRUE(p.IsToStop());
+        EXPECT_EQ(1, p.ProcessWait(1000));
+        EXPECT_EQ(1, p.ProcessWaitSignal(LSignalObject(), 1000));
+        EXPECT_EQ(1, p.ProcessWaitSignalObjectGroup(group, 1000));
+        group.Add(raised);
+        raised.Signal();
+        EXPECT_EQ(1, p.ProcessWaitSignalObjectGroup(group, 1000));  // the stop is seen before the pass
+        return 1;
+    };
+    FunctionDialog dialog("Stopping", job);
+    dialog.Open(nil);
+    EXPECT_EQ(1, dialog.iResult);
 }
 
-TEST_F(ProgressDialogTest, StatusLinesAndTheExtraLine) {
-  FunctionJob job;
-  FunctionDialog* self = nullptr;
-  job.body = [&](LProcessInterface& p) {
-    p.SetStatus("Connecting", 0);
-    p.SetStatus("to host", 1);
-    p.SetStatus("never shown", 2);
-    p.SetStatus("never shown", -1);
-    p.SetProgress(0.5);
-    char text[260];
-    self->GetStaticText(LProgressDialog::kLine0, text);
-    EXPECT_STREQ("Connecting", text);
-    self->GetStaticText(LProgressDialog::kLine1, text);
-    EXPECT_STREQ("to host", text);
-    self->GetStaticText(LProgressDialog::kLine2, text);
-    EXPECT_STREQ("", text);
-    EXPECT_FALSE(self->IsWindowValid() && ([self->cocoaWindow styleMask] & NSClosableWindowMask));
-    p.ProcessWait(200);
-    TakeScreenshot("progress-window");
-    return 0;
-  };
-  FunctionDialog dialog("Progress", job);
-  self = &dialog;
-  dialog.bExtraLine = true;
-  dialog.Open(nil);
-  EXPECT_EQ(0, dialog.iResult);
-}
-
-TEST_F(ProgressDialogTest, CancelClickedStopsTheJob) {
-  FunctionJob job;
-  FunctionDialog* self = nullptr;
-  bool disabledAtOnce = false, stopAgain = false;
-  uint64_t clicked = 0;
-  pid_t click = -1;
-  job.body = [&](LProcessInterface& p) {
-    p.ProcessWait(300);  // shown and placed
-    click = ClickControl(*self, kCmdCancel);
-    clicked = LPlatformMonotonicMilliseconds();
-    if (!WaitForStop(p, 15000)) return 0;
-    disabledAtOnce = !ControlEnabled(*self, kCmdCancel);
-    stopAgain = p.IsToStop();
-    return 1;
-  };
-  FunctionDialog dialog("Cancel me", job);
-  self = &dialog;
-  dialog.Open(nil);
-  printf("click to return: %llu ms\n", (unsigned long long)(LPlatformMonotonicMilliseconds() - clicked));
-  EXPECT_EQ(0, GuiWaitProcessPumping(click));
-  EXPECT_EQ(1, dialog.iResult);
-  EXPECT_TRUE(disabledAtOnce);
-  EXPECT_TRUE(stopAgain);
-}
-
-TEST_F(ProgressDialogTest, ErrorIsAnAlertOverTheWindow) {
-  LModalAnswerer answerer;
-  FunctionJob job;
-  job.body = [](LProcessInterface& p) {
-    p.SetError("Disk full.");
-    return 2;
-  };
-  FunctionDialog dialog("Copying", job);
-  dialog.Open(nil);
-  EXPECT_EQ(2, dialog.iResult);
-  ASSERT_EQ(1u, answerer.log.size());
-  EXPECT_EQ("alert", answerer.log[0].kind);
-  EXPECT_EQ("Copying", answerer.log[0].caption);
-  EXPECT_EQ("Disk full.", answerer.log[0].text);
-  EXPECT_EQ(std::vector<std::string>({"Continue"}), answerer.log[0].buttons);
-}
-
-TEST_F(ProgressDialogTest, OpenWithoutOwnerAttachesToTheModalDialog) {
-  GuiTestDialog dialog;
-  NSWindow* parentSeen = (NSWindow*)1;
-  NSWindow* parentAlone = (NSWindow*)1;
-  dialog.onReady = [&](GuiTestDialog& d) {
+TEST_F(ProgressDialogTest, StatusLinesAndTheExtraLine)
+{
     FunctionJob job;
     FunctionDialog* self = nullptr;
-    job.body = [&](LProcessInterface&) {
-      parentSeen = [self->cocoaWindow parentWindow];
-      return 0;
+    job.body = [&](LProcessInterface& p) {
+        p.SetStatus("Connecting", 0);
+        p.SetStatus("to host", 1);
+        p.SetStatus("never shown", 2);
+        p.SetStatus("never shown", -1);
+        p.SetProgress(0.5);
+        char text[260];
+        self->GetStaticText(LProgressDialog::kLine0, text);
+        EXPECT_STREQ("Connecting", text);
+        self->GetStaticText(LProgressDialog::kLine1, text);
+        EXPECT_STREQ("to host", text);
+        self->GetStaticText(LProgressDialog::kLine2, text);
+        EXPECT_STREQ("", text);
+        EXPECT_FALSE(self->IsWindowValid() && ([self->cocoaWindow styleMask] & NSClosableWindowMask));
+        p.ProcessWait(200);
+        TakeScreenshot("progress-window");
+        return 0;
     };
-    FunctionDialog progress("Inside", job);
+    FunctionDialog dialog("Progress", job);
+    self = &dialog;
+    dialog.bExtraLine = true;
+    dialog.Open(nil);
+    EXPECT_EQ(0, dialog.iResult);
+}
+
+TEST_F(ProgressDialogTest, CancelClickedStopsTheJob)
+{
+    FunctionJob job;
+    FunctionDialog* self = nullptr;
+    bool disabledAtOnce = false, stopAgain = false;
+    uint64_t clicked = 0;
+    pid_t click = -1;
+    job.body = [&](LProcessInterface& p) {
+        p.ProcessWait(300);  // shown and placed
+        click = ClickControl(*self, kCmdCancel);
+        clicked = LPlatformMonotonicMilliseconds();
+        if (!WaitForStop(p, 15000)) return 0;
+        disabledAtOnce = !ControlEnabled(*self, kCmdCancel);
+        stopAgain = p.IsToStop();
+        return 1;
+    };
+    FunctionDialog dialog("Cancel me", job);
+    self = &dialog;
+    dialog.Open(nil);
+    printf("click to return: %llu ms\n", (unsigned long long)(LPlatformMonotonicMilliseconds() - clicked));
+    EXPECT_EQ(0, GuiWaitProcessPumping(click));
+    EXPECT_EQ(1, dialog.iResult);
+    EXPECT_TRUE(disabledAtOnce);
+    EXPECT_TRUE(stopAgain);
+}
+
+TEST_F(ProgressDialogTest, ErrorIsAnAlertOverTheWindow)
+{
+    LModalAnswerer answerer;
+    FunctionJob job;
+    job.body = [](LProcessInterface& p) {
+        p.SetError("Disk full.");
+        return 2;
+    };
+    FunctionDialog dialog("Copying", job);
+    dialog.Open(nil);
+    EXPECT_EQ(2, dialog.iResult);
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("alert", answerer.log[0].kind);
+    EXPECT_EQ("Copying", answerer.log[0].caption);
+    EXPECT_EQ("Disk full.", answerer.log[0].text);
+    EXPECT_EQ(std::vector<std::string>({"Continue"}), answerer.log[0].buttons);
+}
+
+TEST_F(ProgressDialogTest, OpenWithoutOwnerAttachesToTheModalDialog)
+{
+    GuiTestDialog dialog;
+    NSWindow* parentSeen = (NSWindow*)1;
+    NSWindow* parentAlone = (NSWindow*)1;
+    dialog.onReady = [&](GuiTestDialog& d) {
+        FunctionJob job;
+        FunctionDialog* self = nullptr;
+        job.body = [&](LProcessInterface&) {
+            parentSeen = [self->cocoaWindow parentWindow];
+            return 0;
+        };
+        FunctionDialog progress("Inside", job);
+        self = &progress;
+        progress.Open(nil);
+        d.Close(kCmdOk);
+    };
+    LDialog::OpenGenData data("Owner", kTestLoginWidth, kTestLoginHeight, DlgGendlgTESTLOGIN, false);
+    EXPECT_TRUE(dialog.Open(nil, data));
+    EXPECT_EQ(dialog.cocoaWindow ? dialog.cocoaWindow : parentSeen, parentSeen);
+    EXPECT_NE(nullptr, parentSeen);
+
+    FunctionJob alone;
+    FunctionDialog* self = nullptr;
+    alone.body = [&](LProcessInterface&) {
+        parentAlone = [self->cocoaWindow parentWindow];
+        return 0;
+    };
+    FunctionDialog progress("Alone", alone);
     self = &progress;
     progress.Open(nil);
-    d.Close(kCmdOk);
-  };
-  LDialog::OpenGenData data("Owner", kTestLoginWidth, kTestLoginHeight, DlgGendlgTESTLOGIN, false);
-  EXPECT_TRUE(dialog.Open(nil, data));
-  EXPECT_EQ(dialog.cocoaWindow ? dialog.cocoaWindow : parentSeen, parentSeen);
-  EXPECT_NE(nullptr, parentSeen);
-
-  FunctionJob alone;
-  FunctionDialog* self = nullptr;
-  alone.body = [&](LProcessInterface&) {
-    parentAlone = [self->cocoaWindow parentWindow];
-    return 0;
-  };
-  FunctionDialog progress("Alone", alone);
-  self = &progress;
-  progress.Open(nil);
-  EXPECT_EQ(nullptr, parentAlone);
-  EXPECT_EQ(nullptr, progress.pOwnerWindow);
+    EXPECT_EQ(nullptr, parentAlone);
+    EXPECT_EQ(nullptr, progress.pOwnerWindow);
 }
 
 // The FTP connect job in the window, against servers.
@@ -245,84 +256,88 @@ class FtpJobDialogTest : public ProgressDialogTest {};
 
 // Notes the first stop the job sees and whether Cancel was greyed by then.
 struct WatchedConnect : LProcessDialogSecureFtpConnect {
-  using LProcessDialogSecureFtpConnect::LProcessDialogSecureFtpConnect;
-  bool IsToStop() override {
-    bool stop = LProcessDialogSecureFtpConnect::IsToStop();
-    if (stop && !sawStop) {
-      sawStop = true;
-      cancelGreyedAtStop = !ControlEnabled(*this, kCmdCancel);
-    } else if (sawStop) {
-      stopAgain = stopAgain && stop;
+    using LProcessDialogSecureFtpConnect::LProcessDialogSecureFtpConnect;
+    bool IsToStop() override
+    {
+        bool stop = LProcessDialogSecureFtpConnect::IsToStop();
+        if (stop && !sawStop) {
+            sawStop = true;
+            cancelGreyedAtStop = !ControlEnabled(*this, kCmdCancel);
+        } else if (sawStop) {
+            stopAgain = stopAgain && stop;
+        }
+        return stop;
     }
-    return stop;
-  }
-  bool sawStop = false, cancelGreyedAtStop = false, stopAgain = true;
+    bool sawStop = false, cancelGreyedAtStop = false, stopAgain = true;
 };
 
-TEST_F(FtpJobDialogTest, CancelWhileThePeerHoldsBackItsPassReply) {
-  FtpScriptPeer peer({Answer("USER *", "331 Password please\r\n"),
-                      {"PASS *", {{Pause(4000), Reply("230 Late\r\n")}}}});
-  std::string address = peer.Address();
+TEST_F(FtpJobDialogTest, CancelWhileThePeerHoldsBackItsPassReply)
+{
+    FtpScriptPeer peer({Answer("USER *", "331 Password please\r\n"),
+                        {"PASS *", {{Pause(4000), Reply("230 Late\r\n")}}}});
+    std::string address = peer.Address();
 
-  LFileTransferProtocol protocol;
-  LProcessSecureFtpConnect record;
-  record.protocol = &protocol;
-  record.server = address.c_str();
-  record.user = "tester";
-  record.password = "secret";
-  WatchedConnect dialog("Connecting", record);
-  pid_t click = -1;
-  uint64_t clicked = 0, start = 0;
-  // Click Cancel once the peer has the PASS command and the window has settled where the
-  // window manager put it.
-  std::function<void()> poll = [&] {
-    bool sawPass = false;
-    for (const std::string& line : peer.Commands()) sawPass = sawPass || line.rfind("PASS", 0) == 0;
-    if (dialog.IsWindowValid() && sawPass && click < 0 &&
-        LPlatformMonotonicMilliseconds() - start > 700) {
-      // The real button, pressed from the run loop: an xdotool click at this point has ended
-      // the test's X connection (not diagnosed yet; see CancelClickedStopsTheJob for xdotool).
-      [(NSButton*)dialog.GetControlHandle(kCmdCancel) performClick:nil];
-      click = 0;
-      clicked = LPlatformMonotonicMilliseconds();
-      return;
-    }
-    if (dialog.IsWindowValid() || click < 0) {
-      LPlatformMainQueueAfter(50, ^{ poll(); });
-    }
-  };
-  LPlatformMainQueueAfter(50, ^{ poll(); });
-  start = LPlatformMonotonicMilliseconds();
-  dialog.Open(nil);
-  uint64_t end = LPlatformMonotonicMilliseconds();
-  printf("click to return: %llu ms\n", (unsigned long long)(clicked ? end - clicked : 0));
-  EXPECT_EQ(1, dialog.iResult);
-  EXPECT_TRUE(dialog.sawStop);
-  EXPECT_TRUE(dialog.cancelGreyedAtStop);
-  EXPECT_TRUE(dialog.stopAgain);
-  EXPECT_TRUE(dialog.IsToStop());
+    LFileTransferProtocol protocol;
+    LProcessSecureFtpConnect record;
+    record.protocol = &protocol;
+    record.server = address.c_str();
+    record.user = "tester";
+    record.password = "secret";
+    WatchedConnect dialog("Connecting", record);
+    pid_t click = -1;
+    uint64_t clicked = 0, start = 0;
+    // Click Cancel once the peer has the PASS command and the window has settled where the
+    // window manager put it.
+    std::function<void()> poll = [&] {
+        bool sawPass = false;
+        for (const std::string& line : peer.Commands())
+            sawPass = sawPass || line.rfind("PASS", 0) == 0;
+        if (dialog.IsWindowValid() && sawPass && click < 0 &&
+            LPlatformMonotonicMilliseconds() - start > 700) {
+            // The real button, pressed from the run loop: an xdotool click at this point has ended
+            // the test's X connection (not diagnosed yet; see CancelClickedStopsTheJob for xdotool).
+            [(NSButton*)dialog.GetControlHandle(kCmdCancel) performClick:nil];
+            click = 0;
+            clicked = LPlatformMonotonicMilliseconds();
+            return;
+        }
+        if (dialog.IsWindowValid() || click < 0) {
+            LPlatformMainQueueAfter(50, ^{ poll(); });
+        }
+    };
+    LPlatformMainQueueAfter(50, ^{ poll(); });
+    start = LPlatformMonotonicMilliseconds();
+    dialog.Open(nil);
+    uint64_t end = LPlatformMonotonicMilliseconds();
+    printf("click to return: %llu ms\n", (unsigned long long)(clicked ? end - clicked : 0));
+    EXPECT_EQ(1, dialog.iResult);
+    EXPECT_TRUE(dialog.sawStop);
+    EXPECT_TRUE(dialog.cancelGreyedAtStop);
+    EXPECT_TRUE(dialog.stopAgain);
+    EXPECT_TRUE(dialog.IsToStop());
 }
 
-TEST_F(FtpJobDialogTest, WrongPasswordIsReportedAndFails) {
-  FtpTestServer server;
-  FtpTestServer::Options options;
-  options.kind = FtpTestServer::Kind::Pyftpdlib;
-  std::string error;
-  ASSERT_TRUE(server.Start(options, &error)) << error;
-  std::string address = server.Host() + ":" + std::to_string(server.Port());
-  LFileTransferProtocol protocol;
-  LProcessSecureFtpConnect record;
-  record.protocol = &protocol;
-  record.server = address.c_str();
-  record.user = server.User().c_str();
-  record.password = "not-the-password";
-  LModalAnswerer answerer;
-  LProcessDialogSecureFtpConnect dialog("Connecting", record);
-  dialog.Open(nil);
-  EXPECT_EQ(2, dialog.iResult);
-  ASSERT_EQ(1u, answerer.log.size());
-  EXPECT_EQ("Unable to log onto server.", answerer.log[0].text);
-  EXPECT_EQ("Connecting", answerer.log[0].caption);
+TEST_F(FtpJobDialogTest, WrongPasswordIsReportedAndFails)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    std::string address = server.Host() + ":" + std::to_string(server.Port());
+    LFileTransferProtocol protocol;
+    LProcessSecureFtpConnect record;
+    record.protocol = &protocol;
+    record.server = address.c_str();
+    record.user = server.User().c_str();
+    record.password = "not-the-password";
+    LModalAnswerer answerer;
+    LProcessDialogSecureFtpConnect dialog("Connecting", record);
+    dialog.Open(nil);
+    EXPECT_EQ(2, dialog.iResult);
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("Unable to log onto server.", answerer.log[0].text);
+    EXPECT_EQ("Connecting", answerer.log[0].caption);
 }
 
 }  // namespace

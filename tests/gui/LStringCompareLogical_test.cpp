@@ -9,10 +9,10 @@ namespace {
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 struct Case {
-  const char* a;
-  const char* b;
-  int logical;   // LStringCompareLogical's sign
-  int caseless;  // LStringCompareCaselessNumeric's sign
+    const char* a;
+    const char* b;
+    int logical;   // LStringCompareLogical's sign
+    int caseless;  // LStringCompareCaselessNumeric's sign
 };
 
 const Case kCases[] = {
@@ -36,21 +36,23 @@ const Case kCases[] = {
     {"a_1", "a-1", 1, 1},
 };
 
-TEST(StringCompareLogical, TableOfPairsInBothComparersAndBothDirections) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.a) + " | " + c.b);
-    EXPECT_EQ(c.logical, Sign(LStringCompareLogical(c.a, c.b)));
-    EXPECT_EQ(-c.logical, Sign(LStringCompareLogical(c.b, c.a)));
-    EXPECT_EQ(c.caseless, Sign(LStringCompareCaselessNumeric(c.a, c.b)));
-    EXPECT_EQ(-c.caseless, Sign(LStringCompareCaselessNumeric(c.b, c.a)));
-  }
+TEST(StringCompareLogical, TableOfPairsInBothComparersAndBothDirections)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        EXPECT_EQ(c.logical, Sign(LStringCompareLogical(c.a, c.b)));
+        EXPECT_EQ(-c.logical, Sign(LStringCompareLogical(c.b, c.a)));
+        EXPECT_EQ(c.caseless, Sign(LStringCompareCaselessNumeric(c.a, c.b)));
+        EXPECT_EQ(-c.caseless, Sign(LStringCompareCaselessNumeric(c.b, c.a)));
+    }
 }
 
-TEST(StringCompareLogical, NullCountsAsEmpty) {
-  EXPECT_EQ(0, LStringCompareLogical(nullptr, ""));
-  EXPECT_GT(LStringCompareLogical("a", nullptr), 0);
-  EXPECT_EQ(0, LStringCompareCaselessNumeric(nullptr, nullptr));
-  EXPECT_LT(LStringCompareCaselessNumeric(nullptr, "0"), 0);
+TEST(StringCompareLogical, NullCountsAsEmpty)
+{
+    EXPECT_EQ(0, LStringCompareLogical(nullptr, ""));
+    EXPECT_GT(LStringCompareLogical("a", nullptr), 0);
+    EXPECT_EQ(0, LStringCompareCaselessNumeric(nullptr, nullptr));
+    EXPECT_LT(LStringCompareCaselessNumeric(nullptr, "0"), 0);
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 namespace {
 
 struct Node {
-    enum Kind { File, Folder, Link } kind = Folder;
-    std::string target;       // Link: absolute path of what it points to
-    bool typeListed = true;   // the listing gives the type (MLSD type fact, LIST mode letter)
+    enum Kind { File,
+                Folder,
+                Link } kind = Folder;
+    std::string target;      // Link: absolute path of what it points to
+    bool typeListed = true;  // the listing gives the type (MLSD type fact, LIST mode letter)
     std::map<std::string, std::unique_ptr<Node>> children;
 };
 
@@ -95,8 +97,8 @@ public:
     {
         ops.push_back(std::string("ISDIR ") + name);
         Node* n = Child(name);
-        result = !n || unknownAnswers ? kLFTPIsDirectoryUnknown
-                 : n->kind == Node::Link ? kLFTPIsDirectoryLink
+        result = !n || unknownAnswers      ? kLFTPIsDirectoryUnknown
+                 : n->kind == Node::Link   ? kLFTPIsDirectoryLink
                  : n->kind == Node::Folder ? kLFTPIsDirectoryFolder
                                            : kLFTPIsDirectoryFile;
         return result == kLFTPIsDirectoryUnknown ? 2 : 0;
@@ -199,10 +201,22 @@ TEST(LFTPDeleteTreeTest, DeletesDeepestFirstDeletesLinksAndEndsWhereItStarted)
     EXPECT_TRUE(site.Exists("outside/keep.txt"));
     EXPECT_EQ("/work", site.Cwd());
     std::vector<std::string> expected = {
-        "CWD t",        "LIST /work/t",   "DELE a.txt",   "CWD sub",          "LIST /work/t/sub",
-        "DELE b.txt",   "CWD deeper",     "LIST /work/t/sub/deeper",         "DELE c.txt",
-        "CWD /work/t/sub", "RMD deeper",  "CWD /work/t",  "RMD sub",          "DELE zlink",
-        "CWD /work",    "RMD t",
+        "CWD t",
+        "LIST /work/t",
+        "DELE a.txt",
+        "CWD sub",
+        "LIST /work/t/sub",
+        "DELE b.txt",
+        "CWD deeper",
+        "LIST /work/t/sub/deeper",
+        "DELE c.txt",
+        "CWD /work/t/sub",
+        "RMD deeper",
+        "CWD /work/t",
+        "RMD sub",
+        "DELE zlink",
+        "CWD /work",
+        "RMD t",
     };
     EXPECT_EQ(expected, site.ops);
     ASSERT_FALSE(job.progress.empty());
@@ -250,7 +264,7 @@ TEST(LFTPDeleteTreeTest, FirstRefusedDeleteEndsTheWalkAndIsReported)
     EXPECT_EQ("550 Permission denied", job.error);
     EXPECT_TRUE(site.Exists("work/t/sub/deeper/c.txt"));  // nothing after the failure
     EXPECT_TRUE(site.Exists("work/t/zlink"));
-    EXPECT_FALSE(site.Exists("work/t/a.txt"));           // what came before is done
+    EXPECT_FALSE(site.Exists("work/t/a.txt"));  // what came before is done
     EXPECT_EQ("/work", site.Cwd());
     EXPECT_EQ("CWD /work", site.ops.back());
 }

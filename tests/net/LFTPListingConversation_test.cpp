@@ -218,14 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"refused_425", {PeerStall()}, "425 Can't open data connection.\r\n", "425 Can't open"},
         FailureCase{"refused_450", {PeerStall()}, "450 Try again later\r\n", "450 Try again later"},
         FailureCase{"missing_folder_550", {PeerStall()}, "550 Directory not found.\r\n", "550 Directory not found."},
-        FailureCase{"final_451_after_lines", {PeerSend(kUnixLines), PeerClose()},
-                    "150 Here\r\n451 Local error in processing\r\n", "451 Local error"},
-        FailureCase{"final_426_after_lines", {PeerSend(kUnixLines), PeerClose()},
-                    "150 Here\r\n426 Connection closed; transfer aborted\r\n", "426 Connection closed"},
-        FailureCase{"data_reset_mid_listing", {PeerSend(kUnixLines), PeerPause(100), PeerReset()},
-                    "150 Here\r\n|sleep:0.5|226 Done\r\n", "broke off"},
-        FailureCase{"control_lost_after_150", {PeerSend(kUnixLines), PeerClose()}, "150 Here\r\n|close|",
-                    "connection was lost"}),
+        FailureCase{"final_451_after_lines", {PeerSend(kUnixLines), PeerClose()}, "150 Here\r\n451 Local error in processing\r\n", "451 Local error"},
+        FailureCase{"final_426_after_lines", {PeerSend(kUnixLines), PeerClose()}, "150 Here\r\n426 Connection closed; transfer aborted\r\n", "426 Connection closed"},
+        FailureCase{"data_reset_mid_listing", {PeerSend(kUnixLines), PeerPause(100), PeerReset()}, "150 Here\r\n|sleep:0.5|226 Done\r\n", "broke off"},
+        FailureCase{"control_lost_after_150", {PeerSend(kUnixLines), PeerClose()}, "150 Here\r\n|close|", "connection was lost"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
 
 TEST(LFTPListingConversation, EmptyFolderRefusedWith550NoFilesIsAnEmptyListing)
@@ -526,10 +522,14 @@ TEST(LFTPFileFactsConversation, UTCValues)
         bool ok;
         int64_t t;
     } rows[] = {
-        {"20240630120000", true, 1719748800}, {"20240115120000.5", true, 1705320000},
-        {"20240229000000", true, 1709164800}, {"20230229000000", false, 0},
-        {"2024063012000", false, 0},          {"20241330120000", false, 0},
-        {"20240630250000", false, 0},         {"20240630120000x", false, 0},
+        {"20240630120000", true, 1719748800},
+        {"20240115120000.5", true, 1705320000},
+        {"20240229000000", true, 1709164800},
+        {"20230229000000", false, 0},
+        {"2024063012000", false, 0},
+        {"20241330120000", false, 0},
+        {"20240630250000", false, 0},
+        {"20240630120000x", false, 0},
         {"2024-06-30 12:00", false, 0},
     };
     for (const auto& r : rows) {
@@ -546,8 +546,7 @@ TEST(LFTPFileFactsConversation, ParentAndBaseName)
         const char* path;
         const char* parent;
         const char* base;
-    } rows[] = {{"a.txt", "", "a.txt"}, {"/a.txt", "/", "a.txt"}, {"dir/sub/a.txt", "dir/sub", "a.txt"},
-                {"dir\\a.txt", "dir", "a.txt"}, {"dir/", "dir", ""}};
+    } rows[] = {{"a.txt", "", "a.txt"}, {"/a.txt", "/", "a.txt"}, {"dir/sub/a.txt", "dir/sub", "a.txt"}, {"dir\\a.txt", "dir", "a.txt"}, {"dir/", "dir", ""}};
     for (const auto& r : rows) {
         char parent[260], base[260];
         ASSERT_TRUE(LFTPSplitRemotePath(r.path, parent, base));

@@ -111,7 +111,7 @@ TEST(LFTPMLSDFactsTest, ModeFact)
     const Row rows[] = {
         {"type=file;unix.mode=0644;size=1; name", true, "0644"},
         {"unix.mode=0755; name", true, "0755"},
-        {"type=file;unix.mode=0600", true, "0600"},   // a line of facts only
+        {"type=file;unix.mode=0600", true, "0600"},  // a line of facts only
         {"type=file;unix.mode=0600\r\n", true, "0600"},
         {"type=file;size=1; mode=0777 in the name", false, ""},  // names are never searched
         {"type=file;unix.mode=; name", false, ""},

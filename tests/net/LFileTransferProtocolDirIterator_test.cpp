@@ -235,12 +235,17 @@ TEST(DirIteratorTest, EmptyFolderReplies)
         const char* text;
         bool empty;
     } rows[] = {
-        {550, "No files found.", true},      {450, "No files found", true},
-        {550, "File not found", false},      {550, "Directory is empty", true},
-        {550, "Directory not found", false}, {550, "The system cannot find the file specified.", false},
+        {550, "No files found.", true},
+        {450, "No files found", true},
+        {550, "File not found", false},
+        {550, "Directory is empty", true},
+        {550, "Directory not found", false},
+        {550, "The system cannot find the file specified.", false},
         {450, "No files in this folder", true},
-        {550, "Permission denied.", false},  {450, "Internal error", false},
-        {425, "No files found", false},      {226, "No files found", false},
+        {550, "Permission denied.", false},
+        {450, "Internal error", false},
+        {425, "No files found", false},
+        {226, "No files found", false},
         {550, "Failed to open directory.", false},
     };
     for (const auto& r : rows)

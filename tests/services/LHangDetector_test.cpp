@@ -153,9 +153,9 @@ TEST_F(LHangDetectorTest, AnswersToTheTwoQuestions)
         size_t alerts;
         bool page;
     } cases[] = {
-        {{false}, 1, false},       // "Something Else"
-        {{true, false}, 2, false}, // "It Crashed", then "No"
-        {{true, true}, 2, true},   // "It Crashed", then "Report Bug"
+        {{false}, 1, false},        // "Something Else"
+        {{true, false}, 2, false},  // "It Crashed", then "No"
+        {{true, true}, 2, true},    // "It Crashed", then "Report Bug"
     };
     for (const Case& c : cases) {
         ASSERT_EQ(LHangDetector::kWatching, InChild(true));

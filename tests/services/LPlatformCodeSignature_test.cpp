@@ -33,7 +33,8 @@ public:
         RunTestTool({"/bin/rm", "-rf", running, candidate});
         ASSERT_TRUE(MakeTestBundle(running, {"Contents/MacOS/Running=binary"}));
         ASSERT_TRUE(SignTestBundle(running, ours));
-        ASSERT_TRUE(MakeTestBundle(candidate, {"Contents/MacOS/Candidate=\x7f" "ELF code",
+        ASSERT_TRUE(MakeTestBundle(candidate, {"Contents/MacOS/Candidate=\x7f"
+                                               "ELF code",
                                                "Contents/Resources/icon.png=PNG", "Contents/Resources/empty/",
                                                "Contents/Current->MacOS/Candidate",
                                                "Contents/Resources/up->../MacOS"}));
@@ -129,7 +130,7 @@ TEST_F(CodeSignatureTest, DamagedManifestIsRefused)
     const char* manifests[] = {
         "",
         "ravelin-code-resources 2\n",
-        "ravelin-code-resources 1\ndir\t755\t-\tContents",                     // no final newline
+        "ravelin-code-resources 1\ndir\t755\t-\tContents",                           // no final newline
         "ravelin-code-resources 1\ndir\t755\t-\tContents\ndir\t755\t-\tContents\n",  // twice
         "ravelin-code-resources 1\ndir\t755\t-\t../Contents\n",
         "ravelin-code-resources 1\ndir\t75x\t-\tContents\n",

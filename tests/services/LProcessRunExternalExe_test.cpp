@@ -204,7 +204,8 @@ TEST(LProcessRunExternalExeTest, ApplicationWaitedForEndsWithZeroWhenItQuits)
     EXPECT_EQ(0, RunAndActWhileWaiting(job, bundle, bundle + " 30", [&](pid_t pid) {
                   app = pid;
                   if (pid > 0) kill(pid, SIGTERM);
-              })) << job.error;
+              }))
+        << job.error;
     EXPECT_GT(app, 0);
     const std::vector<std::string> status = {"0 Launching Quits", "0 Waiting for Quits.app",
                                              "1 Ravelin FTP will resume when Quits.app has exited."};

@@ -58,7 +58,7 @@ public:
     std::string error;
     std::vector<std::string> status;     // read by the job's thread only
     std::atomic<size_t> statusCount{0};  // for other threads
-    std::atomic<int> waitsEntered{0};     // waits begun so far
+    std::atomic<int> waitsEntered{0};    // waits begun so far
 
     void RequestStop() { stopSignal.Signal(); }
     bool IsToStop() override { return stopSignal.IsSignalled(); }

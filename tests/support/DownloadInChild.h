@@ -8,19 +8,19 @@
 #include <string>
 
 class DownloadInChild {
- public:
-  DownloadInChild() = default;
-  ~DownloadInChild();
-  DownloadInChild(const DownloadInChild&) = delete;
-  DownloadInChild& operator=(const DownloadInChild&) = delete;
+public:
+    DownloadInChild() = default;
+    ~DownloadInChild();
+    DownloadInChild(const DownloadInChild&) = delete;
+    DownloadInChild& operator=(const DownloadInChild&) = delete;
 
-  // Returns once the child's temporary file is created, locked and written; false when it failed.
-  bool Start(const std::string& path);
-  void Kill();
-  const std::string& TempName() const { return temp_; }  // in the path's folder
+    // Returns once the child's temporary file is created, locked and written; false when it failed.
+    bool Start(const std::string& path);
+    void Kill();
+    const std::string& TempName() const { return temp_; }  // in the path's folder
 
- private:
-  pid_t pid_ = -1;
-  int go_ = -1;  // closing it lets the child end
-  std::string temp_;
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;  // closing it lets the child end
+    std::string temp_;
 };

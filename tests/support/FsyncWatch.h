@@ -6,14 +6,14 @@
 #include <string>
 
 class FsyncWatch {
- public:
-  explicit FsyncWatch(const std::string& path);  // the path whose final file matters
-  ~FsyncWatch();
-  FsyncWatch(const FsyncWatch&) = delete;
-  FsyncWatch& operator=(const FsyncWatch&) = delete;
+public:
+    explicit FsyncWatch(const std::string& path);  // the path whose final file matters
+    ~FsyncWatch();
+    FsyncWatch(const FsyncWatch&) = delete;
+    FsyncWatch& operator=(const FsyncWatch&) = delete;
 
-  // The file now at the path was synced while it was not yet there (before a rename put it there).
-  bool SyncedBeforeItWasInPlace() const;
-  // The file now at the path was synced at all.
-  bool Synced() const;
+    // The file now at the path was synced while it was not yet there (before a rename put it there).
+    bool SyncedBeforeItWasInPlace() const;
+    // The file now at the path was synced at all.
+    bool Synced() const;
 };

@@ -9,45 +9,50 @@
 #include <sys/types.h>
 
 class FtpTestServer {
- public:
-  enum class Kind { Vsftpd, Proftpd, PureFtpd, Pyftpdlib };
-  enum class Tls { None, Explicit, Implicit };
+public:
+    enum class Kind { Vsftpd,
+                      Proftpd,
+                      PureFtpd,
+                      Pyftpdlib };
+    enum class Tls { None,
+                     Explicit,
+                     Implicit };
 
-  struct Options {
-    Kind kind = Kind::Pyftpdlib;
-    Tls tls = Tls::None;
-    // Server certificate: "good" (127.0.0.1 from the test CA), "expired", "wrongname",
-    // "untrusted" (from a CA outside ca file).
-    std::string certificate = "good";
-  };
+    struct Options {
+        Kind kind = Kind::Pyftpdlib;
+        Tls tls = Tls::None;
+        // Server certificate: "good" (127.0.0.1 from the test CA), "expired", "wrongname",
+        // "untrusted" (from a CA outside ca file).
+        std::string certificate = "good";
+    };
 
-  FtpTestServer() = default;
-  ~FtpTestServer();
-  FtpTestServer(const FtpTestServer&) = delete;
-  FtpTestServer& operator=(const FtpTestServer&) = delete;
+    FtpTestServer() = default;
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer&) = delete;
+    FtpTestServer& operator=(const FtpTestServer&) = delete;
 
-  // False with *error set when the server could not be started (nothing is left running).
-  bool Start(const Options& options, std::string* error);
-  void Stop();
-  bool Running() const { return helper_.Running(); }
+    // False with *error set when the server could not be started (nothing is left running).
+    bool Start(const Options& options, std::string* error);
+    void Stop();
+    bool Running() const { return helper_.Running(); }
 
-  const std::string& Host() const { return host_; }
-  unsigned short Port() const { return port_; }
-  const std::string& User() const { return user_; }
-  const std::string& Password() const { return password_; }
-  const std::string& CaFile() const { return ca_; }        // the test CA that signed "good"
-  const std::string& Root() const { return root_; }        // the server's file tree
-  const std::string& UploadFolder() const { return upload_; }  // writable, relative to Root()
-  const std::string& LogFile() const { return log_; }
+    const std::string& Host() const { return host_; }
+    unsigned short Port() const { return port_; }
+    const std::string& User() const { return user_; }
+    const std::string& Password() const { return password_; }
+    const std::string& CaFile() const { return ca_; }            // the test CA that signed "good"
+    const std::string& Root() const { return root_; }            // the server's file tree
+    const std::string& UploadFolder() const { return upload_; }  // writable, relative to Root()
+    const std::string& LogFile() const { return log_; }
 
-  static const char* KindName(Kind kind);
-  static const char* TlsName(Tls tls);
-  // The helper script and the Python that runs it.
-  static std::string HelperPath();
-  static std::string Python();
+    static const char* KindName(Kind kind);
+    static const char* TlsName(Tls tls);
+    // The helper script and the Python that runs it.
+    static std::string HelperPath();
+    static std::string Python();
 
- private:
-  TestHelperProcess helper_;
-  std::string host_, user_, password_, ca_, root_, upload_, log_;
-  unsigned short port_ = 0;
+private:
+    TestHelperProcess helper_;
+    std::string host_, user_, password_, ca_, root_, upload_, log_;
+    unsigned short port_ = 0;
 };

@@ -14,68 +14,76 @@
 #include "LPlatformMainQueue.h"
 
 // Takes and sends events in mode for about ms milliseconds.
-inline void GuiPumpEvents(unsigned ms, NSString* mode = NSDefaultRunLoopMode) {
-  uint64_t due = LPlatformMonotonicMilliseconds() + ms;
-  do {
-    @autoreleasepool {
-      NSEvent* e = [NSApp nextEventMatchingMask:NSAnyEventMask
-                                      untilDate:[NSDate dateWithTimeIntervalSinceNow:0.01]
-                                         inMode:mode
-                                        dequeue:YES];
-      if (e) [NSApp sendEvent:e];
-    }
-  } while (LPlatformMonotonicMilliseconds() < due);
+inline void GuiPumpEvents(unsigned ms, NSString* mode = NSDefaultRunLoopMode)
+{
+    uint64_t due = LPlatformMonotonicMilliseconds() + ms;
+    do {
+        @autoreleasepool {
+            NSEvent* e = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                            untilDate:[NSDate dateWithTimeIntervalSinceNow:0.01]
+                                               inMode:mode
+                                              dequeue:YES];
+            if (e) [NSApp sendEvent:e];
+        }
+    } while (LPlatformMonotonicMilliseconds() < due);
 }
 
 // Pumps until done() or ms milliseconds; returns done().
-inline bool GuiPumpUntil(const std::function<bool()>& done, unsigned ms, NSString* mode = NSDefaultRunLoopMode) {
-  uint64_t due = LPlatformMonotonicMilliseconds() + ms;
-  while (!done() && LPlatformMonotonicMilliseconds() < due) GuiPumpEvents(10, mode);
-  return done();
+inline bool GuiPumpUntil(const std::function<bool()>& done, unsigned ms, NSString* mode = NSDefaultRunLoopMode)
+{
+    uint64_t due = LPlatformMonotonicMilliseconds() + ms;
+    while (!done() && LPlatformMonotonicMilliseconds() < due)
+        GuiPumpEvents(10, mode);
+    return done();
 }
 
 // Pumps until pid ended (at most ms); its exit status, -1 on time-out (killed) or failure.
-inline int GuiWaitProcessPumping(pid_t pid, unsigned ms = 20000) {
-  if (pid <= 0) return -1;
-  int status = -1;
-  bool ended = false;
-  GuiPumpUntil([&] { return ended || (ended = GuiPollProcess(pid, status)); }, ms);
-  if (!ended) return GuiWaitProcess(pid, 0);
-  return status;
+inline int GuiWaitProcessPumping(pid_t pid, unsigned ms = 20000)
+{
+    if (pid <= 0) return -1;
+    int status = -1;
+    bool ended = false;
+    GuiPumpUntil([&] { return ended || (ended = GuiPollProcess(pid, status)); }, ms);
+    if (!ended) return GuiWaitProcess(pid, 0);
+    return status;
 }
 
 // The centre of a view in X screen coordinates (origin at the top left of the screen).
-inline NSPoint GuiScreenCentre(NSView* view) {
-  NSRect r = [[view window] convertRectToScreen:[view convertRect:[view bounds] toView:nil]];
-  NSRect screen = [[NSScreen mainScreen] frame];
-  return NSMakePoint(NSMidX(r), screen.size.height - NSMidY(r));
+inline NSPoint GuiScreenCentre(NSView* view)
+{
+    NSRect r = [[view window] convertRectToScreen:[view convertRect:[view bounds] toView:nil]];
+    NSRect screen = [[NSScreen mainScreen] frame];
+    return NSMakePoint(NSMidX(r), screen.size.height - NSMidY(r));
 }
 
 // A real click at the view's centre; true when xdotool ran. Events are pumped meanwhile.
-inline bool GuiClickView(NSView* view, int button = 1) {
-  NSPoint p = GuiScreenCentre(view);
-  return GuiWaitProcessPumping(GuiStartClick((int)p.x, (int)p.y, button)) == 0;
+inline bool GuiClickView(NSView* view, int button = 1)
+{
+    NSPoint p = GuiScreenCentre(view);
+    return GuiWaitProcessPumping(GuiStartClick((int)p.x, (int)p.y, button)) == 0;
 }
 
 // Pumps until window is the key window and holds the X keyboard focus, so that keys typed
 // with xdotool reach it (the window manager may hand the focus over late); at most ms.
-inline bool GuiWaitKeyFocus(NSWindow* window, unsigned ms = 10000) {
-  return GuiPumpUntil(
-      [&] { return [window isKeyWindow] && GuiXInputFocus() == (unsigned long)(uintptr_t)[window windowRef]; }, ms);
+inline bool GuiWaitKeyFocus(NSWindow* window, unsigned ms = 10000)
+{
+    return GuiPumpUntil(
+        [&] { return [window isKeyWindow] && GuiXInputFocus() == (unsigned long)(uintptr_t)[window windowRef]; }, ms);
 }
 
 // Which window holds the X keyboard focus, for a failure message.
-inline std::string GuiDescribeXFocus() {
-  unsigned long focus = GuiXInputFocus();
-  char text[64];
-  snprintf(text, sizeof text, "X focus 0x%lx", focus);
-  std::string out = text;
-  for (NSWindow* w in [NSApp windows]) {
-    if ([w windowNumber] == 0 || (unsigned long)(uintptr_t)[w windowRef] != focus) continue;
-    out += std::string(": ") + [NSStringFromClass([w class]) UTF8String] + " \"" + [[w title] UTF8String] + "\"" +
-           ([w isVisible] ? " visible" : " hidden");
-  }
-  return out;
+inline std::string GuiDescribeXFocus()
+{
+    unsigned long focus = GuiXInputFocus();
+    char text[64];
+    snprintf(text, sizeof text, "X focus 0x%lx", focus);
+    std::string out = text;
+    for (NSWindow* w in [NSApp windows]) {
+        if ([w windowNumber] == 0 || (unsigned long)(uintptr_t)[w windowRef] != focus) continue;
+        out += std::string(": ") + [NSStringFromClass([w class]) UTF8String] + " \"" + [[w title] UTF8String] + "\"" +
+               ([w isVisible] ? " visible" : " hidden");
+    }
+    return out;
 }
 
 // A real key press to the focused window; true when xdotool ran.

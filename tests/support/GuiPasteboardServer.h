@@ -8,20 +8,20 @@
 #include <string>
 
 class GuiPasteboardServer {
- public:
-  GuiPasteboardServer() = default;
-  ~GuiPasteboardServer() { Stop(); }
-  GuiPasteboardServer(const GuiPasteboardServer&) = delete;
-  GuiPasteboardServer& operator=(const GuiPasteboardServer&) = delete;
+public:
+    GuiPasteboardServer() = default;
+    ~GuiPasteboardServer() { Stop(); }
+    GuiPasteboardServer(const GuiPasteboardServer&) = delete;
+    GuiPasteboardServer& operator=(const GuiPasteboardServer&) = delete;
 
-  // Starts gpbs and waits until it has registered its name; false with *error otherwise (another
-  // server of this user already running, for one).
-  bool Start(std::string* error);
-  // Ends the server and waits for it.
-  void Stop();
+    // Starts gpbs and waits until it has registered its name; false with *error otherwise (another
+    // server of this user already running, for one).
+    bool Start(std::string* error);
+    // Ends the server and waits for it.
+    void Stop();
 
- private:
-  pid_t pid_ = -1;
+private:
+    pid_t pid_ = -1;
 };
 
 // Runs a shell snippet by argument vector ("$1", "$2" ... are args); its exit status, -1 on

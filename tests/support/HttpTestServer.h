@@ -10,35 +10,35 @@
 #include <sys/types.h>
 
 class HttpTestServer {
- public:
-  HttpTestServer() = default;
-  ~HttpTestServer();
-  HttpTestServer(const HttpTestServer&) = delete;
-  HttpTestServer& operator=(const HttpTestServer&) = delete;
+public:
+    HttpTestServer() = default;
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
 
-  // certDir: TestCertificates::dir; fixtures: a folder served at its paths ("" for none). False
-  // with *error set when it could not start.
-  bool Start(const std::string& certDir, std::string* error, const std::string& fixtures = "");
-  void Stop();
+    // certDir: TestCertificates::dir; fixtures: a folder served at its paths ("" for none). False
+    // with *error set when it could not start.
+    bool Start(const std::string& certDir, std::string* error, const std::string& fixtures = "");
+    void Stop();
 
-  unsigned short PlainPort() const { return plain_; }
-  unsigned short TlsPort() const { return tls_; }
-  unsigned short UntrustedPort() const { return untrusted_; }
-  // "http://127.0.0.1:PORT" + path, "https://127.0.0.1:PORT" + path.
-  std::string Http(const std::string& path) const;
-  std::string Https(const std::string& path) const;
-  std::string HttpsUntrusted(const std::string& path) const;
+    unsigned short PlainPort() const { return plain_; }
+    unsigned short TlsPort() const { return tls_; }
+    unsigned short UntrustedPort() const { return untrusted_; }
+    // "http://127.0.0.1:PORT" + path, "https://127.0.0.1:PORT" + path.
+    std::string Http(const std::string& path) const;
+    std::string Https(const std::string& path) const;
+    std::string HttpsUntrusted(const std::string& path) const;
 
-  // One server for the whole test program, started at the first call with the test certificates
-  // (SSL_CERT_FILE then names the test CA) and stopped at exit; null when it could not start.
-  static HttpTestServer* Shared();
+    // One server for the whole test program, started at the first call with the test certificates
+    // (SSL_CERT_FILE then names the test CA) and stopped at exit; null when it could not start.
+    static HttpTestServer* Shared();
 
-  static std::string ScriptPath();
-  // Byte i of the server's test pattern.
-  static unsigned char PatternByte(size_t i) { return (unsigned char)(((i % 251) * 7 + 3) & 0xFF); }
-  static std::string Pattern(size_t n);
+    static std::string ScriptPath();
+    // Byte i of the server's test pattern.
+    static unsigned char PatternByte(size_t i) { return (unsigned char)(((i % 251) * 7 + 3) & 0xFF); }
+    static std::string Pattern(size_t n);
 
- private:
-  TestHelperProcess helper_;
-  unsigned short plain_ = 0, tls_ = 0, untrusted_ = 0;
+private:
+    TestHelperProcess helper_;
+    unsigned short plain_ = 0, tls_ = 0, untrusted_ = 0;
 };

@@ -10,40 +10,42 @@ namespace {
 
 std::string gDir;
 
-void Remove() {
-  if (!gDir.empty()) {
-    std::string cmd = "rm -rf '" + gDir + "'";
-    if (std::system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", gDir.c_str());
-  }
+void Remove()
+{
+    if (!gDir.empty()) {
+        std::string cmd = "rm -rf '" + gDir + "'";
+        if (std::system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", gDir.c_str());
+    }
 }
 
 }  // namespace
 
-const TestCertificates* TestCertificates::Get() {
-  static TestCertificates* made = nullptr;
-  static bool tried = false;
-  if (tried) return made;
-  tried = true;
-  char dir[] = "/tmp/ravelin-certs-XXXXXX";
-  if (!mkdtemp(dir)) return nullptr;
-  gDir = dir;
-  atexit(Remove);
-  std::string cmd = FtpTestServer::Python() + " '" + FtpTestServer::HelperPath() + "' certs '" + gDir +
-                    "' >/dev/null";
-  if (std::system(cmd.c_str()) != 0) {
-    fprintf(stderr, "%s failed\n", cmd.c_str());
-    return nullptr;
-  }
-  made = new TestCertificates;
-  made->dir = gDir;
-  made->ca = gDir + "/ca.pem";
-  made->good = gDir + "/good.pem";
-  made->goodKey = gDir + "/good.key";
-  made->expired = gDir + "/expired.pem";
-  made->expiredKey = gDir + "/expired.key";
-  made->wrongName = gDir + "/wrongname.pem";
-  made->wrongNameKey = gDir + "/wrongname.key";
-  made->untrusted = gDir + "/untrusted.pem";
-  made->untrustedKey = gDir + "/untrusted.key";
-  return made;
+const TestCertificates* TestCertificates::Get()
+{
+    static TestCertificates* made = nullptr;
+    static bool tried = false;
+    if (tried) return made;
+    tried = true;
+    char dir[] = "/tmp/ravelin-certs-XXXXXX";
+    if (!mkdtemp(dir)) return nullptr;
+    gDir = dir;
+    atexit(Remove);
+    std::string cmd = FtpTestServer::Python() + " '" + FtpTestServer::HelperPath() + "' certs '" + gDir +
+                      "' >/dev/null";
+    if (std::system(cmd.c_str()) != 0) {
+        fprintf(stderr, "%s failed\n", cmd.c_str());
+        return nullptr;
+    }
+    made = new TestCertificates;
+    made->dir = gDir;
+    made->ca = gDir + "/ca.pem";
+    made->good = gDir + "/good.pem";
+    made->goodKey = gDir + "/good.key";
+    made->expired = gDir + "/expired.pem";
+    made->expiredKey = gDir + "/expired.key";
+    made->wrongName = gDir + "/wrongname.pem";
+    made->wrongNameKey = gDir + "/wrongname.key";
+    made->untrusted = gDir + "/untrusted.pem";
+    made->untrustedKey = gDir + "/untrusted.key";
+    return made;
 }

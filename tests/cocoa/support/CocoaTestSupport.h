@@ -27,5 +27,5 @@ bool CocoaTestScreenshot(const char* name);
 // A base that makes the application before the members of a test fixture are built (window
 // objects ask for the screen when constructed).
 struct CocoaAppFirst {
-  CocoaAppFirst() { CocoaTestEnsureApp(); }
+    CocoaAppFirst() { CocoaTestEnsureApp(); }
 };

@@ -15,30 +15,34 @@ constexpr int kTestLoginHeight = 120;  // points
 void DlgGendlgTESTLOGIN(LDialog& dialog, int x0, int y0, bool withButtons);
 
 class GuiTestDialog : public LDialog {
- public:
-  void InitDialog() override {
-    initDialogCount++;
-    if (onInitDialog) onInitDialog(*this);
-  }
-  void EvWindowReady() override {
-    readyCount++;
-    if (onReady) onReady(*this);
-  }
-  void DestroyDialog() override { destroyDialogCount++; }
-  bool CmOk() override {
-    okCount++;
-    if (refuseOk > 0) {
-      refuseOk--;
-      return false;
+public:
+    void InitDialog() override
+    {
+        initDialogCount++;
+        if (onInitDialog) onInitDialog(*this);
     }
-    return true;
-  }
-  bool CmCancel() override {
-    cancelCount++;
-    return true;
-  }
+    void EvWindowReady() override
+    {
+        readyCount++;
+        if (onReady) onReady(*this);
+    }
+    void DestroyDialog() override { destroyDialogCount++; }
+    bool CmOk() override
+    {
+        okCount++;
+        if (refuseOk > 0) {
+            refuseOk--;
+            return false;
+        }
+        return true;
+    }
+    bool CmCancel() override
+    {
+        cancelCount++;
+        return true;
+    }
 
-  int initDialogCount = 0, readyCount = 0, destroyDialogCount = 0, okCount = 0, cancelCount = 0;
-  int refuseOk = 0;  // CmOk answers false this many times first
-  std::function<void(GuiTestDialog&)> onInitDialog, onReady;
+    int initDialogCount = 0, readyCount = 0, destroyDialogCount = 0, okCount = 0, cancelCount = 0;
+    int refuseOk = 0;  // CmOk answers false this many times first
+    std::function<void(GuiTestDialog&)> onInitDialog, onReady;
 };

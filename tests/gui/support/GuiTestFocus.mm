@@ -3,13 +3,14 @@
 #import <GNUstepGUI/GSDisplayServer.h>
 #include <X11/Xlib.h>
 
-bool GuiWindowHasInputFocus(NSWindow* window) {
-  GSDisplayServer* server = window ? GSServerForWindow(window) : nil;
-  if (!server) return false;
-  Display* display = (Display*)[server serverDevice];
-  Window xw = (Window)(uintptr_t)[server windowDevice:(int)[window windowNumber]];
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(display, &focus, &revert);
-  return focus == xw;
+bool GuiWindowHasInputFocus(NSWindow* window)
+{
+    GSDisplayServer* server = window ? GSServerForWindow(window) : nil;
+    if (!server) return false;
+    Display* display = (Display*)[server serverDevice];
+    Window xw = (Window)(uintptr_t)[server windowDevice:(int)[window windowNumber]];
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == xw;
 }

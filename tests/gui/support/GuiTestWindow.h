@@ -18,50 +18,52 @@ extern "C" void LCocoaBackEndLinkAll(void);
 void GuiTestStartApplication();
 
 class GuiTestWindow : public LWindow, public LTimerHandler, public LIOSEventHandler {
- public:
-  using LWindow::Close;
+public:
+    using LWindow::Close;
 
-  struct Received {
-    int id;
-    int code;
-  };
-  std::vector<Received> commands;
-  std::vector<int> closeCodes;
-  std::vector<int> timers;
-  std::vector<long> messages;
-  int enableCount = 0;
-  int cancelCount = 0;
-  int helpCount = 0;
-  int readyCount = 0;
-  int destroyDialogCount = 0;
-  int initDialogCount = 0;
-  bool cancelAnswer = true;
-  bool messageOnMainThread = false;
-  std::function<void(GuiTestWindow&, int)> onCommand;
-  std::function<void(GuiTestWindow&, int)> onTimer;
-  std::function<void(GuiTestWindow&)> onInitDialog;
+    struct Received {
+        int id;
+        int code;
+    };
+    std::vector<Received> commands;
+    std::vector<int> closeCodes;
+    std::vector<int> timers;
+    std::vector<long> messages;
+    int enableCount = 0;
+    int cancelCount = 0;
+    int helpCount = 0;
+    int readyCount = 0;
+    int destroyDialogCount = 0;
+    int initDialogCount = 0;
+    bool cancelAnswer = true;
+    bool messageOnMainThread = false;
+    std::function<void(GuiTestWindow&, int)> onCommand;
+    std::function<void(GuiTestWindow&, int)> onTimer;
+    std::function<void(GuiTestWindow&)> onInitDialog;
 
-  ~GuiTestWindow() { LIOSEventHandler::Remove(this); }
+    ~GuiTestWindow() { LIOSEventHandler::Remove(this); }
 
-  // A titled, closable, resizable window of w x h pixels.
-  bool Create(int w = 320, int h = 200);
+    // A titled, closable, resizable window of w x h pixels.
+    bool Create(int w = 320, int h = 200);
 
-  void InitDialog() override;
-  void EvWindowReady() override { readyCount++; }
-  void DestroyDialog() override { destroyDialogCount++; }
-  bool CmCancel() override {
-    cancelCount++;
-    return cancelAnswer;
-  }
-  void EnableControls() override { enableCount++; }
-  void Close(int code) override {
-    closeCodes.push_back(code);
-    LWindow::Close(code);
-  }
-  void Command(int id, int code) override;
-  void CmHelp() override { helpCount++; }
-  void EvTimer(int id) override;
-  void EvInterWinMessage(int id, long data1, long data2) override;
+    void InitDialog() override;
+    void EvWindowReady() override { readyCount++; }
+    void DestroyDialog() override { destroyDialogCount++; }
+    bool CmCancel() override
+    {
+        cancelCount++;
+        return cancelAnswer;
+    }
+    void EnableControls() override { enableCount++; }
+    void Close(int code) override
+    {
+        closeCodes.push_back(code);
+        LWindow::Close(code);
+    }
+    void Command(int id, int code) override;
+    void CmHelp() override { helpCount++; }
+    void EvTimer(int id) override;
+    void EvInterWinMessage(int id, long data1, long data2) override;
 
-  bool Received(int id) const;
+    bool Received(int id) const;
 };

@@ -15,10 +15,18 @@
 #include <vector>
 
 struct FtpScriptStep {
-  enum Kind { kReply, kPassive, kAccept, kData, kCloseData, kResetData, kAwaitDataClose, kPause, kDrop };
-  Kind kind;
-  std::string text;  // kReply, kData: the bytes; kPassive: the four address numbers
-  int ms = 0;        // kAccept, kAwaitDataClose, kPause
+    enum Kind { kReply,
+                kPassive,
+                kAccept,
+                kData,
+                kCloseData,
+                kResetData,
+                kAwaitDataClose,
+                kPause,
+                kDrop };
+    Kind kind;
+    std::string text;  // kReply, kData: the bytes; kPassive: the four address numbers
+    int ms = 0;        // kAccept, kAwaitDataClose, kPause
 };
 using FtpScriptActions = std::vector<FtpScriptStep>;
 
@@ -37,8 +45,8 @@ FtpScriptStep Pause(int ms);
 FtpScriptStep Drop();  // closes the control connection
 
 struct FtpScriptRow {
-  std::string pattern;
-  std::vector<FtpScriptActions> uses;
+    std::string pattern;
+    std::vector<FtpScriptActions> uses;
 };
 using FtpConversation = std::vector<FtpScriptRow>;
 
@@ -48,36 +56,36 @@ FtpScriptRow Answer(const std::string& pattern, const std::string& reply);
 bool FtpScriptMatches(const std::string& pattern, const std::string& line);
 
 class FtpScriptPeer {
- public:
-  explicit FtpScriptPeer(FtpConversation table, FtpScriptActions greeting = {Reply("220 Script peer ready\r\n")},
-                         FtpScriptActions unmatched = {Reply("502 Not scripted\r\n")},
-                         std::string commandLog = "");  // a file each received line is appended to
-  ~FtpScriptPeer();
-  FtpScriptPeer(const FtpScriptPeer&) = delete;
-  FtpScriptPeer& operator=(const FtpScriptPeer&) = delete;
+public:
+    explicit FtpScriptPeer(FtpConversation table, FtpScriptActions greeting = {Reply("220 Script peer ready\r\n")},
+                           FtpScriptActions unmatched = {Reply("502 Not scripted\r\n")},
+                           std::string commandLog = "");  // a file each received line is appended to
+    ~FtpScriptPeer();
+    FtpScriptPeer(const FtpScriptPeer&) = delete;
+    FtpScriptPeer& operator=(const FtpScriptPeer&) = delete;
 
-  unsigned short port() const { return port_; }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-  std::vector<std::string> Commands();
-  // What the data steps found, in order ("data accepted", "data closed by client", ...).
-  std::vector<std::string> Events();
-  // Connections accepted so far.
-  int Connections() const { return connections_; }
+    unsigned short port() const { return port_; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> Commands();
+    // What the data steps found, in order ("data accepted", "data closed by client", ...).
+    std::vector<std::string> Events();
+    // Connections accepted so far.
+    int Connections() const { return connections_; }
 
- private:
-  struct Conn;
-  void Run();
-  void Serve(int fd);
-  bool Act(Conn& conn, const FtpScriptActions& actions);
-  void Event(const std::string& text);
-  FtpConversation table_;
-  FtpScriptActions greeting_, unmatched_;
-  std::string logPath_;
-  int listen_ = -1;
-  unsigned short port_ = 0;
-  std::atomic<bool> done_{false};
-  std::atomic<int> connections_{0};
-  std::mutex mutex_;
-  std::vector<std::string> commands_, events_;
-  std::thread thread_;
+private:
+    struct Conn;
+    void Run();
+    void Serve(int fd);
+    bool Act(Conn& conn, const FtpScriptActions& actions);
+    void Event(const std::string& text);
+    FtpConversation table_;
+    FtpScriptActions greeting_, unmatched_;
+    std::string logPath_;
+    int listen_ = -1;
+    unsigned short port_ = 0;
+    std::atomic<bool> done_{false};
+    std::atomic<int> connections_{0};
+    std::mutex mutex_;
+    std::vector<std::string> commands_, events_;
+    std::thread thread_;
 };

@@ -12,23 +12,23 @@
 void FtpTestUsePrivateFolders();
 
 struct FtpLogLine {
-  unsigned char level;
-  std::string text;
+    unsigned char level;
+    std::string text;
 };
 
 class FtpLogCapture : public LLogWindow {
- public:
-  FtpLogCapture();   // calls FtpTestUsePrivateFolders and registers
-  ~FtpLogCapture() override;
-  void DisplayStatus(const char* timeText, const char* text, unsigned char level) override;
-  std::vector<FtpLogLine> Lines();
-  // True when a line at level (any level for -1) contains text.
-  bool Has(const std::string& text, int level = -1);
-  // The lines at one level, in order.
-  std::vector<std::string> At(unsigned char level);
-  void Clear();
+public:
+    FtpLogCapture();  // calls FtpTestUsePrivateFolders and registers
+    ~FtpLogCapture() override;
+    void DisplayStatus(const char* timeText, const char* text, unsigned char level) override;
+    std::vector<FtpLogLine> Lines();
+    // True when a line at level (any level for -1) contains text.
+    bool Has(const std::string& text, int level = -1);
+    // The lines at one level, in order.
+    std::vector<std::string> At(unsigned char level);
+    void Clear();
 
- private:
-  std::mutex mutex_;
-  std::vector<FtpLogLine> lines_;
+private:
+    std::mutex mutex_;
+    std::vector<FtpLogLine> lines_;
 };

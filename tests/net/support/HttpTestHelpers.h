@@ -13,15 +13,15 @@ HttpTestServer* HttpServer();
 
 // A fresh folder under /tmp, removed with everything in it by the destructor.
 class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::vector<std::string> Names() const;  // sorted, without "." and ".."
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    std::vector<std::string> Names() const;  // sorted, without "." and ".."
 
- private:
-  std::string path_;
+private:
+    std::string path_;
 };
 
 bool ReadWholeFile(const std::string& path, std::string* content);
@@ -36,17 +36,18 @@ std::string HttpServerGetBody(const std::string& path);
 
 // Stops at the first SetProgress above 0 and remembers the last fraction.
 class StopOnProgressJob : public TestJob {
- public:
-  void SetProgress(double fraction) override {
-    last = fraction;
-    if (fraction > 0) Stop();
-  }
-  double last = -1;
+public:
+    void SetProgress(double fraction) override
+    {
+        last = fraction;
+        if (fraction > 0) Stop();
+    }
+    double last = -1;
 };
 
 // Remembers every fraction.
 class ProgressJob : public TestJob {
- public:
-  void SetProgress(double fraction) override { fractions.push_back(fraction); }
-  std::vector<double> fractions;
+public:
+    void SetProgress(double fraction) override { fractions.push_back(fraction); }
+    std::vector<double> fractions;
 };

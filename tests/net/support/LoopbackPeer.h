@@ -9,33 +9,38 @@
 #include <vector>
 
 struct PeerStep {
-  enum Kind { Send, Pause, Close, Stall, Drain, Reset } kind;
-  std::string bytes;  // Send
-  int ms = 0;         // Pause
+    enum Kind { Send,
+                Pause,
+                Close,
+                Stall,
+                Drain,
+                Reset } kind;
+    std::string bytes;  // Send
+    int ms = 0;         // Pause
 };
 PeerStep PeerSend(const std::string& bytes);
 PeerStep PeerPause(int ms);
-PeerStep PeerClose();   // orderly close (FIN)
-PeerStep PeerReset();   // close with RST
-PeerStep PeerStall();   // keep the connection open, read nothing, until the peer is destroyed
-PeerStep PeerDrain();   // read and drop everything until the client closes
+PeerStep PeerClose();  // orderly close (FIN)
+PeerStep PeerReset();  // close with RST
+PeerStep PeerStall();  // keep the connection open, read nothing, until the peer is destroyed
+PeerStep PeerDrain();  // read and drop everything until the client closes
 
 class LoopbackPeer {
- public:
-  explicit LoopbackPeer(std::vector<PeerStep> steps);
-  ~LoopbackPeer();
-  unsigned short port() const { return port_; }
-  // Ends the script, joins the thread and returns what Drain read (call after the client closed).
-  std::string Finish();
+public:
+    explicit LoopbackPeer(std::vector<PeerStep> steps);
+    ~LoopbackPeer();
+    unsigned short port() const { return port_; }
+    // Ends the script, joins the thread and returns what Drain read (call after the client closed).
+    std::string Finish();
 
- private:
-  void Run();
-  std::vector<PeerStep> steps_;
-  int listen_ = -1;
-  unsigned short port_ = 0;
-  std::atomic<bool> done_{false};
-  std::string received_;
-  std::thread thread_;
+private:
+    void Run();
+    std::vector<PeerStep> steps_;
+    int listen_ = -1;
+    unsigned short port_ = 0;
+    std::atomic<bool> done_{false};
+    std::string received_;
+    std::thread thread_;
 };
 
 // A listening socket on 127.0.0.1 (port chosen by the system); -1 on failure.

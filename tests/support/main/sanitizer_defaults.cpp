@@ -9,12 +9,13 @@
 #endif
 
 #ifdef RAVELIN_HAS_ASAN
-extern "C" const char* __lsan_default_suppressions() {
-  // The Objective-C runtime and GNUstep keep class tables and caches for the life of the process.
-  return "leak:libobjc.so\n"
-         "leak:libgnustep-base.so\n"
-         "leak:libgnustep-gui.so\n"
-         // fontconfig (through the cairo back end) keeps its caches until exit.
-         "leak:libfontconfig.so\n";
+extern "C" const char* __lsan_default_suppressions()
+{
+    // The Objective-C runtime and GNUstep keep class tables and caches for the life of the process.
+    return "leak:libobjc.so\n"
+           "leak:libgnustep-base.so\n"
+           "leak:libgnustep-gui.so\n"
+           // fontconfig (through the cairo back end) keeps its caches until exit.
+           "leak:libfontconfig.so\n";
 }
 #endif
