@@ -32,6 +32,7 @@ void PressInModal(const char* key, pid_t* pid, bool screenshot, int tries = 0)
                 LPlatformStopModalWithCode(LFourCC("tout"));
             });
         } else if (tries < 500) {
+            if (tries == 50 && modal) GuiActivateWindow(modal);
             PressInModal(key, pid, screenshot, tries + 1);
         } else if (modal) {
             gModalTimedOut = true;

@@ -45,6 +45,7 @@ void PressWhenKey(LWindow* d, const char* key, pid_t* pid, int tries = 0)
         if (([d->cocoaWindow isKeyWindow] && GuiWindowHasInputFocus(d->cocoaWindow)) || tries > 500) {
             *pid = GuiStartKey(key);
         } else {
+            if (tries == 50) GuiActivateWindow(d->cocoaWindow);
             PressWhenKey(d, key, pid, tries + 1);
         }
     });

@@ -3,6 +3,10 @@
 #import <GNUstepGUI/GSDisplayServer.h>
 #include <X11/Xlib.h>
 
+#include <string>
+
+#include "support/GuiTestSupport.h"
+
 bool GuiWindowHasInputFocus(NSWindow* window)
 {
     GSDisplayServer* server = window ? GSServerForWindow(window) : nil;
@@ -13,4 +17,14 @@ bool GuiWindowHasInputFocus(NSWindow* window)
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     return focus == xw;
+}
+
+void GuiActivateWindow(NSWindow* window)
+{
+    GSDisplayServer* server = window ? GSServerForWindow(window) : nil;
+    if (!server) return;
+    unsigned long xw = (unsigned long)(uintptr_t)[server windowDevice:(int)[window windowNumber]];
+    std::string id = std::to_string(xw);
+    const char* argv[] = {"xdotool", "windowactivate", id.c_str(), nullptr};
+    GuiSpawn(argv);
 }
