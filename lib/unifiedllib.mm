@@ -82,6 +82,7 @@
 #include "foundation/LFileBrowsePaths.cpp"
 #include "foundation/LFileCopy.cpp"
 #include "foundation/LFileFolderIterator.cpp"
+#include "foundation/LFileInstalledApplication.cpp"
 #include "foundation/LFileIsMatch.cpp"
 #include "foundation/LFileLock.cpp"
 #include "foundation/LFileOperations.cpp"

@@ -83,14 +83,3 @@ bool LFile::GetHelpFolder(char* out)
     if (!GetProgramFolderApp(out)) return false;
     return _MakeFilePath(out, out, "Contents/Resources/help", "") >= 0;
 }
-
-bool LFile::GetInstalledApplicationExePath(char* out, const char* bundleName)
-{
-    if (!out) return false;
-    char identifier[PathBufferSize];
-    if (GetUserApplicationsFolder(out) && _MakeFilePath(out, out, bundleName, "") >= 0 && TestFileExists(out) &&
-        LPlatformReadBundleIdentifier(out, identifier, sizeof identifier))
-        return true;
-    if (!GetApplicationsFolder(out) || _MakeFilePath(out, out, bundleName, "") < 0) return false;
-    return TestFileExists(out);
-}

@@ -1,7 +1,6 @@
-// Bundle paths from /proc/self/exe; property lists through GNUstep's Foundation.
+// The running bundle's path from /proc/self/exe.
 #include "LPlatformBundle.h"
 
-#import <Foundation/Foundation.h>
 #include <limits.h>
 #include <string.h>
 #include <unistd.h>
@@ -40,24 +39,4 @@ bool LPlatformGetApplicationBundlePath(char* out, size_t size)
     const char* tail = ".app/Contents/MacOS";
     if (EndsWith(exe, folder, tail)) folder -= strlen("/Contents/MacOS");
     return CopyOut(out, size, exe, folder);
-}
-
-bool LPlatformReadBundleIdentifier(const char* bundlePath, char* out, size_t size)
-{
-    if (out && size) out[0] = 0;
-    if (!bundlePath || !bundlePath[0] || !out || size == 0) return false;
-    bool ok = false;
-    @autoreleasepool {
-        NSString* path = [NSString stringWithUTF8String:bundlePath];
-        if (!path) return false;
-        NSString* plist = [[path stringByAppendingPathComponent:@"Contents"] stringByAppendingPathComponent:@"Info.plist"];
-        NSDictionary* info = [[NSDictionary alloc] initWithContentsOfFile:plist];
-        id identifier = [info objectForKey:@"CFBundleIdentifier"];
-        if ([identifier isKindOfClass:[NSString class]] && [(NSString*)identifier length] > 0) {
-            const char* utf8 = [(NSString*)identifier UTF8String];
-            if (utf8) ok = CopyOut(out, size, utf8, strlen(utf8));
-        }
-        [info release];
-    }
-    return ok;
 }
