@@ -12,6 +12,7 @@
 #include "foundation/LSettings.h"
 #include "net/LHTTPDownloadFile.h"
 #include "services/LOpenWebPage.h"
+#include "services/LSiblingApplications.h"
 #include "services/LTarvoEndpoints.h"
 
 namespace {
@@ -36,8 +37,7 @@ void LPushNotificationGetFileURL(char* out, size_t size)
 }
 
 LPushNotificationClient::LPushNotificationClient()
-    : mainWindow(nullptr), infoBarShowing(false), keyWindow(false), firstWaitMs(300000), retryWaitMs(60000),
-      clock(&SystemTime)
+    : mainWindow(nullptr), infoBarShowing(false), keyWindow(false), firstWaitMs(300000), retryWaitMs(60000), clock(&SystemTime)
 {
 }
 
@@ -219,7 +219,8 @@ void LPushNotificationClient::ActionRun(const LPushNotificationData::Button& but
 
 int LPushNotificationClient::ApplicationInstallAndRun(const char* text, const char* key, bool)
 {
-    if (!mainWindow || !key || !key[0])
+    // Only the maker's own programs are installed from a notification.
+    if (!mainWindow || !key || !LLaunchFindApplicationProperties(key))
         return 2;
     char title[kLPushNotificationTextSize + 8];
     snprintf(title, sizeof title, "Run %s", text ? text : key);

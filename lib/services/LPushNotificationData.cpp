@@ -15,8 +15,8 @@ namespace {
 const char* const kOSNames[] = {"", "mac", "win"};
 const char* const kActionNames[] = {"", "webpage", "install", "later"};
 
-const char* const kKnownKeys[] = {"id",      "os",      "osmin",     "osmax",     "appmin",    "appmax",
-                                  "svnmin",  "svnmax",  "datemin",   "datemax",   "vital",     "body",
+const char* const kKnownKeys[] = {"id", "os", "osmin", "osmax", "appmin", "appmax",
+                                  "svnmin", "svnmax", "datemin", "datemax", "vital", "body",
                                   "btn1act", "btn1label", "btn1data", "btn2act", "btn2label", "btn2data"};
 
 int IndexOf(const char* const* table, size_t n, const char* value)

@@ -19,7 +19,10 @@ enum {
     kLPushNotificationRemindSeconds = 43200,
 };
 
-enum LPushNotificationOS { kLPushOSUnknown = -1, kLPushOSAny = 0, kLPushOSMac = 1, kLPushOSWin = 2 };
+enum LPushNotificationOS { kLPushOSUnknown = -1,
+                           kLPushOSAny = 0,
+                           kLPushOSMac = 1,
+                           kLPushOSWin = 2 };
 
 enum LPushNotificationAction {
     kLPushActionUnknown = -1,

@@ -113,7 +113,7 @@ TEST_F(PushNotificationTest, ReadsTheFileUpToTheEmptyLine)
     const LPushNotificationData& inst = read[2];
     EXPECT_EQ(kLPushActionInstall, inst.button1.action);
     EXPECT_STREQ("zip", inst.button1.comp);
-    EXPECT_STREQ("ravelinsync", inst.button1.key);
+    EXPECT_STREQ("RavelinSync", inst.button1.key);
     EXPECT_TRUE(inst.button1.swift);
     EXPECT_STREQ("", inst.button1.data.c_str());
 }
@@ -317,7 +317,9 @@ TEST_F(PushNotificationClientTest, DownloadsShowsAndRunsTheButtons)
     window.installResult = 2;
     ASSERT_TRUE(client.Command(kLPushCmdButton1, 0));
     ASSERT_EQ(1u, window.installs.size());
-    EXPECT_EQ("Run ravelinsync|ravelinsync", window.installs[0]);
+    EXPECT_EQ("Run RavelinSync|RavelinSync", window.installs[0]);
+    EXPECT_EQ(2, client.ApplicationInstallAndRun("NotOurs", "NotOurs", false)) << "only the maker's programs";
+    EXPECT_EQ(1u, window.installs.size());
     LPushNotificationSettingsList list;
     LPushNotificationSettingsRecord record;
     ASSERT_TRUE(list.GetRecord("inst", record));
