@@ -10,3 +10,6 @@ bool LPlatformGetApplicationBundlePath(char* out, size_t size);
 // The CFBundleIdentifier of the bundle at bundlePath (its Contents/Info.plist). False (out "") when
 // the bundle has no readable property list, no identifier, or it does not fit in size - 1 bytes.
 bool LPlatformReadBundleIdentifier(const char* bundlePath, char* out, size_t size);
+// The text under key in the bundle's Contents/Info.plist; false (out "") when there is none, it is
+// not a non-empty text, or it does not fit in size - 1 bytes.
+bool LPlatformReadBundleString(const char* bundlePath, const char* key, char* out, size_t size);
