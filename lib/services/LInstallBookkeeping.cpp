@@ -20,7 +20,7 @@ void (*pfnLInstallOnInstall)() = nullptr;
 
 namespace {
 
-const char kVersion[] = "5.00";
+const char kInstallRunVersion[] = "5.00";
 
 // The running program's executable file (PATH_MAX bytes).
 bool RunningExecutable(char* out)
@@ -47,7 +47,7 @@ bool LUnixInstallShouldInstall()
         return true;
     char version[LSETTINGS_VALUE_SIZE];
     LUserSettingGetString("Settings", "CurrentVersion", "", version);
-    if (strcmp(version, kVersion) != 0)
+    if (strcmp(version, kInstallRunVersion) != 0)
         return true;
     char exe[PATH_MAX];
     if (!RunningExecutable(exe))
@@ -82,9 +82,9 @@ void LUnixInstallCommon()
     if (LUserSettingGet<long>("Settings", "InstallDateFirst", 0) == 0)
         LUserSettingSetString("Settings", "InstallDateFirst", now);
     LUserSettingSetString("Settings", "RunsSinceLastInstall", "0");
-    if (hadVersion && strcmp(recorded, kVersion) != 0)
+    if (hadVersion && strcmp(recorded, kInstallRunVersion) != 0)
         LUserSettingSetString("Settings", "PreviousVersion", recorded);
-    LUserSettingSetString("Settings", "CurrentVersion", kVersion);
+    LUserSettingSetString("Settings", "CurrentVersion", kInstallRunVersion);
 }
 
 bool LInstallerMain()

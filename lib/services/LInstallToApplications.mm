@@ -13,8 +13,8 @@
 
 namespace {
 
-const char kProduct[] = "Ravelin FTP File Transfer Software";
-const char kVersion[] = "5.00";
+const char kInstallProduct[] = "Ravelin FTP File Transfer Software";
+const char kInstallCopyVersion[] = "5.00";
 
 const char* LastComponent(const char* path)
 {
@@ -34,7 +34,7 @@ bool IsFolder(const char* path)
 void FailureAlert(const char* titleFormat, const char* textFormat, const char* bundleName, const char* applications)
 {
     char title[520], text[1100];
-    snprintf(title, sizeof title, titleFormat, kProduct, kVersion);
+    snprintf(title, sizeof title, titleFormat, kInstallProduct, kInstallCopyVersion);
     snprintf(text, sizeof text, textFormat, bundleName, applications);
     LAlert alert(nullptr, text, title);
     alert.alertStyle = 2;
@@ -84,7 +84,7 @@ bool InstallAppInApplicationsFolder()
     }
     // A new copy beside the target, renamed over it: an older bundle is replaced whole.
     char prompt[520];
-    snprintf(prompt, sizeof prompt, "Installing %s Version %s.", kProduct, kVersion);
+    snprintf(prompt, sizeof prompt, "Installing %s Version %s.", kInstallProduct, kInstallCopyVersion);
     LBundleInstallRequest request;
     request.source = running;
     request.destination = target;

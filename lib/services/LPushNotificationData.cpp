@@ -33,7 +33,7 @@ bool IsKnownKey(const char* key)
 }
 
 // Copies at most 259 bytes, never splitting a UTF-8 character.
-void CopyCut(char* out, const char* text)
+void CopyNotificationText(char* out, const char* text)
 {
     size_t n = strlen(text);
     if (n > kLPushNotificationTextSize - 1) {
@@ -136,9 +136,9 @@ void LPushNotificationData::Button::DataRead(const char* text)
     } else if (action == kLPushActionInstall) {
         ForEachPair(text, [this](const char* k, const char* v) {
             if (strcmp(k, "comp") == 0)
-                CopyCut(comp, v);
+                CopyNotificationText(comp, v);
             else if (strcmp(k, "key") == 0)
-                CopyCut(key, v);
+                CopyNotificationText(key, v);
             else if (strcmp(k, "swift") == 0)
                 swift = strcmp(v, "1") == 0;
         });
@@ -226,7 +226,7 @@ void LPushNotificationData::ReadLine(const char* line, bool& supported)
     ForEachPair(line, [&](const char* key, const char* value) {
         if (strcmp(key, "id") == 0) {
             idTooLong = strlen(value) > kLPushNotificationTextSize - 1;
-            CopyCut(id, value);
+            CopyNotificationText(id, value);
         } else if (strcmp(key, "os") == 0)
             os = IndexOf(kOSNames, 3, value);
         else if (strcmp(key, "osmin") == 0)
@@ -242,21 +242,21 @@ void LPushNotificationData::ReadLine(const char* line, bool& supported)
         else if (strcmp(key, "svnmax") == 0)
             svnmax = strtol(value, nullptr, 10);
         else if (strcmp(key, "datemin") == 0)
-            CopyCut(datemin, value);
+            CopyNotificationText(datemin, value);
         else if (strcmp(key, "datemax") == 0)
-            CopyCut(datemax, value);
+            CopyNotificationText(datemax, value);
         else if (strcmp(key, "vital") == 0)
             vital = value;
         else if (strcmp(key, "body") == 0)
-            CopyCut(body, value);
+            CopyNotificationText(body, value);
         else if (strcmp(key, "btn1act") == 0)
             button1.action = IndexOf(kActionNames, 4, value);
         else if (strcmp(key, "btn2act") == 0)
             button2.action = IndexOf(kActionNames, 4, value);
         else if (strcmp(key, "btn1label") == 0)
-            CopyCut(button1.label, value);
+            CopyNotificationText(button1.label, value);
         else if (strcmp(key, "btn2label") == 0)
-            CopyCut(button2.label, value);
+            CopyNotificationText(button2.label, value);
         else if (strcmp(key, "btn1data") == 0)
             data1 = value;
         else if (strcmp(key, "btn2data") == 0)
