@@ -37,7 +37,7 @@ bool LInstaller::GetApplicationBundleResourcesFolder(char* out)
     if (n == 0)
         return false;
     int w = n > 4 && strcmp(bundle + n - 4, ".app") == 0 ? snprintf(out, 260, "%s/Contents/Resources", bundle)
-                                                           : snprintf(out, 260, "%s", bundle);
+                                                         : snprintf(out, 260, "%s", bundle);
     if (w < 0 || w >= 260) {
         out[0] = 0;
         return false;

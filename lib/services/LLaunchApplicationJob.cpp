@@ -64,6 +64,8 @@ void LLaunchApplicationSetTrustedBundle(const char* bundlePath)
     snprintf(gTrustedBundle, sizeof gTrustedBundle, "%s", bundlePath ? bundlePath : "");
 }
 
+const char* LLaunchApplicationTrustedBundle() { return gTrustedBundle[0] ? gTrustedBundle : nullptr; }
+
 bool LLaunchGetInstalledApplicationPath(char* out, const char* buildKey)
 {
     char bundle[LFile::PathBufferSize];

@@ -37,3 +37,5 @@ LProcessResult ProcessLaunchAppleApplication(LProcessInterface& job, const LLaun
 bool LLaunchGetInstalledApplicationPath(char* out, const char* buildKey);
 // The bundle whose signer is trusted for downloads (tests); null: the running application's.
 void LLaunchApplicationSetTrustedBundle(const char* bundlePath);
+// That bundle; null for the running application's.
+const char* LLaunchApplicationTrustedBundle();

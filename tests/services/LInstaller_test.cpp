@@ -47,9 +47,7 @@ protected:
     {
         LSettingsTestFolders::SetUp();
         bundle = root + "/Downloads/RavelinFTP.app";
-        MakeBundle(bundle, "5.00", {"Contents/Resources/resources/ref.txt=tarvo-ref-7\nsecond line\n",
-                                    "Contents/Resources/install/Readme.txt=read me",
-                                    "Contents/Resources/install/Themes/Dark.theme=dark"});
+        MakeBundle(bundle, "5.00", {"Contents/Resources/resources/ref.txt=tarvo-ref-7\nsecond line\n", "Contents/Resources/install/Readme.txt=read me", "Contents/Resources/install/Themes/Dark.theme=dark"});
         snprintf(LInstaller::szRunningBundle, 260, "%s", bundle.c_str());
         snprintf(LInstaller::szBundlePath, 260, "%s", bundle.c_str());
         applications = root + "/opt";

@@ -16,7 +16,7 @@
 #include "services/LSiblingApplications.h"
 #include "services/LTarvoEndpoints.h"
 #include "services/ServicesTestSupport.h"
-#include "services/support/TestCodeSigning.h"
+#include "services/support/SignedImageFixtures.h"
 #include "support/HttpTestServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TestCertificates.h"
@@ -107,44 +107,17 @@ public:
         endpoints.Set(file.c_str());
         LTarvoEndpointsReload();
     }
-    // A sibling bundle whose program records its arguments in HOME/launched and stays a moment.
     void MakeSibling(const std::string& bundle, const std::string& identifier, const TestSigningKey& key)
     {
-        const std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                                  "<key>CFBundleIdentifier</key><string>" +
-                                  identifier + "</string>\n</dict>\n</plist>\n";
-        ASSERT_TRUE(MakeTestBundle(bundle, {std::string("Contents/MacOS/") + kKey +
-                                                "=#!/bin/sh\necho \"ran $*\" > \"$HOME/launched\"\nsleep 3\n",
-                                            "Contents/Info.plist=" + plist}));
-        ASSERT_EQ(0, chmod((bundle + "/Contents/MacOS/" + kKey).c_str(), 0755));
-        ASSERT_TRUE(SignTestBundle(bundle, key));
+        ASSERT_TRUE(MakeRecordingBundle(bundle, kKey, identifier, key));
     }
-    // The disk image (a tar, as the disk-image tool reads them) holding the bundle.
     void MakeImage(const std::string& image, const std::string& bundle)
     {
-        ASSERT_EQ(0, RunTestTool({"/usr/bin/python3", "-c",
-                                  "import sys, tarfile\n"
-                                  "t = tarfile.open(sys.argv[1], 'w')\n"
-                                  "t.add(sys.argv[2], arcname=sys.argv[3])\n"
-                                  "t.close()\n",
-                                  image, bundle, std::string(kKey) + ".app"}));
+        ASSERT_TRUE(MakeFolderImage(image, bundle, std::string(kKey) + ".app"));
     }
-    // The archive on the first host: images by name ("" for a broken one).
     void Publish(const std::vector<std::pair<std::string, std::string>>& images, const std::string& path)
     {
-        std::vector<std::string> argv = {"/usr/bin/python3", "-c",
-                                         "import sys, zipfile\n"
-                                         "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                                         "for i in range(2, len(sys.argv), 2):\n"
-                                         "    if sys.argv[i + 1]: z.write(sys.argv[i + 1], sys.argv[i])\n"
-                                         "    else: z.writestr(sys.argv[i], 'not an image')\n"
-                                         "z.close()\n",
-                                         site + path};
-        for (const auto& image : images) {
-            argv.push_back(image.first);
-            argv.push_back(image.second);
-        }
-        ASSERT_EQ(0, RunTestTool(argv));
+        ASSERT_TRUE(MakeZipOfFiles(site + path, images));
     }
     // A signed sibling published as ravelinsyncmaci.zip holding RavelinSync_i.dmg.
     void PublishSibling(const std::string& identifier, const TestSigningKey& key, bool tamper = false)
