@@ -279,6 +279,7 @@
 #include "services/LPushNotificationClient.cpp"
 #include "services/LPushNotificationData.cpp"
 #include "services/LPushNotificationSettings.cpp"
+#include "services/LRelatedPrograms.cpp"
 #include "services/LRevealInFinder.cpp"
 #include "services/LRunCommandLineProcess.cpp"
 #include "services/LSVariant.cpp"

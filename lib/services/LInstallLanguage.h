@@ -5,9 +5,9 @@
 #include "foundation/LProcessInterface.h"
 
 struct LInstallWizardLanguageStrings {
-    const char* code;          // "cn", "de", "en", ...
-    const char* question;      // shown on the page
-    const char* linkFormat;    // the install link's label; "%s" is the translation's version
+    const char* code;        // "cn", "de", "en", ...
+    const char* question;    // shown on the page
+    const char* linkFormat;  // the install link's label; "%s" is the translation's version
     const char* progressTitle;
     const char* progressStatus;
 };

@@ -26,8 +26,7 @@ TEST(InstallLanguage, OfferedLanguages)
     struct Case {
         const char* code;
         const char* offered;  // the translation's code, null for none
-    } cases[] = {{"de", "DE"}, {"fr", "FR"}, {"ja", "JP"}, {"jp", "JP"}, {"en", nullptr}, {"ru", nullptr},
-                 {"pt", nullptr}, {"zh", nullptr}, {"es", nullptr}, {"it", nullptr}, {"ko", nullptr}, {"xx", nullptr}};
+    } cases[] = {{"de", "DE"}, {"fr", "FR"}, {"ja", "JP"}, {"jp", "JP"}, {"en", nullptr}, {"ru", nullptr}, {"pt", nullptr}, {"zh", nullptr}, {"es", nullptr}, {"it", nullptr}, {"ko", nullptr}, {"xx", nullptr}};
     for (const Case& c : cases) {
         const LInstallTranslationInfo* offer = LInstallLanguageOfferFor(c.code);
         EXPECT_STREQ(c.offered, offer ? offer->code : nullptr) << c.code;
@@ -54,9 +53,7 @@ TEST(InstallLanguage, LocaleLanguage)
         const char* messages;
         const char* lang;
         const char* code;
-    } cases[] = {{nullptr, nullptr, nullptr, "en"},          {nullptr, nullptr, "de_DE.UTF-8", "de"},
-                 {nullptr, "fr_FR", "de_DE.UTF-8", "fr"},    {"ja_JP.eucJP", "fr_FR", "de_DE", "ja"},
-                 {"", "", "nl_NL@euro", "nl"},               {nullptr, nullptr, "C", "c"}};
+    } cases[] = {{nullptr, nullptr, nullptr, "en"}, {nullptr, nullptr, "de_DE.UTF-8", "de"}, {nullptr, "fr_FR", "de_DE.UTF-8", "fr"}, {"ja_JP.eucJP", "fr_FR", "de_DE", "ja"}, {"", "", "nl_NL@euro", "nl"}, {nullptr, nullptr, "C", "c"}};
     for (const Case& c : cases) {
         all.Set(c.all);
         messages.Set(c.messages);
