@@ -290,6 +290,7 @@
 #include "services/LServicesStartUp.cpp"
 #include "services/LShareLinks.cpp"
 #include "services/LSiblingApplications.cpp"
+#include "services/LSuiteTables.cpp"
 #include "services/LTarvoEndpoints.cpp"
 #include "services/LTarvoRefData.cpp"
 #include "services/LTrackingParameters.cpp"

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 struct LRelatedProgram {
-    const char* title;        // shown in bold
+    const char* title;  // shown in bold
     const char* setupKey;
     const char* buildKey;     // a row of applicationProperties
     const char* settingsKey;  // not consulted
@@ -16,7 +16,8 @@ struct LRelatedProgram {
     uint16_t requiresAdministrator;
 };
 
-enum : uint8_t { kLRelatedOffered = 0x80, kLRelatedChosen = 0x40 };
+enum : uint8_t { kLRelatedOffered = 0x80,
+                 kLRelatedChosen = 0x40 };
 enum { kLRelatedMostOffered = 4 };
 
 class LRelatedProgramsPage {

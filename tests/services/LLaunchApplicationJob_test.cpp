@@ -44,7 +44,7 @@ TEST(SiblingApplications, Table)
     EXPECT_STREQ("ravelin", out);
     LLaunchGetZipKeyFromApplicationKey(out, "RavelinFTP");
     EXPECT_STREQ("ravelin", out);
-    EXPECT_STREQ("TarvoPhotoFrame", LLaunchGetApplicationKeyFromBuildKey("TarvoPhotoFrameLite"));
+    EXPECT_STREQ("TarvoSoundDeck", LLaunchGetApplicationKeyFromBuildKey("TarvoSoundDeckPro"));
     EXPECT_STREQ("ravelinftp", LLaunchGetApplicationKeyFromBuildKey("ravelinftp")) << "case counts";
     EXPECT_STREQ("NoSuchTool", LLaunchGetApplicationKeyFromBuildKey("NoSuchTool"));
     LLaunchGetRemoteFolderFromApplicationKey(out, "NoSuchTool");

@@ -60,8 +60,7 @@ TEST_F(RelatedProgramsTest, Administrators)
         unsigned uid;
         std::vector<const char*> groups;
         bool administrator;
-    } cases[] = {{0, {}, true},           {501, {"users"}, false}, {501, {"users", "sudo"}, true},
-                 {501, {"admin"}, true},  {501, {"wheel"}, true},  {501, {"sudoers", "adm"}, false}};
+    } cases[] = {{0, {}, true}, {501, {"users"}, false}, {501, {"users", "sudo"}, true}, {501, {"admin"}, true}, {501, {"wheel"}, true}, {501, {"sudoers", "adm"}, false}};
     for (const Case& c : cases) {
         gUid = c.uid;
         gGroups = c.groups;
@@ -93,9 +92,7 @@ TEST_F(RelatedProgramsTest, InstallBits)
         const char* text;
         bool ok;
         uint32_t bits;
-    } cases[] = {{"5", true, 5},       {"a", true, 10},      {"ff", true, 255},    {"FFFFFFFF", true, 0xFFFFFFFFu},
-                 {"", false, 7},       {"xyz", false, 7},    {"-1", false, 7},     {"123456789", false, 7},
-                 {"5 ", false, 7}};
+    } cases[] = {{"5", true, 5}, {"a", true, 10}, {"ff", true, 255}, {"FFFFFFFF", true, 0xFFFFFFFFu}, {"", false, 7}, {"xyz", false, 7}, {"-1", false, 7}, {"123456789", false, 7}, {"5 ", false, 7}};
     for (const Case& c : cases) {
         uint32_t bits = 7;
         EXPECT_EQ(c.ok, LRelatedParseInstallBits(c.text, bits)) << c.text;
