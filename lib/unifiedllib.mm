@@ -275,6 +275,7 @@
 #include "services/LOpenWebPage.cpp"
 #include "services/LOptionsCount.cpp"
 #include "services/LPrepareForMenuItem.cpp"
+#include "services/LPrivateCacheFolder.cpp"
 #include "services/LProcessRunExternalExe.cpp"
 #include "services/LPushNotificationClient.cpp"
 #include "services/LPushNotificationData.cpp"

@@ -12,7 +12,6 @@
 #include "foundation/LSettings.h"
 #include "services/LInstallIID.h"
 #include "services/LOptionsCount.h"
-#include "services/LProcessRunExternalExe.h"
 #include "services/LTarvoRefData.h"
 
 bool bInstallerShouldRun = false;
@@ -28,7 +27,7 @@ bool RunningExecutable(char* out)
     const char* bundle = LInstaller::szRunningBundle;
     size_t n = strlen(bundle);
     if (n > 4 && strcmp(bundle + n - 4, ".app") == 0) {
-        LExpandDotAppToPointToExecutable(out, bundle);
+        LInstallBundleExecutable(bundle, out);
         return out[0] != 0;
     }
     ssize_t r = readlink("/proc/self/exe", out, PATH_MAX - 1);

@@ -12,7 +12,6 @@
 
 #include "LPlatformUserFolders.h"
 #include "foundation/LFile.h"
-#include "services/LProcessRunExternalExe.h"
 
 namespace {
 
@@ -73,11 +72,7 @@ void LInstaller::AddToDock(const char* path)
             return;
     }
     char exe[PATH_MAX];
-    size_t n = strlen(path);
-    if (n > 4 && strcmp(path + n - 4, ".app") == 0)
-        LExpandDotAppToPointToExecutable(exe, path);
-    else
-        snprintf(exe, sizeof exe, "%s", path);
+    LInstallBundleExecutable(path, exe);
     if (!exe[0])
         return;
     std::string text = "[Desktop Entry]\nType=Application\nName=Ravelin FTP\nComment=FTP and FTPS file transfer\n"

@@ -122,13 +122,18 @@ void LInstaller::_InstallFilesFromBundleInstallFolder()
     LInstallCopyFolderFiles(install, install, shared);
 }
 
+void LInstallBundleExecutable(const char* bundle, char* out)
+{
+    size_t n = strlen(bundle);
+    if (n > 4 && strcmp(bundle + n - 4, ".app") == 0)
+        LExpandDotAppToPointToExecutable(out, bundle);
+    else
+        snprintf(out, PATH_MAX, "%s", bundle);
+}
+
 bool LInstaller::RunTheProgram() const
 {
     char exe[PATH_MAX];
-    size_t n = strlen(szBundlePath);
-    if (n > 4 && strcmp(szBundlePath + n - 4, ".app") == 0)
-        LExpandDotAppToPointToExecutable(exe, szBundlePath);
-    else
-        snprintf(exe, sizeof exe, "%s", szBundlePath);
+    LInstallBundleExecutable(szBundlePath, exe);
     return exe[0] && LInstallProcessRunNonElevated(exe, nullptr);
 }

@@ -7,11 +7,11 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "LPlatformUserFolders.h"
 #include "foundation/LFile.h"
 #include "net/LHTTPDownloadFile.h"
 #include "services/LBundleInstaller.h"
 #include "services/LDMGMounter.h"
+#include "services/LPrivateCacheFolder.h"
 #include "services/LInstallProcessRunNonElevated.h"
 #include "services/LLaunchApplicationJob.h"
 #include "services/LProcessRunExternalExe.h"
@@ -19,17 +19,6 @@
 #include "services/LZipFile.h"
 
 namespace {
-
-// A new 0700 folder "0XXXXXX" in the user's caches folder.
-bool MakeTranslationFolder(char* out)
-{
-    char caches[LFile::PathBufferSize];
-    if (!LPlatformGetUserDirectory(LPlatformDirectoryCaches, caches, sizeof caches) ||
-        !LFile::_EnsureFolder(caches, 0700))
-        return false;
-    int n = snprintf(out, LFile::PathBufferSize, "%s/0XXXXXX", caches);
-    return n > 0 && n < (int)LFile::PathBufferSize && mkdtemp(out) != nullptr;
-}
 
 LProcessResult Download(LProcessInterface& job, const char* url, const char* path)
 {
@@ -42,7 +31,7 @@ LProcessResult Download(LProcessInterface& job, const char* url, const char* pat
 LProcessResult ProcessInstall(LProcessInterface& job, const LInstallTranslationInfo& info)
 {
     char folder[LFile::PathBufferSize], archive[LFile::PathBufferSize];
-    if (!MakeTranslationFolder(folder))
+    if (!LMakePrivateCacheFolder(folder, "0XXXXXX"))
         return 2;
     if (LFile::_MakeFilePath(archive, folder, "Installer.zip", "") < 0) {
         LFile::DeleteFolderTree(folder);
@@ -69,7 +58,7 @@ LProcessResult ProcessInstall(LProcessInterface& job, const LInstallTranslationI
         return 2;
     }
     char program[LFile::PathBufferSize];
-    if (!MakeTranslationFolder(program)) {
+    if (!LMakePrivateCacheFolder(program, "0XXXXXX")) {
         LFile::DeleteFolderTree(folder);
         return 2;
     }

@@ -48,6 +48,9 @@ void LUnixInstallCommon();
 bool LInstallerMain();
 // Copies the entries of source into destination (created when missing); root is not used.
 void LInstallCopyFolderFiles(const char* root, const char* source, const char* destination);
+// The program of a bundle path: Contents/MacOS's program of an ".app", else the path itself
+// (PATH_MAX bytes; "" when there is none).
+void LInstallBundleExecutable(const char* bundle, char* out);
 // The first line of resourcesFolder/resources/ref.txt (260 bytes; "" when there is none).
 void LInstallReadRefText(const char* resourcesFolder, char* out);
 

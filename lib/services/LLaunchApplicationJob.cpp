@@ -8,12 +8,12 @@
 #include <sys/stat.h>
 
 #include "LPlatformBundle.h"
-#include "LPlatformUserFolders.h"
 #include "foundation/LFile.h"
 #include "foundation/LSettings.h"
 #include "net/LHTTPDownloadFile.h"
 #include "services/LBundleInstaller.h"
 #include "services/LDMGMounter.h"
+#include "services/LPrivateCacheFolder.h"
 #include "services/LProcessRunExternalExe.h"
 #include "services/LSVariant.h"
 #include "services/LSiblingApplications.h"
@@ -29,17 +29,6 @@ bool Exists(const char* path)
 {
     struct stat st;
     return lstat(path, &st) == 0;
-}
-
-// A new 0700 folder under the user's caches folder for one download; false when none can be made.
-bool MakeDownloadFolder(char* out)
-{
-    char caches[LFile::PathBufferSize];
-    if (!LPlatformGetUserDirectory(LPlatformDirectoryCaches, caches, sizeof caches) ||
-        !LFile::_EnsureFolder(caches, 0700))
-        return false;
-    int n = snprintf(out, LFile::PathBufferSize, "%s/ravelin-sibling-XXXXXX", caches);
-    return n > 0 && n < (int)LFile::PathBufferSize && mkdtemp(out) != nullptr;
 }
 
 LProcessResult InstallInto(LProcessInterface& job, const char* source, const char* destination, bool mayElevate,
@@ -136,7 +125,7 @@ LProcessResult ProcessDownloadAndInstallApplicationFromServer(LProcessInterface&
     snprintf(archiveName, sizeof archiveName, "%smaci.zip", zipKey);
 
     char folder[LFile::PathBufferSize], archive[LFile::PathBufferSize];
-    if (!MakeDownloadFolder(folder)) {
+    if (!LMakePrivateCacheFolder(folder, "ravelin-sibling-XXXXXX")) {
         job.SetError("No folder for the download could be made.");
         return 2;
     }

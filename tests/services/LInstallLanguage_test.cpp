@@ -69,9 +69,10 @@ public:
     ServicesTestHome home;
     ScopedEnv endpoints{"RAVELIN_FTP_ENDPOINTS", nullptr};
     ScopedEnv certFile{"SSL_CERT_FILE", nullptr}, certDir{"SSL_CERT_DIR", "/nonexistent"};
-    TestSigningKey ours, foreign;
-    HttpTestServer server;
-    std::string running, site;
+    SignedDownloadSite signedSite;
+    TestSigningKey &ours = signedSite.ours, &foreign = signedSite.foreign;
+    HttpTestServer& server = signedSite.server;
+    std::string& site = signedSite.site;
     const LInstallTranslationInfo* german = LInstallTranslationInfoGet("de");
 
     void SetUp() override
@@ -79,23 +80,15 @@ public:
         const TestCertificates* certs = TestCertificates::Get();
         ASSERT_NE(nullptr, certs);
         certFile.Set(certs->ca.c_str());
-        ASSERT_TRUE(MakeTestSigningKey(home.path, "ours", ours));
-        ASSERT_TRUE(MakeTestSigningKey(home.path, "foreign", foreign));
-        running = home.path + "/Running.app";
-        ASSERT_TRUE(MakeTestBundle(running, {"Contents/MacOS/Running=ours"}));
-        ASSERT_TRUE(SignTestBundle(running, ours));
-        LLaunchApplicationSetTrustedBundle(running.c_str());
-        site = home.path + "/site";
-        for (const char* folder : {"", "/components", "/components/de"})
-            ASSERT_EQ(0, mkdir((site + folder).c_str(), 0755));
         std::string error;
-        ASSERT_TRUE(server.Start(certs->dir, &error, site)) << error;
+        ASSERT_TRUE(signedSite.Start(home.path, &error)) << error;
+        for (const char* folder : {"/components", "/components/de"})
+            ASSERT_EQ(0, mkdir((site + folder).c_str(), 0755));
         PointHosts(server.Https(""));
         ASSERT_NE(nullptr, german);
     }
     void TearDown() override
     {
-        LLaunchApplicationSetTrustedBundle(nullptr);
         endpoints.Set(nullptr);
         LTarvoEndpointsReload();
     }

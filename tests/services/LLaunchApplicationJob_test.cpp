@@ -61,9 +61,11 @@ public:
     ScopedEnv config{"XDG_CONFIG_HOME", nullptr}, data{"XDG_DATA_HOME", nullptr};
     ScopedEnv endpoints{"RAVELIN_FTP_ENDPOINTS", nullptr}, elevatorLogEnv{"RAVELIN_TEST_ELEVATOR_LOG", nullptr};
     ScopedEnv certFile{"SSL_CERT_FILE", nullptr}, certDir{"SSL_CERT_DIR", "/nonexistent"};
-    TestSigningKey ours, foreign;
-    HttpTestServer server;
-    std::string running, site, applications, userApplications, elevatorLog;
+    SignedDownloadSite signedSite;
+    TestSigningKey &ours = signedSite.ours, &foreign = signedSite.foreign;
+    HttpTestServer& server = signedSite.server;
+    std::string& site = signedSite.site;
+    std::string applications, userApplications, elevatorLog;
 
     void SetUp() override
     {
@@ -72,17 +74,9 @@ public:
         const TestCertificates* certs = TestCertificates::Get();
         ASSERT_NE(nullptr, certs);
         certFile.Set(certs->ca.c_str());
-        ASSERT_TRUE(MakeTestSigningKey(home.path, "ours", ours));
-        ASSERT_TRUE(MakeTestSigningKey(home.path, "foreign", foreign));
-        running = home.path + "/Running.app";
-        ASSERT_TRUE(MakeTestBundle(running, {"Contents/MacOS/Running=ours"}));
-        ASSERT_TRUE(SignTestBundle(running, ours));
-        LLaunchApplicationSetTrustedBundle(running.c_str());
-        site = home.path + "/site";
-        ASSERT_EQ(0, mkdir(site.c_str(), 0755));
-        ASSERT_EQ(0, mkdir((site + "/components").c_str(), 0755));
         std::string error;
-        ASSERT_TRUE(server.Start(certs->dir, &error, site)) << error;
+        ASSERT_TRUE(signedSite.Start(home.path, &error)) << error;
+        ASSERT_EQ(0, mkdir((site + "/components").c_str(), 0755));
         applications = home.path + "/opt";
         ASSERT_EQ(0, mkdir(applications.c_str(), 0755));
         LPlatformSetMachineApplicationsDirectory(applications.c_str());
@@ -96,7 +90,6 @@ public:
     {
         LPlatformElevatorSetPath(nullptr);
         LPlatformSetMachineApplicationsDirectory(nullptr);
-        LLaunchApplicationSetTrustedBundle(nullptr);
         endpoints.Set(nullptr);
         LTarvoEndpointsReload();
     }

@@ -36,9 +36,7 @@ TEST(SuiteTables, CatalogueAndTasks)
         categories.back().second++;
     }
     EXPECT_EQ(62u, tasks);
-    const std::vector<std::pair<std::string, int>> expected = {{"Popular", 10},  {"Audio", 21},   {"Dictation", 5},
-                                                               {"Business", 5},  {"Video", 5},    {"Graphics", 7},
-                                                               {"Utilities", 4}, {"Converters", 5}};
+    const std::vector<std::pair<std::string, int>> expected = {{"Popular", 10}, {"Audio", 21}, {"Dictation", 5}, {"Business", 5}, {"Video", 5}, {"Graphics", 7}, {"Utilities", 4}, {"Converters", 5}};
     EXPECT_EQ(expected, categories);
     bool ownTask = false;
     for (const LSuiteTopic* t = arTopicTable; t->category; t++)
@@ -50,8 +48,12 @@ TEST(SuiteTables, CatalogueAndTasks)
 TEST(SuiteTables, AreaOrder)
 {
     static const LSuiteProgram rows[] = {
-        {"a", "beta", "", "", 0, ""},  {"b", "Alpha", "", "", 0, ""}, {"c", "zulu", "", "", 10, ""},
-        {"d", "echo", "", "", 90, ""}, {"e", "gamma", "", "", 0, ""}, {"f", "ALPHA", "", "", 0, ""},
+        {"a", "beta", "", "", 0, ""},
+        {"b", "Alpha", "", "", 0, ""},
+        {"c", "zulu", "", "", 10, ""},
+        {"d", "echo", "", "", 90, ""},
+        {"e", "gamma", "", "", 0, ""},
+        {"f", "ALPHA", "", "", 0, ""},
     };
     struct Entry {
         int row;

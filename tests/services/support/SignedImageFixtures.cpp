@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include "services/LLaunchApplicationJob.h"
+#include "support/TestCertificates.h"
+
 bool MakeRecordingBundle(const std::string& bundle, const std::string& name, const std::string& identifier,
                          const TestSigningKey& key)
 {
@@ -41,4 +44,25 @@ bool MakeZipOfFiles(const std::string& archive, const std::vector<std::pair<std:
         argv.push_back(entry.second);
     }
     return RunTestTool(argv) == 0;
+}
+
+SignedDownloadSite::~SignedDownloadSite() { LLaunchApplicationSetTrustedBundle(nullptr); }
+
+bool SignedDownloadSite::Start(const std::string& folder, std::string* error)
+{
+    const TestCertificates* certs = TestCertificates::Get();
+    if (!certs) {
+        *error = "no test certificates";
+        return false;
+    }
+    running = folder + "/Running.app";
+    site = folder + "/site";
+    if (!MakeTestSigningKey(folder, "ours", ours) || !MakeTestSigningKey(folder, "foreign", foreign) ||
+        !MakeTestBundle(running, {"Contents/MacOS/Running=ours"}) || !SignTestBundle(running, ours) ||
+        mkdir(site.c_str(), 0755) != 0) {
+        *error = "the signed fixtures could not be made";
+        return false;
+    }
+    LLaunchApplicationSetTrustedBundle(running.c_str());
+    return server.Start(certs->dir, error, site);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/support/TestCodeSigning.h"
+#include "support/HttpTestServer.h"
 
 // A bundle at bundle named name (its program Contents/MacOS/name writes "ran ARGS" into
 // $HOME/launched) with the bundle identifier, signed by key. False when a step failed.
@@ -17,3 +18,17 @@ bool MakeRecordingBundle(const std::string& bundle, const std::string& name, con
 bool MakeFolderImage(const std::string& image, const std::string& bundle, const std::string& inside);
 // A zip at archive of (name, file) entries; an empty file gives a broken entry "not an image".
 bool MakeZipOfFiles(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries);
+
+// Our key and a foreign one, a running bundle signed by ours (trusted for downloads while this
+// lives) and the HTTPS test server serving the folder site. The caller points SSL_CERT_FILE at
+// the test CA (TestCertificates) for the scope of the test.
+class SignedDownloadSite {
+public:
+    TestSigningKey ours, foreign;
+    std::string running, site;
+    HttpTestServer server;
+
+    ~SignedDownloadSite();
+    // Everything under folder; false with *error set when a step failed.
+    bool Start(const std::string& folder, std::string* error);
+};
