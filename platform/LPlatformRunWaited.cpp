@@ -2,11 +2,12 @@
 // to descriptor 3, the status pipe. A signal death shows as 128 + n.
 #include "LPlatformRunWaited.h"
 
+#include "LPlatformSpawn.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,42 +16,7 @@
 
 #include <vector>
 
-extern char** environ;
-
 static const char kLPlatformWaiterScript[] = "\"$0\" \"$@\" 3>&-; echo $? >&3";
-
-static bool LPlatformSpawnArgv(pid_t& pid, const char* program, char* const* argv, int stdinFd, int stdoutFd,
-                               int statusFd)
-{
-    pid = -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    if (posix_spawn_file_actions_init(&actions) != 0) return false;
-    if (posix_spawnattr_init(&attr) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return false;
-    }
-    int rc = 0;
-    if (stdinFd >= 0) rc = rc ? rc : posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
-    if (stdoutFd >= 0) rc = rc ? rc : posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    if (statusFd >= 0) rc = rc ? rc : posix_spawn_file_actions_adddup2(&actions, statusFd, 3);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    rc = rc ? rc : posix_spawnattr_setsigmask(&attr, &none);
-    rc = rc ? rc : posix_spawnattr_setsigdefault(&attr, &defaults);
-    rc = rc ? rc : posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    if (rc == 0) rc = posix_spawn(&pid, program, &actions, &attr, argv, environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        pid = -1;
-        errno = rc;
-        return false;
-    }
-    return true;
-}
 
 bool LPlatformSpawnWaited(LPlatformWaitedChild& child, const char* const* argv, int stdinFd, int stdoutFd)
 {
@@ -69,7 +35,7 @@ bool LPlatformSpawnWaited(LPlatformWaitedChild& child, const char* const* argv, 
         args.push_back(const_cast<char*>(argv[i]));
     args.push_back(nullptr);
     pid_t pid = -1;
-    const bool started = LPlatformSpawnArgv(pid, "/bin/sh", args.data(), stdinFd, stdoutFd, status[1]);
+    const bool started = LPlatformSpawn(pid, "/bin/sh", args.data(), stdinFd, stdoutFd, status[1]);
     const int saved = errno;
     close(status[1]);
     if (!started) {
@@ -136,7 +102,7 @@ bool LPlatformSpawnDetached(const char* const* argv, int stdinFd, int stdoutFd, 
         return false;
     }
     pid_t pid = -1;
-    if (!LPlatformSpawnArgv(pid, argv[0], const_cast<char* const*>(argv), stdinFd, stdoutFd, -1)) return false;
+    if (!LPlatformSpawn(pid, argv[0], const_cast<char* const*>(argv), stdinFd, stdoutFd, -1)) return false;
     if (pidOut) *pidOut = pid;
     pthread_attr_t attr;
     pthread_attr_init(&attr);

@@ -2,12 +2,9 @@
 #include "foundation/LProcessSpawn.h"
 
 #include <errno.h>
-#include <signal.h>
-#include <spawn.h>
-#include <string.h>
 #include <sys/wait.h>
 
-extern char** environ;
+#include "LPlatformSpawn.h"
 
 bool LProcessSpawn(pid_t& pid, const char* program, const char* const* argv, int stdinFd, int stdoutFd)
 {
@@ -19,37 +16,7 @@ bool LProcessSpawn(pid_t& pid, const char* program, const char* const* argv, int
     const char* ownArgv[2] = {program, nullptr};
     if (!argv || !argv[0]) argv = ownArgv;
 
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    if (posix_spawn_file_actions_init(&actions) != 0) return false;
-    if (posix_spawnattr_init(&attr) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return false;
-    }
-    int rc = 0;
-    if (stdinFd >= 0) rc = rc ? rc : posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
-    if (stdoutFd >= 0) rc = rc ? rc : posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    rc = rc ? rc : posix_spawnattr_setsigmask(&attr, &none);
-    rc = rc ? rc : posix_spawnattr_setsigdefault(&attr, &defaults);
-    rc = rc ? rc : posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    if (rc == 0) {
-        pid_t child = -1;
-        char* const* args = const_cast<char* const*>(argv);
-        rc = strchr(program, '/') ? posix_spawn(&child, program, &actions, &attr, args, environ)
-                                  : posix_spawnp(&child, program, &actions, &attr, args, environ);
-        if (rc == 0) pid = child;
-    }
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        errno = rc;
-        return false;
-    }
-    return true;
+    return LPlatformSpawn(pid, program, const_cast<char* const*>(argv), stdinFd, stdoutFd, -1);
 }
 
 bool LProcessWaitChild(pid_t pid, int& status)
