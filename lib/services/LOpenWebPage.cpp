@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <unistd.h>
 #include "services/LOpenWebPage.h"
 
 #include "foundation/LLog.h"
@@ -52,7 +54,12 @@ void RunWebOpener(const char* url)
 {
     const char* argv[] = {"xdg-open", url, nullptr};
     pid_t pid;
-    if (!LProcessSpawn(pid, "xdg-open", argv, -1, -1)) {
+    // The opener reads nothing of ours.
+    int none = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    bool started = LProcessSpawn(pid, "xdg-open", argv, none, -1);
+    if (none >= 0)
+        close(none);
+    if (!started) {
         LOGERROR("Opening a web page: xdg-open could not be started");
         return;
     }

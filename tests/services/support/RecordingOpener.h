@@ -1,19 +1,17 @@
-// The recording xdg-open (tests/services/support/recording-xdg-open) first on PATH for the
-// scope of a test: every page the program opens is recorded, and no browser starts.
+// A recording xdg-open (tests/support/recording-fake) first on PATH for the scope of a test:
+// every page the program opens is recorded, and no browser starts.
 #pragma once
 
+#include "support/RecordingFake.h"
 #include "support/ScopedEnv.h"
 
 #include <ftw.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class RecordingOpener {
@@ -22,11 +20,9 @@ public:
     {
         char pattern[] = "/tmp/ravelin-opener-XXXXXX";
         folder_ = mkdtemp(pattern) ? pattern : "";
-        const std::string script = std::string(RAVELIN_SOURCE_DIR) + "/tests/services/support/recording-xdg-open";
-        (void)!symlink(script.c_str(), (folder_ + "/xdg-open").c_str());
+        fake_.reset(new RecordingFake(folder_, "xdg-open"));
         const char* old = getenv("PATH");
-        oldPath_ = old ? old : "/usr/bin:/bin";
-        path_.Set((folder_ + ":" + oldPath_).c_str());
+        path_.Set((folder_ + ":" + (old ? old : "/usr/bin:/bin")).c_str());
     }
     ~RecordingOpener()
     {
@@ -38,27 +34,19 @@ public:
     std::vector<std::string> Urls() const
     {
         std::vector<std::string> urls;
-        std::ifstream in(folder_ + "/xdg-open.log");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\t') line.pop_back();
-            urls.push_back(line);
-        }
+        for (const RecordingFake::Call& call : fake_->Calls())
+            urls.push_back(call.argv.size() > 1 ? call.argv[1] : "");
         return urls;
     }
     // Waits up to ms for at least count calls (the opener runs in the background).
     std::vector<std::string> WaitForUrls(size_t count, int ms = 10000) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        std::vector<std::string> urls = Urls();
-        while (urls.size() < count && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            urls = Urls();
-        }
-        return urls;
+        fake_->WaitForCalls(count, ms);
+        return Urls();
     }
 
 private:
     ScopedEnv path_;
-    std::string folder_, oldPath_;
+    std::string folder_;
+    std::unique_ptr<RecordingFake> fake_;
 };
