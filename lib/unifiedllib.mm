@@ -243,6 +243,7 @@
 #include "services/LBundleInstaller.cpp"
 #include "services/LCFBundle.cpp"
 #include "services/LCFURL.mm"
+#include "services/LCloseTimeChecks.cpp"
 #include "services/LCocoaAppleScript.mm"
 #include "services/LComponentInstall.cpp"
 #include "services/LComponentInstalled.cpp"
