@@ -20,3 +20,7 @@
 #include "ScrubIpOrHostName.cpp"
 #include "SiteExport.cpp"
 #include "SiteImport.cpp"
+#include "ui/LExplorerFolderControl.mm"
+#include "ui/LExplorerLocalNewFolder.mm"
+#include "ui/LPaneHostView.mm"
+#include "ui/NewFolderDlg.mm"

@@ -1,0 +1,382 @@
+// Under Xvfb: the local folder pane over a test window, on folders made by the test, as a user
+// uses it: real clicks and keys from xdotool, the questions answered through their buttons.
+#import <AppKit/AppKit.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#import "cocoa/LCocoaListViewImpl.h"
+#include "LExpListItem.h"
+#include "LExplorerFolderControl.h"
+#include "LExplorerLocalNewFolder.h"
+#include "LPlatformMainQueue.h"
+#import "LPlatformApplication.h"
+#include "NewFolderDlg.h"
+#include "NewFolderName.h"
+#include "foundation/LFile.h"
+#include "gui/LModalAnswerer.h"
+#include "gui/support/GuiTestFocus.h"
+#include "gui/support/GuiTestWindow.h"
+#include "support/GuiEventPump.h"
+#include "support/RecordingFake.h"
+#include "support/ScopedEnv.h"
+
+namespace {
+
+const int kList = 101;
+
+void WriteFile(const std::string& path, size_t bytes)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << std::string(bytes, 'x');
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Runs action once the modal window is key and holds the X keyboard (asking the window manager
+// to activate it when it lags), from the run loop, so it works inside the modal loop.
+void WhenModalHasKeys(std::function<void(NSWindow*)> action, int tries = 0)
+{
+    auto* pending = new std::function<void(NSWindow*)>(std::move(action));
+    LPlatformMainQueueAfter(20, ^{
+        std::function<void(NSWindow*)> act = std::move(*pending);
+        delete pending;
+        NSWindow* w = [NSApp modalWindow];
+        if (w && (([w isKeyWindow] && GuiWindowHasInputFocus(w)) || tries > 400)) {
+            act(w);
+            return;
+        }
+        if (w && tries % 50 == 49) GuiActivateWindow(w);
+        if (tries < 600) WhenModalHasKeys(std::move(act), tries + 1);
+    });
+}
+
+// Polls done() from the run loop, then runs action (also inside a modal loop); gives up after 10 s.
+void WhenTrue(std::function<bool()> done, std::function<void()> action, int tries = 0)
+{
+    auto* d = new std::function<bool()>(std::move(done));
+    auto* a = new std::function<void()>(std::move(action));
+    LPlatformMainQueueAfter(20, ^{
+        std::function<bool()> check = std::move(*d);
+        std::function<void()> act = std::move(*a);
+        delete d;
+        delete a;
+        if (check())
+            act();
+        else if (tries < 500)
+            WhenTrue(std::move(check), std::move(act), tries + 1);
+    });
+}
+
+// Ends a modal loop still running after 20 s, so a failing test cannot hang.
+struct ModalWatchdog {
+    static inline int generation = 0;
+    void Arm()
+    {
+        int mine = ++generation;
+        LPlatformMainQueueAfter(20000, ^{
+            if (generation == mine && [NSApp modalWindow]) LPlatformStopModalWithCode(LFourCC("tout"));
+        });
+    }
+    ~ModalWatchdog() { ++generation; }
+};
+
+pid_t Type(const char* text, const char* thenKey = "Return")
+{
+    const char* argv[] = {"xdotool", "type", "--delay", "40", text, "key", thenKey, nullptr};
+    return GuiSpawn(argv);
+}
+
+class LocalPaneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { GuiTestStartApplication(); }
+    void SetUp() override
+    {
+        pool = [[NSAutoreleasePool alloc] init];
+        char t[] = "/tmp/ravelin-localpane-XXXXXX";
+        ASSERT_TRUE(mkdtemp(t));
+        home = t;
+        docs = home + "/Documents";
+        home_ = new ScopedEnv("HOME", home.c_str());
+        config_ = new ScopedEnv("XDG_CONFIG_HOME", (home + "/.config").c_str());
+        mkdir(docs.c_str(), 0755);
+        ASSERT_TRUE(window.Create(760, 520));
+        window.InitCommon(kLCocoaDialogCenterScreen, true);
+    }
+    void TearDown() override
+    {
+        delete pane;
+        pane = nullptr;
+        if (window.contentView) window.DestroyCommon();
+        GuiPumpEvents(30);
+        delete config_;
+        delete home_;
+        LFile::DeleteFolderTree(home.c_str());
+        [pool drain];
+    }
+    void MakePane()
+    {
+        pane = new LExplorerFolderControl;
+        pane->Init(window, kList, 0);
+        pane->MoveListPixels(10, 10, 740, 500);
+        GuiPumpEvents(300);
+        list = pane->ListViewImpl(kList);
+        ASSERT_TRUE(list != nil);
+    }
+    std::string Cell(int row, int column)
+    {
+        char buf[260];
+        const char* t = pane->LVGetColumnString(kList, row, column, buf);
+        return t ? t : "";
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (int r = 0; r < pane->LVGetCount(kList); r++)
+            names.push_back(Cell(r, 0));
+        return names;
+    }
+    int Row(const char* name) { return pane->LVFindColumnString(kList, 0, name, 0); }
+    // A point in the row's Type cell: a click into the name of a selected row starts a rename.
+    NSPoint RowPoint(int row)
+    {
+        NSRect r = [list frameOfCellAtColumn:2 row:row];
+        NSRect s = [[list window] convertRectToScreen:[list convertRect:r toView:nil]];
+        return NSMakePoint(NSMinX(s) + 30, [[NSScreen mainScreen] frame].size.height - NSMidY(s));
+    }
+    bool Click(NSPoint p, int clicks)
+    {
+        char xs[16], ys[16];
+        snprintf(xs, sizeof xs, "%d", (int)p.x);
+        snprintf(ys, sizeof ys, "%d", (int)p.y);
+        std::vector<const char*> argv = {"xdotool", "mousemove", xs, ys, "sleep", "0.2"};
+        for (int i = 0; i < clicks; i++)
+            argv.insert(argv.end(), {"mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.08"});
+        argv.push_back(nullptr);
+        bool ok = GuiWaitProcessPumping(GuiSpawn(argv.data())) == 0;
+        GuiPumpEvents(400);
+        return ok;
+    }
+    bool ClickRow(const char* name, int clicks = 1)
+    {
+        int row = Row(name);
+        return row >= 0 && Click(RowPoint(row), clicks);
+    }
+    bool ClickHeader(int column)
+    {
+        NSRect h = [[list headerView] headerRectOfColumn:column];
+        NSRect s = [[list window] convertRectToScreen:[[list headerView] convertRect:h toView:nil]];
+        return Click(NSMakePoint(NSMidX(s), [[NSScreen mainScreen] frame].size.height - NSMidY(s)), 1);
+    }
+    std::string D(const char* name) const { return docs + "/" + name; }
+
+    NSAutoreleasePool* pool = nil;
+    std::string home, docs;
+    ScopedEnv* home_ = nullptr;
+    ScopedEnv* config_ = nullptr;
+    GuiTestWindow window;
+    LExplorerFolderControl* pane = nullptr;
+    LCocoaListViewImpl* list = nil;
+    ModalWatchdog watchdog;
+};
+
+TEST_F(LocalPaneTest, StartsInDocumentsWithFoldersFirstSizesTypesAndDates)
+{
+    mkdir(D("Sub").c_str(), 0755);
+    mkdir(D(".hidden").c_str(), 0755);
+    WriteFile(D(".profile"), 1);
+    WriteFile(D("b.txt"), 9 * 1024);
+    WriteFile(D("a.dat"), 1025);
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, D("b.txt").c_str(), times, 0));
+    MakePane();
+    TakeScreenshot("local-pane");
+    EXPECT_EQ(docs, pane->GetCurrentFolder());
+    EXPECT_EQ((std::vector<std::string>{"Sub", "a.dat", "b.txt"}), Names());
+    EXPECT_EQ("", Cell(0, 1));
+    EXPECT_EQ("Folder", Cell(0, 2));
+    EXPECT_EQ(1u, pane->LVGetItemData(kList, 0));
+    EXPECT_EQ("2 KB", Cell(1, 1));
+    EXPECT_EQ("9 KB", Cell(2, 1));
+    EXPECT_EQ("txt", Cell(2, 2));
+    EXPECT_EQ(0u, pane->LVGetItemData(kList, 2));
+    char date[260];
+    EXPECT_EQ(LExplorerFormatModified(date, 1700000000), Cell(2, 3));
+    EXPECT_EQ(0, pane->LVGetFirstSel(kList)) << "the first row is selected";
+
+    // The filter keeps folders and the files whose names hold it in any case.
+    mkdir(D("Archive").c_str(), 0755);
+    WriteFile(D("notes.TXT"), 1);
+    WriteFile(D("photo.jpg"), 1);
+    pane->SetFilter("txt");
+    pane->CmRefresh();
+    EXPECT_EQ((std::vector<std::string>{"Archive", "Sub", "b.txt", "notes.TXT"}), Names());
+}
+
+TEST_F(LocalPaneTest, HeaderClicksSortBySizeBothWays)
+{
+    WriteFile(D("hundred"), 100 * 1024);
+    WriteFile(D("nine"), 9 * 1024);
+    WriteFile(D("ten"), 10 * 1024);
+    mkdir(D("folder").c_str(), 0755);
+    MakePane();
+    ASSERT_TRUE(ClickHeader(1));
+    EXPECT_EQ((std::vector<std::string>{"folder", "nine", "ten", "hundred"}), Names());
+    ASSERT_TRUE(ClickHeader(1));
+    EXPECT_EQ((std::vector<std::string>{"folder", "hundred", "ten", "nine"}), Names());
+    ASSERT_TRUE(ClickHeader(0));
+    EXPECT_EQ("folder", Names().front());
+}
+
+TEST_F(LocalPaneTest, DoubleClickIntoAFolderThenUpBackAndForward)
+{
+    mkdir(D("Inner").c_str(), 0755);
+    WriteFile(D("Inner/deep.txt"), 1);
+    MakePane();
+    ASSERT_TRUE(ClickRow("Inner", 2));
+    EXPECT_EQ(D("Inner"), pane->GetCurrentFolder());
+    EXPECT_EQ((std::vector<std::string>{"deep.txt"}), Names());
+    EXPECT_TRUE(pane->IsBackAccessible());
+    EXPECT_FALSE(pane->IsForwardAccessible());
+    pane->CmUp();
+    EXPECT_EQ(docs, pane->GetCurrentFolder());
+    pane->CmBack();
+    EXPECT_EQ(D("Inner"), pane->GetCurrentFolder());
+    EXPECT_TRUE(pane->IsForwardAccessible());
+    pane->CmForward();
+    EXPECT_EQ(docs, pane->GetCurrentFolder());
+    EXPECT_FALSE(pane->CmOpenFolder(D("missing").c_str()));
+    EXPECT_EQ(docs, pane->GetCurrentFolder());
+}
+
+TEST_F(LocalPaneTest, RenameInPlaceByTypingAndRefusals)
+{
+    WriteFile(D("a.txt"), 1);
+    WriteFile(D("b.txt"), 2);
+    MakePane();
+    ASSERT_TRUE(GuiWaitKeyFocus(window.cocoaWindow)) << GuiDescribeXFocus();
+    auto renameTo = [&](const char* from, const char* to) {
+        ASSERT_TRUE(ClickRow(from));
+        pane->CmRename();
+        GuiPumpEvents(300);
+        // The edit starts with the whole name selected: typing replaces it.
+        const char* argv[] = {"xdotool", "type", "--delay", "40", to, nullptr};
+        ASSERT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv)));
+        ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartKey("Return")));
+        GuiPumpEvents(500);
+    };
+    renameTo("a.txt", "b.txt");
+    EXPECT_TRUE(Exists(D("a.txt")));
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Names());
+    renameTo("a.txt", "x/y");
+    EXPECT_TRUE(Exists(D("a.txt")));
+    EXPECT_FALSE(Exists(D("x")));
+    renameTo("a.txt", "c.txt");
+    EXPECT_FALSE(Exists(D("a.txt")));
+    EXPECT_TRUE(Exists(D("c.txt")));
+    EXPECT_EQ((std::vector<std::string>{"b.txt", "c.txt"}), Names());
+}
+
+TEST_F(LocalPaneTest, DeleteAsksAndRemovesALinkToAFolderAsALink)
+{
+    mkdir((home + "/target").c_str(), 0755);
+    WriteFile(home + "/target/keep.txt", 3);
+    ASSERT_EQ(0, symlink((home + "/target").c_str(), D("link").c_str()));
+    WriteFile(D("file.txt"), 3);
+    MakePane();
+    LModalAnswerer answerer;
+    answerer.answers = {2};  // Cancel
+    ASSERT_TRUE(ClickRow("link"));
+    EXPECT_FALSE(pane->CmDelete());
+    EXPECT_TRUE(Exists(D("link")));
+    answerer.answers = {1};  // Delete
+    EXPECT_TRUE(pane->CmDelete());
+    ASSERT_EQ(2u, answerer.log.size());
+    EXPECT_EQ("Confirm Delete", answerer.log[1].caption);
+    EXPECT_EQ("Are you sure you want to delete the selected file(s) or directory(s)?", answerer.log[1].text);
+    EXPECT_EQ((std::vector<std::string>{"Delete", "Cancel"}), answerer.log[1].buttons);
+    EXPECT_FALSE(Exists(D("link")));
+    EXPECT_TRUE(Exists(home + "/target/keep.txt"));
+    pane->CmRefresh();
+    EXPECT_EQ((std::vector<std::string>{"file.txt"}), Names());
+}
+
+TEST_F(LocalPaneTest, NewFolderDialogRefusesBadNamesThenMakesTheFolder)
+{
+    mkdir(D("Taken").c_str(), 0755);
+    MakePane();
+    std::vector<std::string> tips;
+    std::vector<pid_t> helpers;
+    auto dialog = [] { return (NewFolderDlg*)LMacWindow::GetWindowFromView([[NSApp modalWindow] contentView]); };
+    auto tipShown = [&] {
+        NewFolderDlg* d = dialog();
+        return d && d->bubbleTip.tipView && [[d->bubbleTip.tipView window] isVisible];
+    };
+    // Empty, then "/", then a good name; each refusal shows the tip and keeps the dialog open.
+    std::function<void(int)> step = [&](int n) {
+        const char* texts[] = {"", "/", "Fresh"};
+        WhenModalHasKeys([&, n](NSWindow*) {
+            dialog()->SetText(kNewFolderDlgEdit, "");
+            helpers.push_back(Type(texts[n]));
+            if (n == 2) return;
+            WhenTrue(tipShown, [&, n] {
+                tips.push_back([[dialog()->bubbleTip.tipView text] UTF8String]);
+                dialog()->BubbleTipHide(dialog()->bubbleTip);
+                step(n + 1);
+            });
+        });
+    };
+    step(0);
+    watchdog.Arm();
+    TakeScreenshot("new-folder-dialog");
+    EXPECT_TRUE(LExplorerLocalNewFolder(*pane, window.contentView));
+    for (pid_t p : helpers)
+        EXPECT_EQ(0, GuiWaitProcessPumping(p));
+    EXPECT_EQ((std::vector<std::string>{kNewFolderNameInvalidTip, kNewFolderNameInvalidTip}), tips);
+    EXPECT_TRUE(LFile::TestFolderExists(D("Fresh").c_str()));
+    EXPECT_GE(Row("Fresh"), 0) << "the pane was refreshed";
+
+    // An existing name: the dialog closes, the alert says so, nothing changes.
+    LModalAnswerer answerer;
+    helpers.clear();
+    WhenModalHasKeys([&](NSWindow*) { helpers.push_back(Type("Taken")); });
+    watchdog.Arm();
+    EXPECT_FALSE(LExplorerLocalNewFolder(*pane, window.contentView));
+    for (pid_t p : helpers)
+        EXPECT_EQ(0, GuiWaitProcessPumping(p));
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("Folder Creation Failed", answerer.log[0].caption);
+    EXPECT_EQ("Could not create folder, try a different name", answerer.log[0].text);
+}
+
+TEST_F(LocalPaneTest, DoubleClickOnAFileHandsItsPathToXdgOpen)
+{
+    std::string bin = home + "/bin";
+    mkdir(bin.c_str(), 0755);
+    RecordingFake fake(bin, "xdg-open");
+    std::string path = bin + ":" + (getenv("PATH") ? getenv("PATH") : "");
+    ScopedEnv pathEnv("PATH", path.c_str());
+    WriteFile(D("my report.pdf"), 10);
+    MakePane();
+    ASSERT_TRUE(ClickRow("my report.pdf", 2));
+    ASSERT_TRUE(fake.WaitForCalls(1, 5000));
+    std::vector<RecordingFake::Call> calls = fake.Calls();
+    ASSERT_EQ(1u, calls.size());
+    ASSERT_EQ(2u, calls[0].argv.size());
+    EXPECT_EQ(D("my report.pdf"), calls[0].argv[1]);
+    EXPECT_EQ(docs, pane->GetCurrentFolder());
+}
+
+}  // namespace
