@@ -65,7 +65,7 @@ void LExplorerFolderControl::Init(LWindow& window, int id, unsigned flags)
     LPaneHostView* root = [[LPaneHostView alloc] initWithFrame:[host bounds]];
     [root setAutoresizingMask:NSViewWidthSizable | NSViewHeightSizable];
     [host addSubview:root];
-    contentView = root;  // the alloc reference is ours until DestroyCommon
+    contentView = root;                // the alloc reference is ours until DestroyCommon
     cocoaWindow = window.cocoaWindow;  // the host's, as embedded windows hold it (not owned)
     [LAssociatedData setData:(uint64_t)(uintptr_t)(LWindow*)this forObject:root withKey:&kAssociatedLWindowKey];
 

@@ -65,11 +65,18 @@ bool LGuiIcon::LoadFromFileInfo(const char* path, int flag)
         // Only files whose type the image loader reads are tried as pictures.
         bool picture = type && [[NSImage imageFileTypes] containsObject:type];
         if (p && picture && LFile::TestFileExists(path) && !LFile::TestFolderExists(path)) {
-            NSImage* picture = [[NSImage alloc] initWithContentsOfFile:p];
-            if (picture && [picture isValid])
-                image = picture;
-            else
-                [picture release];
+            // A damaged picture makes the image loader raise: it then gets the type's icon.
+            NSImage* picture = nil;
+            @try {
+                picture = [[NSImage alloc] initWithContentsOfFile:p];
+                if (picture && ![picture isValid]) {
+                    [picture release];
+                    picture = nil;
+                }
+            } @catch (NSException* e) {
+                picture = nil;
+            }
+            image = picture;
         }
         if (!image) {
             image = [[[NSWorkspace sharedWorkspace] iconForFileType:type ? type : @""] retain];

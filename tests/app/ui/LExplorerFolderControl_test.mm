@@ -5,11 +5,13 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,10 +95,44 @@ struct ModalWatchdog {
     ~ModalWatchdog() { ++generation; }
 };
 
-pid_t Type(const char* text, const char* thenKey = "Return")
+// Runs the xdotool steps one after the other from the run loop (also inside a modal loop); the
+// exit status of each goes into statuses when it ended.
+void RunSteps(std::vector<std::vector<std::string>> steps, std::vector<int>& statuses)
 {
-    const char* argv[] = {"xdotool", "type", "--delay", "40", text, "key", thenKey, nullptr};
-    return GuiSpawn(argv);
+    if (steps.empty()) return;
+    std::vector<std::string> first = steps.front();
+    steps.erase(steps.begin());
+    std::vector<const char*> argv;
+    for (const std::string& a : first)
+        argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    pid_t pid = GuiSpawn(argv.data());
+    auto status = std::make_shared<int>(-1);
+    WhenTrue([pid, status] { return pid <= 0 || GuiPollProcess(pid, *status); },
+             [steps, status, &statuses] {
+                 statuses.push_back(*status);
+                 RunSteps(steps, statuses);
+             });
+}
+
+std::vector<std::string> ClickStep(NSView* view)
+{
+    NSPoint p = GuiScreenCentre(view);
+    return {"xdotool", "mousemove", std::to_string((int)p.x), std::to_string((int)p.y), "sleep", "0.2",
+            "mousedown", "1", "sleep", "0.05", "mouseup", "1"};
+}
+
+// As a user: a click into the modal dialog's emptied name field, the name typed, a click on OK.
+// text must outlive the steps.
+void TypeThenOk(const char* text, std::vector<int>& statuses)
+{
+    LWindow* d = LMacWindow::GetWindowFromView([[NSApp modalWindow] contentView]);
+    if (!d) return;
+    d->SetText(kNewFolderDlgEdit, "");
+    std::vector<std::vector<std::string>> steps = {ClickStep(d->GetControlHandle(kNewFolderDlgEdit))};
+    if (text[0]) steps.push_back({"xdotool", "type", "--delay", "40", text});
+    steps.push_back(ClickStep(d->GetControlHandle(kCmdOk)));
+    RunSteps(steps, statuses);
 }
 
 class LocalPaneTest : public ::testing::Test {
@@ -318,18 +354,17 @@ TEST_F(LocalPaneTest, NewFolderDialogRefusesBadNamesThenMakesTheFolder)
     mkdir(D("Taken").c_str(), 0755);
     MakePane();
     std::vector<std::string> tips;
-    std::vector<pid_t> helpers;
+    std::vector<int> statuses;
     auto dialog = [] { return (NewFolderDlg*)LMacWindow::GetWindowFromView([[NSApp modalWindow] contentView]); };
     auto tipShown = [&] {
         NewFolderDlg* d = dialog();
-        return d && d->bubbleTip.tipView && [[d->bubbleTip.tipView window] isVisible];
+        return d && d->bubbleTip.tipView && [(NSWindow*)d->bubbleTip.tipView isVisible];
     };
     // Empty, then "/", then a good name; each refusal shows the tip and keeps the dialog open.
     std::function<void(int)> step = [&](int n) {
-        const char* texts[] = {"", "/", "Fresh"};
+        static const char* const texts[] = {"", "/", "Fresh"};
         WhenModalHasKeys([&, n](NSWindow*) {
-            dialog()->SetText(kNewFolderDlgEdit, "");
-            helpers.push_back(Type(texts[n]));
+            TypeThenOk(texts[n], statuses);
             if (n == 2) return;
             WhenTrue(tipShown, [&, n] {
                 tips.push_back([[dialog()->bubbleTip.tipView text] UTF8String]);
@@ -342,20 +377,20 @@ TEST_F(LocalPaneTest, NewFolderDialogRefusesBadNamesThenMakesTheFolder)
     watchdog.Arm();
     TakeScreenshot("new-folder-dialog");
     EXPECT_TRUE(LExplorerLocalNewFolder(*pane, window.contentView));
-    for (pid_t p : helpers)
-        EXPECT_EQ(0, GuiWaitProcessPumping(p));
+    GuiPumpUntil([&] { return statuses.size() >= 8; }, 5000);
+    EXPECT_EQ(std::vector<int>(8, 0), statuses) << "six clicks and two typings";
     EXPECT_EQ((std::vector<std::string>{kNewFolderNameInvalidTip, kNewFolderNameInvalidTip}), tips);
     EXPECT_TRUE(LFile::TestFolderExists(D("Fresh").c_str()));
     EXPECT_GE(Row("Fresh"), 0) << "the pane was refreshed";
 
     // An existing name: the dialog closes, the alert says so, nothing changes.
     LModalAnswerer answerer;
-    helpers.clear();
-    WhenModalHasKeys([&](NSWindow*) { helpers.push_back(Type("Taken")); });
+    statuses.clear();
+    WhenModalHasKeys([&](NSWindow*) { TypeThenOk("Taken", statuses); });
     watchdog.Arm();
     EXPECT_FALSE(LExplorerLocalNewFolder(*pane, window.contentView));
-    for (pid_t p : helpers)
-        EXPECT_EQ(0, GuiWaitProcessPumping(p));
+    GuiPumpUntil([&] { return statuses.size() >= 3; }, 5000);
+    EXPECT_EQ(std::vector<int>(3, 0), statuses);
     ASSERT_EQ(1u, answerer.log.size());
     EXPECT_EQ("Folder Creation Failed", answerer.log[0].caption);
     EXPECT_EQ("Could not create folder, try a different name", answerer.log[0].text);
