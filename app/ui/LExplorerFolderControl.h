@@ -28,6 +28,8 @@ enum {
     kLExplorerFolderIcon = 308,
 };
 
+class LPopupMenu;
+
 class LExplorerFolderControl : public LListViewSorter, public LListViewLabelEditHandler, public LDialog {
 public:
     LExplorerFolderControl();
@@ -63,7 +65,10 @@ public:
     // Asks, then deletes the selected items for good; false when nothing was selected or the
     // question was not answered with Delete. The caller refreshes.
     bool CmDelete();
+    // The context menu at the mouse: Upload (only for a name with a '.'), Open, Rename, Delete, New
+    // Folder; the first three only with a selected row.
     void EvRightClick();
+    void BuildContextMenu(LPopupMenu& menu);
     // The first selected row: a folder is opened in the pane, anything else with the desktop's
     // application for it.
     void EvDoubleClick();

@@ -243,14 +243,13 @@ void LExplorerFolderControl::EvDoubleClick()
     if (!LPlatformOpenWithDefaultApplication(path)) LOGWARNF("Could not open \"%s\"", path);
 }
 
-void LExplorerFolderControl::EvRightClick()
+void LExplorerFolderControl::BuildContextMenu(LPopupMenu& menu)
 {
     char name[260] = {0};
     int row = LVGetFirstSel(listId);
     if (row >= 0) LVGetString(listId, row, name);
     bool selected = row >= 0;
     bool dotted = strchr(name, '.') != nullptr;
-    LPopupMenu menu;
     menu.Create(this, "");
     if (dotted) menu.AppendMenuItem(kLExplorerCmdUpload, "Upload");
     menu.AppendMenuItem(kLExplorerCmdOpen, "Open");
@@ -262,6 +261,12 @@ void LExplorerFolderControl::EvRightClick()
     menu.EnableMenuItem(kLExplorerCmdOpen, selected);
     menu.EnableMenuItem(kLExplorerCmdRename, selected);
     menu.EnableMenuItem(kLExplorerCmdDelete, selected);
+}
+
+void LExplorerFolderControl::EvRightClick()
+{
+    LPopupMenu menu;
+    BuildContextMenu(menu);
     DisplayPopupMenu(menu, false);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #import "cocoa/LCocoaListViewImpl.h"
+#import "cocoa/LCocoaListViewManager.h"
 #include "LExpListItem.h"
 #include "LExplorerFolderControl.h"
 #include "LExplorerLocalNewFolder.h"
@@ -25,6 +26,7 @@
 #include "NewFolderName.h"
 #include "foundation/LFile.h"
 #include "gui/LModalAnswerer.h"
+#include "gui/LPopupMenu.h"
 #include "gui/support/GuiTestFocus.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
@@ -251,6 +253,11 @@ TEST_F(LocalPaneTest, StartsInDocumentsWithFoldersFirstSizesTypesAndDates)
     char date[260];
     EXPECT_EQ(LExplorerFormatModified(date, 1700000000), Cell(2, 3));
     EXPECT_EQ(0, pane->LVGetFirstSel(kList)) << "the first row is selected";
+    // Folders show the folder icon, files the desktop's icon for their type.
+    LCocoaListViewManager* manager = [list manager];
+    EXPECT_EQ(pane->folderIcon, [manager getItemImage:0 forColumn:0 alternateImage:NO]);
+    EXPECT_TRUE(pane->imageList.entries[(size_t)pane->folderIcon].icon.HasImage());
+    EXPECT_GE([manager getItemImage:2 forColumn:0 alternateImage:NO], 0);
 
     // The filter keeps folders and the files whose names hold it in any case.
     mkdir(D("Archive").c_str(), 0755);
@@ -259,6 +266,37 @@ TEST_F(LocalPaneTest, StartsInDocumentsWithFoldersFirstSizesTypesAndDates)
     pane->SetFilter("txt");
     pane->CmRefresh();
     EXPECT_EQ((std::vector<std::string>{"Archive", "Sub", "b.txt", "notes.TXT"}), Names());
+}
+
+// The context menu's items for the selected row; "*" marks the default item, "-" a disabled one.
+std::vector<std::string> MenuItems(LExplorerFolderControl& pane)
+{
+    LPopupMenu menu;
+    pane.BuildContextMenu(menu);
+    std::vector<std::string> items;
+    for (NSMenuItem* item in [menu.pMenu itemArray]) {
+        if ([item isSeparatorItem]) {
+            items.push_back("|");
+            continue;
+        }
+        std::string text = [[item title] UTF8String];
+        if ([item state] == NSOnState) text += "*";
+        if (![item isEnabled]) text += "-";
+        items.push_back(text);
+    }
+    return items;
+}
+
+TEST_F(LocalPaneTest, ContextMenuFollowsTheSelectedName)
+{
+    mkdir(D("Folder").c_str(), 0755);
+    WriteFile(D("a.txt"), 1);
+    MakePane();
+    EXPECT_EQ((std::vector<std::string>{"Open*", "Rename", "Delete", "|", "New Folder"}), MenuItems(*pane));
+    pane->LVSetCurSel(kList, Row("a.txt"));
+    EXPECT_EQ((std::vector<std::string>{"Upload", "Open", "Rename", "Delete", "|", "New Folder"}), MenuItems(*pane));
+    pane->LVSelectNone(kList);
+    EXPECT_EQ((std::vector<std::string>{"Open*-", "Rename-", "Delete-", "|", "New Folder"}), MenuItems(*pane));
 }
 
 TEST_F(LocalPaneTest, HeaderClicksSortBySizeBothWays)
