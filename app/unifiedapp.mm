@@ -21,6 +21,7 @@
 #include "SiteExport.cpp"
 #include "SiteImport.cpp"
 #include "ui/LExplorerFolderControl.mm"
+#include "ui/LExplorerLocalGo.mm"
 #include "ui/LExplorerLocalNewFolder.mm"
 #include "ui/LPaneHostView.mm"
 #include "ui/NewFolderDlg.mm"

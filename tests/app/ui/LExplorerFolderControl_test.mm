@@ -19,6 +19,7 @@
 #import "cocoa/LCocoaListViewManager.h"
 #include "LExpListItem.h"
 #include "LExplorerFolderControl.h"
+#include "LExplorerLocalGo.h"
 #include "LExplorerLocalNewFolder.h"
 #include "LPlatformMainQueue.h"
 #import "LPlatformApplication.h"
@@ -333,6 +334,56 @@ TEST_F(LocalPaneTest, DoubleClickIntoAFolderThenUpBackAndForward)
     EXPECT_EQ(docs, pane->GetCurrentFolder());
     EXPECT_FALSE(pane->CmOpenFolder(D("missing").c_str()));
     EXPECT_EQ(docs, pane->GetCurrentFolder());
+}
+
+TEST_F(LocalPaneTest, ElevenFoldersBackWalksTheLastTenAndGoRefusesAMissingPath)
+{
+    MakePane();
+    std::vector<std::string> folders;
+    for (int i = 0; i < 11; i++) {
+        folders.push_back(D(("f" + std::to_string(i)).c_str()));
+        mkdir(folders.back().c_str(), 0755);
+        LModalAnswerer answerer;
+        EXPECT_TRUE(LExplorerLocalGo(*pane, folders.back().c_str(), window.contentView));
+        EXPECT_TRUE(answerer.log.empty());
+    }
+    EXPECT_FALSE(pane->IsForwardAccessible());
+    for (int i = 9; i >= 1; i--) {
+        ASSERT_TRUE(pane->IsBackAccessible()) << i;
+        pane->CmBack();
+        EXPECT_EQ(folders[(size_t)i], pane->GetCurrentFolder());
+    }
+    EXPECT_FALSE(pane->IsBackAccessible()) << "the ring holds ten folders";
+    pane->CmForward();
+    EXPECT_EQ(folders[2], pane->GetCurrentFolder());
+
+    LModalAnswerer answerer;
+    EXPECT_FALSE(LExplorerLocalGo(*pane, D("missing").c_str(), window.contentView));
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("Ravelin FTP File Transfer Software", answerer.log[0].caption);
+    EXPECT_EQ("Path is not valid.", answerer.log[0].text);
+    EXPECT_EQ(folders[2], pane->GetCurrentFolder());
+}
+
+TEST_F(LocalPaneTest, PathsOfTheSelectedRowsAndOfEveryRow)
+{
+    WriteFile(D("a.txt"), 1);
+    WriteFile(D("b.txt"), 1);
+    WriteFile(D("c.txt"), 1);
+    MakePane();
+    pane->LVSelectNone(kList);
+    pane->LVSetSel(kList, Row("c.txt"), true);
+    pane->LVSetSel(kList, Row("a.txt"), true);
+    LVector<LStringLongTemplate<char>> selected, all;
+    pane->GetFilesFromList(selected);
+    pane->GetFiles(all);
+    ASSERT_EQ(2u, selected.size);
+    EXPECT_EQ(D("a.txt"), selected[0].c_str());
+    EXPECT_EQ(D("c.txt"), selected[1].c_str());
+    ASSERT_EQ(3u, all.size);
+    EXPECT_EQ(D("b.txt"), all[1].c_str());
+    pane->CmClearSelection();
+    EXPECT_EQ(1, pane->LVGetSelCount(kList));
 }
 
 TEST_F(LocalPaneTest, RenameInPlaceByTypingAndRefusals)
