@@ -22,6 +22,7 @@
 #include "LExplorerLocalGo.h"
 #include "LExplorerLocalNewFolder.h"
 #include "LPlatformMainQueue.h"
+#include "LPlatformOpenFile.h"
 #import "LPlatformApplication.h"
 #include "NewFolderDlg.h"
 #include "NewFolderName.h"
@@ -501,6 +502,33 @@ TEST_F(LocalPaneTest, DoubleClickOnAFileHandsItsPathToXdgOpen)
     ASSERT_EQ(2u, calls[0].argv.size());
     EXPECT_EQ(D("my report.pdf"), calls[0].argv[1]);
     EXPECT_EQ(docs, pane->GetCurrentFolder());
+
+    // Only absolute paths are handed over: a name could be read as an option.
+    EXPECT_FALSE(LPlatformOpenWithDefaultApplication("--help"));
+    EXPECT_FALSE(LPlatformOpenWithDefaultApplication("my report.pdf"));
+    GuiPumpEvents(300);
+    EXPECT_EQ(1u, fake.Calls().size());
+    char found[4096];
+    EXPECT_TRUE(LPlatformFindInPath("xdg-open", found, sizeof found));
+    EXPECT_EQ(fake.Path(), found);
+    EXPECT_FALSE(LPlatformFindInPath("../bin/xdg-open", found, sizeof found));
+}
+
+TEST_F(LocalPaneTest, ImageListKeysIconsByLowerCaseText)
+{
+    MakePane();
+    LLVImageList images(pane, kList);
+    LGuiIcon folder(kLExplorerFolderIcon), none;
+    ASSERT_TRUE(folder.HasImage());
+    EXPECT_EQ(16, folder.size);
+    EXPECT_EQ(-1, images.GetIndex(none, "txt")) << "an icon without image";
+    EXPECT_EQ(0, images.GetIndex(folder, "TXT"));
+    EXPECT_EQ(0, images.GetIndex(folder, "txt"));
+    EXPECT_EQ(1, images.GetIndex(folder, "jpg"));
+    EXPECT_EQ(2, images.AddIcon(none));
+    EXPECT_EQ(3, (int)[[[list manager] images] count]) << "the whole list went to the list view";
+    LGuiIcon generic;
+    EXPECT_TRUE(generic.LoadFromFileInfo("/nowhere/file.unknowntype", 0));
 }
 
 }  // namespace
