@@ -23,8 +23,9 @@ public:
     void LoadIcon(const char* name);
     // Releases the image, then LoadIcon; true when an image was found.
     bool LoadFromResource(const char* name);
-    // The picture in path when it is an image file; otherwise the desktop's icon for the type of
-    // its extension (a generic document for none). flag is not read; the size stays 0.
+    // The picture in path when it is a PNG, JPEG, GIF or TIFF file that loads; otherwise the
+    // desktop's icon for the type of its extension (a generic document for none). flag is not
+    // read; the size stays 0.
     bool LoadFromFileInfo(const char* path, int flag);
     bool HasImage() const { return image != nullptr; }
     void Release();

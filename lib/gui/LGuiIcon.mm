@@ -62,8 +62,10 @@ bool LGuiIcon::LoadFromFileInfo(const char* path, int flag)
         LFile::_GetFileExtensionFromPath(ext, path);
         const char* e = ext[0] == '.' ? ext + 1 : ext;
         NSString* type = [[NSString stringWithUTF8String:e] lowercaseString];
-        // Only files whose type the image loader reads are tried as pictures.
-        bool picture = type && [[NSImage imageFileTypes] containsObject:type];
+        // Only the picture types the toolkit decodes itself are tried: every other type would go to
+        // an external converter, and listed files may come from anywhere.
+        static NSSet* pictures = [[NSSet alloc] initWithObjects:@"png", @"jpg", @"jpeg", @"gif", @"tif", @"tiff", nil];
+        bool picture = type && [pictures containsObject:type];
         if (p && picture && LFile::TestFileExists(path) && !LFile::TestFolderExists(path)) {
             // A damaged picture makes the image loader raise: it then gets the type's icon.
             NSImage* picture = nil;

@@ -529,6 +529,14 @@ TEST_F(LocalPaneTest, ImageListKeysIconsByLowerCaseText)
     EXPECT_EQ(3, (int)[[[list manager] images] count]) << "the whole list went to the list view";
     LGuiIcon generic;
     EXPECT_TRUE(generic.LoadFromFileInfo("/nowhere/file.unknowntype", 0));
+
+    // A picture file is its own icon; a damaged one gets the icon of its type.
+    LGuiIcon picture, damaged;
+    ASSERT_TRUE(picture.LoadFromFileInfo(RAVELIN_SOURCE_DIR "/resources/png/308.png", 0));
+    EXPECT_EQ(16, (int)[picture.image size].width);
+    WriteFile(D("bad.png"), 100);
+    EXPECT_TRUE(damaged.LoadFromFileInfo(D("bad.png").c_str(), 0));
+    EXPECT_NE(16, (int)[damaged.image size].width);
 }
 
 }  // namespace
