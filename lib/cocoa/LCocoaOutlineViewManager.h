@@ -98,6 +98,8 @@ class LListViewSorter;
 // ---- Images ----
 - (void)setImages:(const int*)resourceIds;
 - (int)setIcon:(NSImage*)image;  // appends, answers its index; -1 for nil
+// The images become icons[0..count); rows keep the images they show.
+- (void)setIcons:(NSImage* const*)icons nIcons:(int)count;
 - (NSArray*)images;
 
 // ---- Commands and handlers ----

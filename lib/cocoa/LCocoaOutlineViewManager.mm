@@ -468,6 +468,15 @@ struct SortEntry {
     return (int)[arrImages count] - 1;
 }
 
+- (void)setIcons:(NSImage* const*)icons nIcons:(int)count
+{
+    static NSImage* blank = nil;
+    if (!blank) blank = [[NSImage alloc] initWithSize:NSMakeSize(1, 1)];
+    [arrImages removeAllObjects];
+    for (int i = 0; icons && i < count; i++)
+        [arrImages addObject:icons[i] ? icons[i] : blank];
+}
+
 - (NSArray*)images
 {
     return arrImages;

@@ -21,9 +21,11 @@ class LPopupMenu;
 #ifdef __OBJC__
 @class LCocoaListViewImpl;
 @class NSArray;
+@class NSImage;
 #else
 class LCocoaListViewImpl;
 class NSArray;
+class NSImage;
 #endif
 class LEmbeddedWindowData;
 class LGuiFont;
@@ -389,6 +391,8 @@ public:
     void LVDestroy(int id);
     LCocoaListViewImpl* ListViewImpl(int id) const;
     void LVSetImages(int id, const int* resourceIds);
+    // Replaces the list's images by icons[0..count) (an icon without image shows nothing).
+    void LVSetIcons(int id, NSImage* const* icons, int count);
     void LVSetStyleDefaultText(int id, const char* text);
     void LVShowColumn(int id, int column, bool show);
     bool LVIsColumnHidden(int id, int column) const;

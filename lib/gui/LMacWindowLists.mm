@@ -72,6 +72,11 @@ void LMacWindow::LVDestroy(int cid)
 
 void LMacWindow::LVSetImages(int cid, const int* resourceIds) { [ManagerOf(ListViewImpl(cid)) setImages:resourceIds]; }
 
+void LMacWindow::LVSetIcons(int cid, NSImage* const* icons, int count)
+{
+    [ManagerOf(ListViewImpl(cid)) setIcons:icons nIcons:count];
+}
+
 void LMacWindow::LVSetStyleDefaultText(int cid, const char* text)
 {
     LCocoaListViewImpl* list = ListViewImpl(cid);
