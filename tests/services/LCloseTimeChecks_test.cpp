@@ -108,8 +108,7 @@ TEST_F(CloseTimeTest, LongTermPage)
         int days;
         bool opened;
         long shownAfter;
-    } cases[] = {{0, 179, false, 0},   {0, 180, true, 180},   {200, 300, false, 200},
-                 {300, 364, false, 300}, {200, 365, true, 365}, {365, 800, false, 365}};
+    } cases[] = {{0, 179, false, 0}, {0, 180, true, 180}, {200, 300, false, 200}, {300, 364, false, 300}, {200, 365, true, 365}, {365, 800, false, 365}};
     for (const Case& c : cases) {
         gOpened.clear();
         LUserSettingSetString("Settings", "LongTermDays", std::to_string(c.shown).c_str());
@@ -130,10 +129,7 @@ TEST_F(CloseTimeTest, SurveyRelaunchTimes)
         time_t now;
         time_t when;
         bool now_;
-    } cases[] = {{1000, 1045, true},  {1002, 1002 + 172800, false}, {1001, 0, false},
-                 {build + 1814400 + 20, build + 1814400 + 65, true},
-                 {build + 1814400 + 10, build + 1814400 + 10 + 172800, false},
-                 {build + 1814400 + 12, 0, false}};
+    } cases[] = {{1000, 1045, true}, {1002, 1002 + 172800, false}, {1001, 0, false}, {build + 1814400 + 20, build + 1814400 + 65, true}, {build + 1814400 + 10, build + 1814400 + 10 + 172800, false}, {build + 1814400 + 12, 0, false}};
     for (const Case& c : cases) {
         LUserSettingDeleteItem("Software", "ShowSurveyNow");
         EXPECT_EQ(c.when, LCloseTimeSurveyRelaunchTime(c.now, build)) << c.now;
