@@ -142,6 +142,7 @@ void LMacProcessInterfaceModal::ModalSessionStop()
 
 void LMacProcessInterfaceModal::EndSession()
 {
+    bool ended = modalSession != nullptr;
     if (modalSession) {
         if (bOwnsSession) [NSApp endModalSession:(NSModalSession)modalSession];
         if (bOwnsSession && pModalWindow && pModalWindow->contentView) {
@@ -155,6 +156,7 @@ void LMacProcessInterfaceModal::EndSession()
         LMainMenu::EnableMenus();
         bMenuDisabled = false;
     }
+    if (ended) EvModalSessionEnded();
 }
 
 bool LMacProcessInterfaceModal::IsToStop()

@@ -8,6 +8,7 @@
 #import "cocoa/LMacWindowManager.h"
 #include "foundation/LSettings.h"
 #include "gui/LControlPlacement.h"
+#include "gui/LEmbeddedWindow.h"
 #include "gui/LGuiObjCHelpers.h"
 #include "gui/LMacWindow.h"
 #include "gui/LMonitorInfo.h"
@@ -281,7 +282,10 @@ void LMacWindow::MinimumSizeSet(int w, int h)
 
 void LMacWindow::MoveWindowPixels(int x, int y, int w, int h, bool constrain)
 {
-    if (!bTopLevel && pEmbedding) return;  // embedded windows move their view (embedded-window layer)
+    if (!bTopLevel && pEmbedding) {
+        static_cast<LEmbeddedWindow*>(this)->MovePixels(x, y, w, h);
+        return;
+    }
     if (!cocoaWindow) return;
     placementState = kLPlacementMoved;
     Screens screens;
@@ -296,7 +300,10 @@ void LMacWindow::MoveWindowPixels(int x, int y, int w, int h, bool constrain)
 
 void LMacWindow::SizeDialogPixels(int w, int h)
 {
-    if (!bTopLevel && pEmbedding) return;  // embedded windows size their view (embedded-window layer)
+    if (!bTopLevel && pEmbedding) {
+        static_cast<LEmbeddedWindow*>(this)->SetContentSize(w, h);
+        return;
+    }
     SizeDialogPixelsMac(w, h, false);
 }
 
