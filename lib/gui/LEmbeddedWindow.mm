@@ -26,10 +26,14 @@ int LEmbeddedWindow::ScrollerWidthPixels() const
 {
     // The room a vertical scroller takes here (with its separating line), not only its width.
     NSBorderType border = scroll.scrollView ? [scroll.scrollView borderType] : NSNoBorder;
-    NSSize with = [NSScrollView frameSizeForContentSize:NSMakeSize(100, 100) hasHorizontalScroller:NO
-                                    hasVerticalScroller:YES borderType:border];
-    NSSize without = [NSScrollView frameSizeForContentSize:NSMakeSize(100, 100) hasHorizontalScroller:NO
-                                       hasVerticalScroller:NO borderType:border];
+    NSSize with = [NSScrollView frameSizeForContentSize:NSMakeSize(100, 100)
+                                  hasHorizontalScroller:NO
+                                    hasVerticalScroller:YES
+                                             borderType:border];
+    NSSize without = [NSScrollView frameSizeForContentSize:NSMakeSize(100, 100)
+                                     hasHorizontalScroller:NO
+                                       hasVerticalScroller:NO
+                                                borderType:border];
     double room = with.width - without.width;
     if (room <= 0) room = [NSScroller scrollerWidthForControlSize:NSRegularControlSize];
     return (int)(GetBackingScaleFactor() * room);
@@ -56,7 +60,8 @@ void LEmbeddedWindow::EmbeddedWindowInitCommon(LWindow& parent)
     cocoaWindow = window;
     windowManager = (LMacWindowManager*)delegate;  // the parent's; never released here
     [windowManager addEmbeddedWindow:this];
-    [LAssociatedData setData:(uint64_t)(uintptr_t)static_cast<LWindow*>(this) forObject:view
+    [LAssociatedData setData:(uint64_t)(uintptr_t) static_cast<LWindow*>(this)
+                   forObject:view
                      withKey:&kAssociatedLWindowKey];
     SetParent(&parent);
     pParent = &parent;

@@ -315,7 +315,12 @@ void LMacWindow::SizeDialogPixelsMac(int w, int h, bool animate)
     Screens screens;
     LRectReal px = LScreenPointsToPixels(screens.list, screens.count, LGuiRectFromNS([cocoaWindow frame]),
                                          ScreenIndexOfWindow(cocoaWindow));
-    LRectReal want{double(static_cast<int>(px.x)), double(static_cast<int>(px.y)), double(w ? w : 1),
+    // The frame holds the client area plus the title bar and the side borders.
+    double s = GetBackingScaleFactor();
+    NSRect frame = [cocoaWindow frame];
+    NSRect content = [NSWindow contentRectForFrameRect:frame styleMask:NSTitledWindowMask];
+    int borders = bTopLevel ? Round(frame.size.width * s) - Round(content.size.width * s) : 0;
+    LRectReal want{double(static_cast<int>(px.x)), double(static_cast<int>(px.y)), double((w ? w : 1) + borders),
                    double((h ? h : 1) + GetTitleBarHeightPixels(contentView))};
     LRectReal pts = LScreenPixelsToPoints(screens.list, screens.count, want, nullptr);
     if ([windowManager isWindowTogglingFullScreen]) {

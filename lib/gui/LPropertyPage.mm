@@ -29,7 +29,8 @@ void LPropertyPage::CreatePage(const LDialogGenData& data, LPropertySheet* sheet
     if (!sheet) return;
     Init(*sheet, data);
     if (contentView)
-        [LAssociatedData setData:(uint64_t)(uintptr_t)static_cast<LWindow*>(this) forObject:contentView
+        [LAssociatedData setData:(uint64_t)(uintptr_t) static_cast<LWindow*>(this)
+                       forObject:contentView
                          withKey:&kAssociatedLWindowKey];
     int tw = 0, th = 0;
     if (rootTable.HasRows()) {

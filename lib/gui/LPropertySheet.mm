@@ -60,6 +60,8 @@ void LPropertySheet::AddPage(LPropertyPage& page, const LDialogGenData& data, co
 {
     page.CreatePage(data, this);
     if (!page.contentView) return;
+    // The first tab is selected as it is added: the tab view has the page's size by then.
+    if (PageCount() == 0) ResizeAndRelayout(&page);
     [tabView addTab:(label ? label : data.caption) withPage:page.contentView];
 }
 

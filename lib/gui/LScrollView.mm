@@ -69,7 +69,8 @@ void LScrollView::EmbedSubControl(int cid)
     if (!pWindow || !scrollView) return;
     NSView* doc = nil;
     if (cid < 1) {
-        doc = [[[LCocoaPaintControlImpl alloc] initWithRect:NSMakeRect(0, 0, 500, 30) cid:cid
+        doc = [[[LCocoaPaintControlImpl alloc] initWithRect:NSMakeRect(0, 0, 500, 30)
+                                                        cid:cid
                                                  llibWindow:pWindow] autorelease];
     } else {
         doc = pWindow->GetControlHandle(cid);

@@ -39,7 +39,7 @@ LWizardPage* PageOfItem(NSTabViewItem* item)
 {
     NSView* view = [item view];
     return [view isKindOfClass:[LWizardPageViewItemImpl class]] ? [(LWizardPageViewItemImpl*)view getWizardPage]
-                                                                 : nullptr;
+                                                                : nullptr;
 }
 
 }  // namespace
@@ -279,7 +279,9 @@ void LWizard::WillSelectTab(NSTabViewItem* item)
         int cid;
         bool on;
     } buttons[] = {
-        {kCmdWizardBack, page->bShowBack}, {kCmdOk, page->bShowNext}, {kCmdWizardFinish, page->bShowFinish}};
+        {kCmdWizardBack, page->bShowBack},
+        {kCmdOk, page->bShowNext},
+        {kCmdWizardFinish, page->bShowFinish}};
     for (const auto& b : buttons) {
         ShowControl(b.cid, b.on);
         EnableControl(b.cid, b.on);

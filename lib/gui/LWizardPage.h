@@ -64,6 +64,6 @@ public:
     bool bShowNext = true;
     bool bShowFinish = false;
     bool bShowHelp = false;
-    int width = 0, height = 0;            // pixels, for the size form of AddPage
+    int width = 0, height = 0;           // pixels, for the size form of AddPage
     LDialogGenData* pGenData = nullptr;  // owned copy, for the template form
 };

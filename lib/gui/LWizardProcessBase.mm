@@ -86,7 +86,8 @@ void LWizardProcessBase::SetError(const char* text)
 void LWizardProcessBase::SetStatus(const char* text, int line)
 {
     if (!IsWizardLive() || line < 0 || line > 2) return;
-    int cid = line == 0 ? idStatus1 : line == 1 ? idStatus2 : idStatus3;
+    int cid = line == 0 ? idStatus1 : line == 1 ? idStatus2
+                                                : idStatus3;
     SetStaticText(cid, text ? text : "");
     EnableControl(cid, true);
 }

@@ -189,8 +189,8 @@ TEST_F(EmbeddedWindowTest, DestroyNotifiesBeforeTheViewLeavesAndDetachesPaintedC
                                                                     object:view
                                                                      queue:nil
                                                                 usingBlock:^(NSNotification*) {
-                                                                  notified = true;
-                                                                  inSuperviewThen = [view superview] != nil;
+                                                                    notified = true;
+                                                                    inSuperviewThen = [view superview] != nil;
                                                                 }];
     page.Destroy();
     [[NSNotificationCenter defaultCenter] removeObserver:observer];
