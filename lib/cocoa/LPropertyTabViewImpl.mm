@@ -37,8 +37,7 @@
 - (BOOL)tabView:(NSTabView*)view shouldSelectTabViewItem:(NSTabViewItem*)item
 {
     (void)view;
-    (void)item;
-    return pSheet && pSheet->ShouldSelectTab() ? YES : NO;
+    return pSheet && pSheet->ShouldSelectTab(item) ? YES : NO;
 }
 
 - (void)tabView:(NSTabView*)view willSelectTabViewItem:(NSTabViewItem*)item

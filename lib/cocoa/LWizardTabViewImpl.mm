@@ -57,8 +57,7 @@ static LWizardPage* PageOfItem(NSTabViewItem* item)
 - (BOOL)tabView:(NSTabView*)view shouldSelectTabViewItem:(NSTabViewItem*)item
 {
     (void)view;
-    (void)item;
-    return pWizard && pWizard->ShouldSelectTab() ? YES : NO;
+    return pWizard && pWizard->ShouldSelectTab(item) ? YES : NO;
 }
 
 - (void)tabView:(NSTabView*)view willSelectTabViewItem:(NSTabViewItem*)item

@@ -40,7 +40,7 @@ public:
     LPropertyPage* CurrentPage() const;
 
     // The tab view's delegate steps.
-    bool ShouldSelectTab() const;
+    bool ShouldSelectTab(NSTabViewItem* item) const;
     void WillSelectTab(NSTabViewItem* item);
     void DidSelectTab(NSTabViewItem* item);
 

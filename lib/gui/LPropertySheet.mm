@@ -117,7 +117,12 @@ void LPropertySheet::CmHelp()
     if (LPropertyPage* page = CurrentPage()) page->CmHelp();
 }
 
-bool LPropertySheet::ShouldSelectTab() const { return IsWindowValid(); }
+bool LPropertySheet::ShouldSelectTab(NSTabViewItem* item) const
+{
+    // The page shown already is not selected again (this platform's tab view also selects its
+    // first item when it is first drawn).
+    return IsWindowValid() && item != [tabView selectedTabViewItem];
+}
 
 void LPropertySheet::WillSelectTab(NSTabViewItem* item)
 {

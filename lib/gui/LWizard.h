@@ -51,7 +51,7 @@ public:
     void EvPageSessionEnded();
 
     // The tab view's delegate steps.
-    bool ShouldSelectTab() const;
+    bool ShouldSelectTab(NSTabViewItem* item) const;
     void WillSelectTab(NSTabViewItem* item);
     void DidSelectTab(NSTabViewItem* item);
 

@@ -267,7 +267,12 @@ void LWizard::LayoutButtons(int x, int y, int w, int h)
             MoveControlPixels(view, place.r.x, place.r.y, place.r.w, place.r.h);
 }
 
-bool LWizard::ShouldSelectTab() const { return bInitDialogDone && IsWindowValid(); }
+bool LWizard::ShouldSelectTab(NSTabViewItem* item) const
+{
+    // The page shown already is not selected again (this platform's tab view also selects its
+    // first item when it is first drawn).
+    return bInitDialogDone && IsWindowValid() && item != [tabView selectedTabViewItem];
+}
 
 void LWizard::WillSelectTab(NSTabViewItem* item)
 {

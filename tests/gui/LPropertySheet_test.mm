@@ -156,10 +156,10 @@ TEST_F(PropertySheetTest, TabsClickedResizeTheWindowToEachPage)
     EXPECT_EQ("", script.Failed());
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(noCloseBox);
-    EXPECT_EQ("adad" "a", a.trace);  // activated when added, left, shown again, left, shown
+    EXPECT_EQ("ada", a.trace);  // activated when added (Open's start tab is that tab), left, shown again
     EXPECT_EQ("ad", b.trace);
     EXPECT_EQ(1, a.okCount);
-    EXPECT_EQ(1, b.okCount);  // visited
+    EXPECT_EQ(1, b.okCount);            // visited
     EXPECT_EQ(nullptr, a.contentView);  // the pages' windows went with the sheet
     EXPECT_EQ(nullptr, b.contentView);
     EXPECT_EQ(0u, LMainMenu::uRefCount);
