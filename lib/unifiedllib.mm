@@ -138,6 +138,7 @@
 #include "gui/LDragDrop.mm"
 #include "gui/LDragFormats.cpp"
 #include "gui/LEmbeddedWindow.mm"
+#include "gui/LEmbeddedWindowLayout.cpp"
 #include "gui/LEventQueue.mm"
 #include "gui/LGUILayoutWindow.mm"
 #include "gui/LGuiBrush.cpp"

@@ -7,6 +7,7 @@
 #import "cocoa/LCustomCocoaScrollView.h"
 #import "cocoa/LMacWindowManager.h"
 #include "gui/LCommandCodes.h"
+#include "gui/LEmbeddedWindowLayout.h"
 
 LEmbeddedWindow::LEmbeddedWindow()
 {
@@ -122,19 +123,12 @@ void LEmbeddedWindow::MovePixels(int x, int y, int w, int h)
     bNotLayingOut = false;
     LayoutControls(0, 0, w, h);
     if (scrolled) {
-        bool changed = false;
-        if (bVertScroller) {
-            bool now = scroll.IsVScrollVisible();
-            if (now && !bVertShown) w -= sw, changed = true;
-            if (!now && bVertShown) w += sw, changed = true;
-            bVertShown = now;
-        }
-        if (bHorzScroller) {
-            bool now = scroll.IsHScrollVisible();
-            if (now && !bHorzShown) h -= sw, changed = true;
-            if (!now && bHorzShown) h += sw, changed = true;
-            bHorzShown = now;
-        }
+        bool vNow = bVertScroller && scroll.IsVScrollVisible();
+        bool hNow = bHorzScroller && scroll.IsHScrollVisible();
+        bool changed = LEmbeddedScrollerAdjust(bVertScroller, bVertShown, vNow, sw, w);
+        changed = LEmbeddedScrollerAdjust(bHorzScroller, bHorzShown, hNow, sw, h) || changed;
+        bVertShown = vNow;
+        bHorzShown = hNow;
         if (changed) LayoutControls(0, 0, w, h);
     }
     bNotLayingOut = true;
@@ -215,14 +209,10 @@ void LEmbeddedWindow::LayoutControls(int x, int y, int w, int h)
         GetClientSize(cw, ch);
     }
     rootTable.Layout(*this, x, y, w, h);
-    int neededW = rootTable.minWidth + (cw - w);
-    int neededH = rootTable.minHeight + (ch - h);
-    int sw = ScrollerWidthPixels();
-    int availW = cw - (neededH > ch ? sw : 0);
-    int availH = ch - (neededW > cw ? sw : 0);
-    if (neededW > cw || neededH > ch) rootTable.Layout(*this, x, y, availW, availH);
-    int newW = neededW > availW ? neededW : availW;
-    int newH = neededH > availH ? neededH : availH;
+    LEmbeddedLayoutFit fit =
+        LEmbeddedLayoutFitFor(cw, ch, w, h, rootTable.minWidth, rootTable.minHeight, ScrollerWidthPixels());
+    if (fit.relayout) rootTable.Layout(*this, x, y, fit.availableWidth, fit.availableHeight);
+    int newW = fit.contentWidth, newH = fit.contentHeight;
     int curW = 0, curH = 0;
     GetContentSize(curW, curH);
     if (newW != curW || newH != curH) SetContentSize(newW, newH);
