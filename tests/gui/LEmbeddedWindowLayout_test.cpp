@@ -41,10 +41,10 @@ TEST(LEmbeddedWindowLayout, ScrollersThatChangeDuringLayout)
         bool changed;
         int after;
     } cases[] = {
-        {true, false, true, 300, true, 285},   // appeared: the width shrinks
-        {true, true, false, 285, true, 300},   // hidden: the width comes back
-        {true, true, true, 285, false, 285},   // unchanged
-        {false, false, true, 300, false, 300}, // not wanted: never counted
+        {true, false, true, 300, true, 285},    // appeared: the width shrinks
+        {true, true, false, 285, true, 300},    // hidden: the width comes back
+        {true, true, true, 285, false, 285},    // unchanged
+        {false, false, true, 300, false, 300},  // not wanted: never counted
     };
     for (const Case& c : cases) {
         int size = c.size;

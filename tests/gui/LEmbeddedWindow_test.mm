@@ -114,6 +114,21 @@ TEST_F(EmbeddedWindowTest, FromGeneratedDataWithoutTableTheTemplateSizesThePage)
     EXPECT_EQ(nil, host.GetControlHandle(301));  // the controls are the page's
 }
 
+TEST_F(EmbeddedWindowTest, ADisabledPageEnablesNoControlById)
+{
+    TestPage page;
+    LDialog::OpenGenData data("Page", 250, 90, AddStaticAt, false);
+    page.Init(host, data);
+    NSControl* label = (NSControl*)page.GetControlHandle(301);
+    ASSERT_TRUE([label isEnabled]);
+    page.EnableWindow(false);
+    EXPECT_FALSE([label isEnabled]);
+    page.EnableControl(301, true);
+    EXPECT_FALSE([label isEnabled]);
+    page.EnableWindow(true);
+    EXPECT_TRUE([label isEnabled]);
+}
+
 TEST_F(EmbeddedWindowTest, ATallLayoutGetsAVerticalScroller)
 {
     TestPage page;

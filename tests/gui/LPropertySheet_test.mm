@@ -227,6 +227,32 @@ TEST_F(PropertySheetTest, StartPastTheLastOpensOnTheLastAndCancelAsksNoPage)
     EXPECT_EQ(0, a.okCount + b.okCount);
 }
 
+TEST_F(PropertySheetTest, HelpOfThePageReachesTheSheetsParent)
+{
+    GuiTestWindow owner;
+    ASSERT_TRUE(owner.Create(500, 400));
+    owner.ShowWindow(true);
+    TestSheet sheet;
+    TestPage a;
+    sheet.AddPage(a, dataA, nullptr);
+    GuiModalScript script;
+    script.Add("help", [&] {
+        if (sheet.readyCount == 0) return false;
+        sheet.SendCommand(kCmdHelp);
+        return true;
+    });
+    script.Add("reached the owner", [&] {
+        if (owner.helpCount != 1) return false;
+        sheet.PostCommand(kCmdCancel);
+        return true;
+    });
+    script.Start();
+    EXPECT_FALSE(sheet.Open(owner.contentView, "Help", 0));
+    EXPECT_EQ("", script.Failed());
+    EXPECT_EQ(1, owner.helpCount);
+    owner.DestroyCommon();
+}
+
 TEST_F(PropertySheetTest, WithoutPagesOkIsAccepted)
 {
     TestSheet sheet;
