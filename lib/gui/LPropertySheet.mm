@@ -155,5 +155,7 @@ void LPropertySheet::ResizeAndRelayout(LPropertyPage* page)
                                                          page ? page->pageHeight : 0);
     [tabView setFrame:NSMakeRect(l.tabX / s, l.tabY / s, l.tabWidth / s, l.tabHeight / s)];
     LayoutOkCancelHelp(0, 0, l.windowWidth, l.windowHeight);
-    SizeDialogPixelsMac(l.windowWidth, l.windowHeight, true);
+    // Animated only once shown: a window still hidden takes its size at once, so that it is
+    // centred at that size.
+    SizeDialogPixelsMac(l.windowWidth, l.windowHeight, [cocoaWindow isVisible] ? true : false);
 }
