@@ -29,18 +29,7 @@ public:
 #include "gui/LPaintControl.h"
 #include "gui/LPaintBackground.h"
 
-#if __has_include("gui/LScrollView.h")
 #include "gui/LScrollView.h"
-#else
-class LScrollView {
-public:
-    virtual void MoveScrollViewPixels(int, int, int, int) {}
-    virtual void UpdateScroll() {}
-    LWindow* pWindow = nullptr;
-    NSScrollView* scrollView = nullptr;
-    NSView* documentView = nullptr;
-};
-#endif
 
 #if __has_include("gui/LResizable.h")
 #include "gui/LResizable.h"
@@ -55,11 +44,7 @@ public:
 };
 #endif
 
-#if __has_include("gui/LEmbeddedWindow.h")
 #include "gui/LEmbeddedWindow.h"
-#else
-class LEmbeddedWindow : public LWindow {};
-#endif
 
 #if __has_include("gui/LCoolButtonContainer.h")
 #include "gui/LCoolButtonContainer.h"

@@ -14,4 +14,6 @@ class LPropertySheet;
 - (NSView*)getWindowHandleForCurrentPage;             // nil when no tab is selected
 - (NSView*)getWindowHandleForPageAtIndex:(int)index;  // nil for an index no tab has
 - (LPropertySheet*)propertySheet;
+// The sheet forgets itself here before it goes.
+- (void)setPropertySheet:(LPropertySheet*)sheet;
 @end

@@ -1,5 +1,7 @@
 #import "cocoa/LPropertyTabViewImpl.h"
 
+#include "gui/LPropertySheet.h"
+
 @implementation LPropertyTabViewImpl
 
 - (instancetype)initWithPropertySheet:(LPropertySheet*)sheet
@@ -25,6 +27,30 @@
 - (LPropertySheet*)propertySheet
 {
     return pSheet;
+}
+
+- (void)setPropertySheet:(LPropertySheet*)sheet
+{
+    pSheet = sheet;
+}
+
+- (BOOL)tabView:(NSTabView*)view shouldSelectTabViewItem:(NSTabViewItem*)item
+{
+    (void)view;
+    return pSheet && pSheet->ShouldSelectTab(item) ? YES : NO;
+}
+
+- (void)tabView:(NSTabView*)view willSelectTabViewItem:(NSTabViewItem*)item
+{
+    (void)view;
+    if (pSheet) pSheet->WillSelectTab(item);
+}
+
+- (void)tabView:(NSTabView*)view didSelectTabViewItem:(NSTabViewItem*)item
+{
+    (void)view;
+    if (pSheet) pSheet->DidSelectTab(item);
+    [[item view] setNeedsDisplay:YES];
 }
 
 @end

@@ -18,6 +18,13 @@ class LWizardPage;
 // page may be null; labelHeight: the labels' height before the header is laid out, in points.
 // (initWithWizardPage: reads it from the page: [1.23 ch].)
 - (instancetype)initWithWizardPage:(LWizardPage*)page labelHeight:(float)labelHeight;
+// The labels' height from the page's character cell: [1.23 ch].
+- (instancetype)initWithWizardPage:(LWizardPage*)page;
+// When the page is about to be shown the first time: creates its embedded window and lays the
+// header out over it.
+- (void)initWizardPage;
+// The page forgets itself here before it goes.
+- (void)setWizardPage:(LWizardPage*)page;
 - (void)setTitle:(const char*)text;
 - (void)setSubtitle:(const char*)text;
 - (LWizardPage*)getWizardPage;

@@ -2,6 +2,7 @@
 
 #include "foundation/LCFString.h"
 #include "gui/LWizardLayout.h"
+#include "gui/LWizardPage.h"
 
 @implementation LWizardPageViewItemImpl
 
@@ -18,6 +19,29 @@
     [self addSubview:title];
     [self addSubview:subtitle];
     return self;
+}
+
+- (instancetype)initWithWizardPage:(LWizardPage*)page
+{
+    float ch = page ? page->charHeightPixels : 17.0f;
+    return [self initWithWizardPage:page labelHeight:(float)(int)(1.23f * ch + 0.5f)];
+}
+
+- (void)initWizardPage
+{
+    LWizardPage* page = pWizardPage;
+    if (!page || page->IsWindowValid()) return;
+    page->InitCocoaWizardPage();
+    if (!page->contentView) return;
+    [self layoutHeaderWithCellWidth:page->charWidthPixels
+                         cellHeight:page->charHeightPixels
+                              scale:page->GetBackingScaleFactor()
+                           pageView:page->contentView];
+}
+
+- (void)setWizardPage:(LWizardPage*)page
+{
+    pWizardPage = page;
 }
 
 - (void)dealloc

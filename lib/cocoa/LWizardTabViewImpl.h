@@ -5,6 +5,7 @@
 #import "cocoa/LCocoaTabViewImpl.h"
 
 class LWizard;
+class LWizardPage;
 
 @interface LWizardTabViewImpl : LCocoaTabViewImpl {
 @private
@@ -15,6 +16,9 @@ class LWizard;
 - (BOOL)isLastItemSelected;   // NO without items
 - (void)selectNextTab;
 - (void)selectPreviousTab;
+// The page of the selected item's header view (of item index); null when none.
+- (LWizardPage*)getCurrentWizardPage;
+- (LWizardPage*)getPageOfIndex:(int)index;
 - (LWizard*)wizardDialog;
 - (void)setWizardDialog:(LWizard*)wizard;
 @end

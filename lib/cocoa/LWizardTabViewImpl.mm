@@ -1,5 +1,14 @@
 #import "cocoa/LWizardTabViewImpl.h"
 
+#import "cocoa/LWizardPageViewItemImpl.h"
+#include "gui/LWizard.h"
+
+static LWizardPage* PageOfItem(NSTabViewItem* item)
+{
+    NSView* view = [item view];
+    return [view isKindOfClass:[LWizardPageViewItemImpl class]] ? [(LWizardPageViewItemImpl*)view getWizardPage] : nullptr;
+}
+
 @implementation LWizardTabViewImpl
 
 - (instancetype)init
@@ -32,6 +41,35 @@
 - (void)selectPreviousTab
 {
     if ([self count] > 0 && ![self isFirstItemSelected]) [self selectPreviousTabViewItem:self];
+}
+
+- (LWizardPage*)getCurrentWizardPage
+{
+    return PageOfItem([self selectedTabViewItem]);
+}
+
+- (LWizardPage*)getPageOfIndex:(int)index
+{
+    if (index < 0 || index >= [self count]) return nullptr;
+    return PageOfItem([self tabViewItemAtIndex:index]);
+}
+
+- (BOOL)tabView:(NSTabView*)view shouldSelectTabViewItem:(NSTabViewItem*)item
+{
+    (void)view;
+    return pWizard && pWizard->ShouldSelectTab(item) ? YES : NO;
+}
+
+- (void)tabView:(NSTabView*)view willSelectTabViewItem:(NSTabViewItem*)item
+{
+    (void)view;
+    if (pWizard) pWizard->WillSelectTab(item);
+}
+
+- (void)tabView:(NSTabView*)view didSelectTabViewItem:(NSTabViewItem*)item
+{
+    (void)view;
+    if (pWizard) pWizard->DidSelectTab(item);
 }
 
 - (LWizard*)wizardDialog

@@ -27,6 +27,8 @@ public:
     void ModalSessionStop();
     // One pass of the modal session (nothing when none is open).
     void RunSessionOnce();
+    // Called each time this object ended its session (nothing here).
+    virtual void EvModalSessionEnded() {}
 
     // Fields, in order.
     LDialog* pModalWindow = nullptr;

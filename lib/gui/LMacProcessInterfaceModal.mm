@@ -90,10 +90,13 @@ LMacProcessInterfaceModal::~LMacProcessInterfaceModal()
 void LMacProcessInterfaceModal::RunSessionOnce()
 {
     if (!modalSession) return;
+    // Runs can nest (a report made from inside the session's own run): only the outermost
+    // one may end the session.
+    bool nested = bInSessionRun;
     bInSessionRun = true;
     [NSApp runModalSession:(NSModalSession)modalSession];
-    bInSessionRun = false;
-    if (bStopPending) {
+    bInSessionRun = nested;
+    if (!nested && bStopPending) {
         bStopPending = false;
         EndSession();
     }
@@ -142,6 +145,7 @@ void LMacProcessInterfaceModal::ModalSessionStop()
 
 void LMacProcessInterfaceModal::EndSession()
 {
+    bool ended = modalSession != nullptr;
     if (modalSession) {
         if (bOwnsSession) [NSApp endModalSession:(NSModalSession)modalSession];
         if (bOwnsSession && pModalWindow && pModalWindow->contentView) {
@@ -155,6 +159,7 @@ void LMacProcessInterfaceModal::EndSession()
         LMainMenu::EnableMenus();
         bMenuDisabled = false;
     }
+    if (ended) EvModalSessionEnded();
 }
 
 bool LMacProcessInterfaceModal::IsToStop()

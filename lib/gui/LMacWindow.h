@@ -27,7 +27,7 @@ class LCocoaListViewImpl;
 class NSArray;
 class NSImage;
 #endif
-class LEmbeddedWindowData;
+class LScrollView;
 class LGuiFont;
 struct LGuiColorRef;
 class LGuiBrush;
@@ -178,6 +178,16 @@ public:
     void _GetControlAbsoluteScreenPositionPixels(NSView* view, int& x, int& y) const;
 
     void MoveControlPixels(int id, int x, int y, int w, int h);
+
+    // ---- Embedded windows (LMacWindowEmbedded.mm) ----
+    // The view the controls of this embedded window go into, added to parent's view: a content
+    // view marked as an embedded one, inside a new library scroll view when a scroller is asked.
+    NSView* CreateEmbeddedWindow(LWindow& parent, bool hScroller, bool vScroller);
+    // Destroys the painted control of every paint view under view (tab pages included), depth first.
+    static void DestroyPaintControls(NSView* view);
+    // The scroll view's report that its visible area moved: EvScrollX(0) / EvScrollY(0) for the
+    // scrollers this embedded window has; nothing for a top-level window.
+    void UpdateScrollEmbeddedWindow();
 
     // ---- Painted controls (LMacWindowPaintControls.mm) ----
     // A paint view for control cid at (x, y, w, h) points: plain, or with a scroll bar asked for
@@ -437,7 +447,7 @@ public:
     bool bTopLevel = false;
     bool bHasHorzScroller = false;
     bool bHasVertScroller = false;
-    LEmbeddedWindowData* pEmbedding = nullptr;  // embedded windows only
+    LScrollView* pEmbedding = nullptr;  // embedded windows only: their scroll object
     bool bInitialised = false;
     float charWidthPixels = 8.0f;
     float charHeightPixels = 17.0f;

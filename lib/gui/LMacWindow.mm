@@ -16,6 +16,7 @@
 #include "gui/LCommandCodes.h"
 #include "gui/LIOSEventHandler.h"
 #include "gui/LScreenGeometry.h"
+#include "gui/LScrollView.h"
 #include "gui/LScreenList.h"
 #include "gui/LWindow.h"
 #include "gui/LWindowRegistry.h"
@@ -187,7 +188,11 @@ void LMacWindow::InitCommon(LCocoaDialogCenterMode mode, bool show)
     if (![cocoaWindow isVisible]) ShowWindow(show);
 }
 
-NSView* LMacWindow::GetShownView() const { return contentView; }
+NSView* LMacWindow::GetShownView() const
+{
+    if (!bTopLevel && pEmbedding && pEmbedding->scrollView) return (NSView*)pEmbedding->scrollView;
+    return contentView;
+}
 
 void LMacWindow::ShowWindow(bool show)
 {

@@ -8,6 +8,7 @@
 #import "cocoa/LMacWindowManager.h"
 #include "foundation/LSettings.h"
 #include "gui/LControlPlacement.h"
+#include "gui/LEmbeddedWindow.h"
 #include "gui/LGuiObjCHelpers.h"
 #include "gui/LMacWindow.h"
 #include "gui/LMonitorInfo.h"
@@ -281,7 +282,10 @@ void LMacWindow::MinimumSizeSet(int w, int h)
 
 void LMacWindow::MoveWindowPixels(int x, int y, int w, int h, bool constrain)
 {
-    if (!bTopLevel && pEmbedding) return;  // embedded windows move their view (embedded-window layer)
+    if (!bTopLevel && pEmbedding) {
+        static_cast<LEmbeddedWindow*>(this)->MovePixels(x, y, w, h);
+        return;
+    }
     if (!cocoaWindow) return;
     placementState = kLPlacementMoved;
     Screens screens;
@@ -296,7 +300,10 @@ void LMacWindow::MoveWindowPixels(int x, int y, int w, int h, bool constrain)
 
 void LMacWindow::SizeDialogPixels(int w, int h)
 {
-    if (!bTopLevel && pEmbedding) return;  // embedded windows size their view (embedded-window layer)
+    if (!bTopLevel && pEmbedding) {
+        static_cast<LEmbeddedWindow*>(this)->SetContentSize(w, h);
+        return;
+    }
     SizeDialogPixelsMac(w, h, false);
 }
 
@@ -308,7 +315,12 @@ void LMacWindow::SizeDialogPixelsMac(int w, int h, bool animate)
     Screens screens;
     LRectReal px = LScreenPointsToPixels(screens.list, screens.count, LGuiRectFromNS([cocoaWindow frame]),
                                          ScreenIndexOfWindow(cocoaWindow));
-    LRectReal want{double(static_cast<int>(px.x)), double(static_cast<int>(px.y)), double(w ? w : 1),
+    // The frame holds the client area plus the title bar and the side borders.
+    double s = GetBackingScaleFactor();
+    NSRect frame = [cocoaWindow frame];
+    NSRect content = [NSWindow contentRectForFrameRect:frame styleMask:NSTitledWindowMask];
+    int borders = bTopLevel ? Round(frame.size.width * s) - Round(content.size.width * s) : 0;
+    LRectReal want{double(static_cast<int>(px.x)), double(static_cast<int>(px.y)), double((w ? w : 1) + borders),
                    double((h ? h : 1) + GetTitleBarHeightPixels(contentView))};
     LRectReal pts = LScreenPixelsToPoints(screens.list, screens.count, want, nullptr);
     if ([windowManager isWindowTogglingFullScreen]) {

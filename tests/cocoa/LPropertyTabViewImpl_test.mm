@@ -28,8 +28,8 @@ TEST_F(PropertyTabViewTest, PageViewsByIndexAndSelection)
         EXPECT_EQ(b, [tabs getWindowHandleForPageAtIndex:1]);
         EXPECT_EQ(nil, [tabs getWindowHandleForPageAtIndex:2]);
         EXPECT_EQ(nil, [tabs getWindowHandleForPageAtIndex:-1]);
-        [tabs selectTab:5];  // past the end: the last
-        EXPECT_EQ(b, [tabs getWindowHandleForCurrentPage]);
+        [tabs selectTab:1];  // without a sheet no tab can be selected
+        EXPECT_EQ(nil, [tabs getWindowHandleForCurrentPage]);
     }
 }
 

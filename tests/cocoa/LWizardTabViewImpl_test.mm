@@ -6,6 +6,16 @@
 #import "cocoa/support/CocoaTestSupport.h"
 #import "cocoa/LWizardTabViewImpl.h"
 
+// Selection is the wizard's to allow; without one this test allows every selection.
+@interface TestWizardTabView : LWizardTabViewImpl
+@end
+@implementation TestWizardTabView
+- (BOOL)tabView:(NSTabView*)view shouldSelectTabViewItem:(NSTabViewItem*)item
+{
+    return YES;
+}
+@end
+
 namespace {
 
 class WizardTabViewTest : protected CocoaAppFirst, public ::testing::Test {
@@ -28,10 +38,23 @@ TEST_F(WizardTabViewTest, PagesFillTheTabView)
     }
 }
 
-TEST_F(WizardTabViewTest, FirstLastNextAndPrevious)
+TEST_F(WizardTabViewTest, WithoutAWizardNoItemIsSelected)
 {
     @autoreleasepool {
         LWizardTabViewImpl* tabs = [[[LWizardTabViewImpl alloc] init] autorelease];
+        NSView* page = [[[NSView alloc] initWithFrame:NSMakeRect(0, 0, 10, 10)] autorelease];
+        [tabs addTab:nullptr withPage:page];
+        [tabs selectTab:0];
+        EXPECT_EQ(-1, [tabs getCurrentTab]);
+        EXPECT_EQ(nullptr, [tabs getCurrentWizardPage]);
+        EXPECT_EQ(nullptr, [tabs getPageOfIndex:0]);  // a plain view is no page's header
+    }
+}
+
+TEST_F(WizardTabViewTest, FirstLastNextAndPrevious)
+{
+    @autoreleasepool {
+        LWizardTabViewImpl* tabs = [[[TestWizardTabView alloc] init] autorelease];
         EXPECT_FALSE([tabs isFirstItemSelected]);
         EXPECT_FALSE([tabs isLastItemSelected]);
         [tabs selectNextTab];  // nothing to select
