@@ -35,7 +35,7 @@ private:
     LWizard& w_;
 };
 
-LWizardPage* PageOfItem(NSTabViewItem* item)
+LWizardPage* WizardPageOfTabItem(NSTabViewItem* item)
 {
     NSView* view = [item view];
     return [view isKindOfClass:[LWizardPageViewItemImpl class]] ? [(LWizardPageViewItemImpl*)view getWizardPage]
@@ -278,7 +278,7 @@ void LWizard::WillSelectTab(NSTabViewItem* item)
 {
     NSTabViewItem* current = [tabView selectedTabViewItem];
     if (current) [[current view] setHidden:YES];
-    LWizardPage* page = PageOfItem(item);
+    LWizardPage* page = WizardPageOfTabItem(item);
     if (!page) return;
     const struct {
         int cid;
@@ -298,7 +298,7 @@ void LWizard::WillSelectTab(NSTabViewItem* item)
 
 void LWizard::DidSelectTab(NSTabViewItem* item)
 {
-    LWizardPage* page = PageOfItem(item);
+    LWizardPage* page = WizardPageOfTabItem(item);
     if (!page) return;
     page->Activate();
     page->EnableControls();
