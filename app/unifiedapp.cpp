@@ -13,6 +13,7 @@
 #include "LFtpListHistory.cpp"
 #include "MakeRemoteFilePath.cpp"
 #include "OptionsFile.cpp"
+#include "QuickConnectSite.cpp"
 #include "RemoteFilePermissions.cpp"
 #include "ScrubIpOrHostName.cpp"
 #include "SiteExport.cpp"
