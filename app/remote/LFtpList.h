@@ -37,7 +37,9 @@ enum : int {
 
 class LFtpList : public LListViewSorter, public LProcessInterfaceVoid {
 public:
-    enum { kFile = 0, kFolder = 1, kLink = 2 };
+    enum { kFile = 0,
+           kFolder = 1,
+           kLink = 2 };
     enum { kColumnCount = 7 };
 
     struct LFtpExpListItem {

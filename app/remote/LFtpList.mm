@@ -20,9 +20,14 @@
 #include "net/LFtpJobs.h"
 
 const LVColDynamicGlobal LFtpList::kColumns[] = {
-    {"Name", 24, 0, true},     {"Size", 10, 1, false},        {"Type", 8, 0, false},
-    {"Date modified ", 16, 0, false}, {"Permissions", 10, 0, false}, {"Owner", 8, 0, false},
-    {"Owner Group", 8, 0, false}, {nullptr, -1, 0, false}};
+    {"Name", 24, 0, true},
+    {"Size", 10, 1, false},
+    {"Type", 8, 0, false},
+    {"Date modified ", 16, 0, false},
+    {"Permissions", 10, 0, false},
+    {"Owner", 8, 0, false},
+    {"Owner Group", 8, 0, false},
+    {nullptr, -1, 0, false}};
 
 LProcessInterface* LFtpList::pCurrentInterface = nullptr;
 char LFtpList::szLastServer[260];
@@ -185,7 +190,8 @@ bool LFtpList::ListCurrentFolder()
             if (!strcmp(name, ".") || !strcmp(name, ".."))
                 continue;
             // A link stays a link even when the server calls it a folder; it opens as a folder.
-            int type = it.IsLink() ? kLink : it.IsDirectory() ? kFolder : kFile;
+            int type = it.IsLink() ? kLink : it.IsDirectory() ? kFolder
+                                                              : kFile;
             LFtpExpListItem* row = new LFtpExpListItem;
             row->type = type;
             CopyText(row->name, name);

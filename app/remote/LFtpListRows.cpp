@@ -16,7 +16,8 @@ void LFtpListSizeText(const LFtpList::LFtpExpListItem& row, char out[32])
 
 const char* LFtpListTypeText(int type)
 {
-    return type == LFtpList::kFolder ? "Folder" : type == LFtpList::kLink ? "Link" : "File";
+    return type == LFtpList::kFolder ? "Folder" : type == LFtpList::kLink ? "Link"
+                                                                          : "File";
 }
 
 int LFtpListCompareRows(const LFtpList::LFtpExpListItem& a, const LFtpList::LFtpExpListItem& b, const char* textA,
@@ -28,7 +29,8 @@ int LFtpListCompareRows(const LFtpList::LFtpExpListItem& a, const LFtpList::LFtp
     if (column == 1)
         return CFUtils::CompareFileSizes(textA ? textA : "", textB ? textB : "", ascending);
     if (column == 3) {
-        int c = a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0;
+        int c = a.modified < b.modified ? -1 : a.modified > b.modified ? 1
+                                                                       : 0;
         return ascending ? c : -c;
     }
     int c = LStringCompareLogical(textA ? textA : "", textB ? textB : "");

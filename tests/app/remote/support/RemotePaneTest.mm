@@ -196,7 +196,8 @@ std::vector<ExpectedRow> RowsOfFolder(const std::string& folder, long long at)
         if (lstat(path.c_str(), &st) != 0) continue;
         ExpectedRow row;
         row.name = e->d_name;
-        row.type = S_ISLNK(st.st_mode) ? LFtpList::kLink : S_ISDIR(st.st_mode) ? LFtpList::kFolder : LFtpList::kFile;
+        row.type = S_ISLNK(st.st_mode) ? LFtpList::kLink : S_ISDIR(st.st_mode) ? LFtpList::kFolder
+                                                                               : LFtpList::kFile;
         row.size = row.type == LFtpList::kFile ? (unsigned long long)st.st_size : 0;
         row.modified = row.type == LFtpList::kLink ? -1 : (long long)st.st_mtime;
         rows.push_back(row);
