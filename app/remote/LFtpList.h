@@ -156,6 +156,9 @@ private:
     int folderIcon = -1;
 };
 
+// The password offered for an anonymous log-on that the server refused without one.
+extern const char kLFtpAnonymousPassword[];
+
 // The text of a row's Size column: empty for folders, else kilobytes as FormatFileSize writes them.
 void LFtpListSizeText(const LFtpList::LFtpExpListItem& row, char out[32]);
 // "Folder", "Link" or "File".

@@ -23,7 +23,7 @@ const LVColDynamicGlobal LFtpList::kColumns[] = {
     {"Name", 24, 0, true},
     {"Size", 10, 1, false},
     {"Type", 8, 0, false},
-    {"Date modified ", 16, 0, false},
+    {"Date modified ", 19, 0, false},
     {"Permissions", 10, 0, false},
     {"Owner", 8, 0, false},
     {"Owner Group", 8, 0, false},

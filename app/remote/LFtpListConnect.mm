@@ -18,7 +18,6 @@
 #include "net/LFtpLogOn.h"
 #include "services/LFtpJobDialogs.h"
 
-// The password offered for an anonymous log-on without one.
 const char kLFtpAnonymousPassword[] = "guest@example.com";
 
 namespace {
@@ -36,8 +35,11 @@ const int kAnonymousTipControl = 108;
 int LFtpListConnectOnce(LFtpList& pane, const char* server, const char* user, const char* password, bool secure,
                         bool implicitTLS, bool showProgress, bool& refused)
 {
-    CopyConnectText(LFtpList::szLastServer, server);
-    CopyConnectText(LFtpList::szLastUsername, user);
+    // A silent reconnect passes the last values themselves.
+    if (server != LFtpList::szLastServer)
+        CopyConnectText(LFtpList::szLastServer, server);
+    if (user != LFtpList::szLastUsername)
+        CopyConnectText(LFtpList::szLastUsername, user);
     if (password != LFtpList::szLastPassword)
         CopyConnectText(LFtpList::szLastPassword, password);
     LFtpList::bLastSecure = secure;

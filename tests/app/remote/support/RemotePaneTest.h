@@ -7,14 +7,22 @@
 
 #include <sys/types.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "LFtpList.h"
+#include "app/support/AppStoreTest.h"
 #include "foundation/LLog.h"
+#include "gui/LModalAnswerer.h"
+#include "gui/support/GuiTestFocus.h"
 #include "gui/support/GuiTestWindow.h"
+#include "support/FtpTestServer.h"
+#include "support/GuiEventPump.h"
 
 // The list id of the main window's remote pane and the command of a double click.
 constexpr int kRemoteList = 150;
@@ -98,3 +106,90 @@ void PrintTo(const ExpectedRow& row, std::ostream* os);
 std::vector<ExpectedRow> RowsOfFolder(const std::string& folder, long long at);
 // The pane's rows, sorted by name.
 std::vector<ExpectedRow> RowsOfPane(const LFtpList& pane);
+
+// A private store, the pane's window, a server, the log and an answerer for the alerts.
+class RemotePaneTest : public AppStoreTest {
+protected:
+    using Kind = FtpTestServer::Kind;
+
+    static void SetUpTestSuite()
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        GuiTestStartApplication();
+    }
+    void SetUp() override
+    {
+        AppStoreTest::SetUp();
+        pool = [[NSAutoreleasePool alloc] init];
+        ASSERT_TRUE(window.Make());
+        GuiPumpEvents(200);
+    }
+    void TearDown() override
+    {
+        window.pane.CmDisconnect();
+        window.BubbleTipHide(window.bubbleTip);
+        window.pane.ExitList();
+        window.LVDestroy(kRemoteList);
+        if (window.contentView) window.DestroyCommon();
+        GuiPumpEvents(30);
+        [pool drain];
+        AppStoreTest::TearDown();
+    }
+    void Start(Kind kind, FtpTestServer::Tls tls = FtpTestServer::Tls::None, const char* certificate = "good")
+    {
+        FtpTestServer::Options options;
+        options.kind = kind;
+        options.tls = tls;
+        options.certificate = certificate;
+        std::string error;
+        ASSERT_TRUE(server.Start(options, &error)) << error;
+        address = server.Host() + ":" + std::to_string(server.Port());
+    }
+    bool Connect(const char* password = nullptr, const char* folder = "", bool secure = false, bool implicit = false)
+    {
+        return window.pane.CmConnect(address.c_str(), server.User().c_str(),
+                                     password ? password : server.Password().c_str(), folder, secure, implicit, true);
+    }
+    // Times of the root's entries: a whole minute an hour ago, so that LIST shows it to the second.
+    static long long Minute() { return (long long)(time(nullptr) / 60 * 60 - 3600); }
+    // A real double click on a line, once the window has the keyboard again (the progress
+    // window had it).
+    bool DoubleClick(int line)
+    {
+        if (!GuiPumpUntil([&] { return [window.cocoaWindow isKeyWindow] && GuiWindowHasInputFocus(window.cocoaWindow); },
+                          2000)) {
+            GuiActivateWindow(window.cocoaWindow);
+            GuiWaitKeyFocus(window.cocoaWindow, 5000);
+        }
+        NSPoint p = window.LinePoint(line);
+        char xs[16], ys[16];
+        snprintf(xs, sizeof xs, "%d", (int)p.x);
+        snprintf(ys, sizeof ys, "%d", (int)p.y);
+        const char* argv[] = {"xdotool", "mousemove", xs, ys, "sleep", "0.2", "mousedown", "1", "sleep", "0.05",
+                              "mouseup", "1", "sleep", "0.08", "mousedown", "1", "sleep", "0.05", "mouseup", "1",
+                              "sleep", "0.08", nullptr};
+        bool ok = GuiWaitProcessPumping(GuiSpawn(argv)) == 0;
+        GuiPumpEvents(300);
+        return ok;
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < window.LVGetCount(kRemoteList); i++)
+            names.push_back(window.Name(i));
+        return names;
+    }
+    std::string Cell(int line, int column)
+    {
+        char buf[260];
+        return window.LVGetColumnString(kRemoteList, line, column, buf);
+    }
+
+    NSAutoreleasePool* pool = nil;
+    PaneWindow window;
+    FtpTestServer server;
+    std::string address;
+    LogRecorder log;
+    LModalAnswerer answerer;
+};
