@@ -42,12 +42,13 @@ TEST_F(RemotePaneTest, AnonymousWithoutAPasswordIsTriedAgainWithOne)
     ASSERT_TRUE(window.pane.CmConnect(where.c_str(), "anonymous", "", "", false, false, true));
     std::vector<std::string> commands = peer.Commands();
     EXPECT_EQ(2, CountOf(commands, "USER anonymous"));
-    EXPECT_EQ(std::string("PASS ") + kLFtpAnonymousPassword, commands.empty() ? "" : [&] {
-        std::string last;
-        for (const std::string& c : commands)
-            if (c.rfind("PASS", 0) == 0) last = c;
-        return last;
-    }());
+    EXPECT_EQ(
+        std::string("PASS ") + kLFtpAnonymousPassword, commands.empty() ? "" : [&] {
+            std::string last;
+            for (const std::string& c : commands)
+                if (c.rfind("PASS", 0) == 0) last = c;
+            return last;
+        }());
     EXPECT_TRUE(log.Has("Command: PASS " + std::string(strlen(kLFtpAnonymousPassword), '*'))) << "masked";
     EXPECT_TRUE(log.Has("Connected OK."));
     EXPECT_EQ(0, window.Find("a.txt") < 0 ? 1 : 0);
