@@ -18,6 +18,7 @@
 #include "ScrubIpOrHostName.cpp"
 #include "SiteExport.cpp"
 #include "SiteImport.cpp"
+#include "remote/CreateSiteMenu.mm"
 #include "remote/LFtpList.mm"
 #include "remote/LFtpListConnect.mm"
 #include "remote/LFtpListRows.cpp"

@@ -152,7 +152,8 @@ bool LFtpList::_GetCurrentDirectoryFTP(char out[260])
 
 bool LFtpList::ApplyDirectory()
 {
-    if (!window)
+    // Not connected: nothing to list, and no silent reconnect the user did not ask for.
+    if (!window || !bConnected)
         return false;
     LGuiCursor::SetWaiting();
     LProcessSecureFtpChangeDirectory job;

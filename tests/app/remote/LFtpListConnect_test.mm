@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "CreateSiteMenu.h"
+#include "LFTPAccountSettings.h"
 #include "LProcessSecureFtpChangeDirectory.h"
+#include "gui/LPopupMenu.h"
 #include "net/LFtpLogOn.h"
 #include "net/support/FtpScriptPeer.h"
 #include "support/RemotePaneTest.h"
@@ -103,6 +106,21 @@ TEST_F(RemotePaneTest, TheCheckFindsAConnectionTheServerDropped)
     EXPECT_TRUE(log.Has("The server has timed out the connection."));
 }
 
+TEST_F(RemotePaneTest, AfterADisconnectFolderCommandsDoNotReconnect)
+{
+    Start(Kind::Pyftpdlib);
+    ASSERT_TRUE(Connect());
+    window.pane.CmDisconnect();
+    EXPECT_FALSE(window.pane.IsBackAccessible());
+    log.Clear();
+    window.pane.CmRefresh();
+    EXPECT_FALSE(window.pane.CmOpenFolder("folder"));
+    window.pane.CmUp();
+    EXPECT_FALSE(log.HasPrefix("Connecting to server"));
+    EXPECT_FALSE(window.pane.ftp.IsOpen());
+    EXPECT_EQ(0, window.LVGetCount(kRemoteList));
+}
+
 TEST_F(RemotePaneTest, ColumnMenuCommandsShowAndHideColumns)
 {
     EXPECT_TRUE(window.LVIsColumnHidden(kRemoteList, 5));
@@ -114,6 +132,44 @@ TEST_F(RemotePaneTest, ColumnMenuCommandsShowAndHideColumns)
     EXPECT_TRUE(window.LVIsColumnHidden(kRemoteList, 1));
     window.pane.EvColumnChange(kCmdRemoteColumnOwnerGroup + 1);
     EXPECT_TRUE(window.LVIsColumnHidden(kRemoteList, 6)) << "not a column command";
+}
+
+// The items of a site menu: "tag title state" for items, "-" for separators.
+std::vector<std::string> MenuItems(int base)
+{
+    LPopupMenu menu;
+    menu.Create(nullptr, "");
+    CreateSiteMenu(menu, base);
+    std::vector<std::string> out;
+    for (NSMenuItem* item in [menu.pMenu itemArray]) {
+        if ([item isSeparatorItem]) {
+            out.push_back("-");
+            continue;
+        }
+        out.push_back(std::to_string([item tag]) + " " + [[item title] UTF8String] +
+                      ([item state] == NSOnState ? " on" : ""));
+    }
+    return out;
+}
+
+TEST_F(RemotePaneTest, SiteMenusNumberTheStoredSitesAndCheckTheCurrentOne)
+{
+    EXPECT_EQ((std::vector<std::string>{"6998 New Site ... on"}), MenuItems(6000)) << "the default item alone";
+    struct Site {
+        const char *label, *server, *user;
+    } sites[] = {{"beta", "b.example.com", "u2"}, {"Alpha", "a.example.com", "u1"}, {"beta", "b.example.com", "u3"}};
+    for (const Site& s : sites) {
+        LFTPAccountSettings site(s.label, s.user);
+        strcpy(site.label, s.label);
+        strcpy(site.server, s.server);
+        strcpy(site.userName, s.user);
+        ASSERT_TRUE(site.Save());
+    }
+    SetCurrent("BETA", "b.example.com", "U3");
+    EXPECT_EQ((std::vector<std::string>{"6001 Alpha / u1", "6002 beta / u2", "6003 beta / u3 on", "-", "6998 New Site ..."}),
+              MenuItems(6000));
+    EXPECT_EQ((std::vector<std::string>{"5001 Alpha / u1", "5002 beta / u2", "5003 beta / u3 on", "-", "5998 New Site ..."}),
+              MenuItems(5000));
 }
 
 // The change-directory job: CWD, then PWD read by the engine's reader.
