@@ -106,6 +106,31 @@ TEST_F(RemotePaneTest, TheCheckFindsAConnectionTheServerDropped)
     EXPECT_TRUE(log.Has("The server has timed out the connection."));
 }
 
+// The server's idle time-out drops the session; the check notices, and a reconnect from the last
+// values lists the folder again.
+TEST_F(RemotePaneTest, TheCheckNoticesTheServersIdleTimeOutAndTheLastValuesReconnect)
+{
+    FtpTestServer::Options options;
+    options.kind = Kind::Pyftpdlib;
+    options.idleTimeoutSeconds = 2;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    address = server.Host() + ":" + std::to_string(server.Port());
+    ASSERT_TRUE(Connect(nullptr, "/folder"));
+    GuiPumpEvents(3500);
+    log.Clear();
+    window.pane.EvCheckConnection();
+    EXPECT_FALSE(window.pane.IsConnected());
+    EXPECT_TRUE(log.Has("The server has timed out the connection."));
+    window.pane.CmDisconnect();
+    ASSERT_TRUE(window.pane.CmConnect(LFtpList::szLastServer, LFtpList::szLastUsername, LFtpList::szLastPassword,
+                                      LFtpList::szLastDirectory, LFtpList::bLastSecure, LFtpList::bLastImplicitSSL,
+                                      true));
+    EXPECT_TRUE(log.Has("Connected OK."));
+    EXPECT_STREQ("/folder", window.pane.szCurrentDirectory);
+    EXPECT_EQ(0, window.Find("inner.txt"));
+}
+
 TEST_F(RemotePaneTest, AfterADisconnectFolderCommandsDoNotReconnect)
 {
     Start(Kind::Pyftpdlib);
