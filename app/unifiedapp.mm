@@ -19,6 +19,7 @@
 #include "SiteExport.cpp"
 #include "SiteImport.cpp"
 #include "remote/CreateSiteMenu.mm"
+#include "remote/LFtpDisconnectQuestion.mm"
 #include "remote/LFtpList.mm"
 #include "remote/LFtpListConnect.mm"
 #include "remote/LFtpListRows.cpp"

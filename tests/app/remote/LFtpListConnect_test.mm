@@ -8,6 +8,7 @@
 
 #include "CreateSiteMenu.h"
 #include "LFTPAccountSettings.h"
+#include "LFtpDisconnectQuestion.h"
 #include "LProcessSecureFtpChangeDirectory.h"
 #include "gui/LPopupMenu.h"
 #include "net/LFtpLogOn.h"
@@ -195,6 +196,23 @@ TEST_F(RemotePaneTest, SiteMenusNumberTheStoredSitesAndCheckTheCurrentOne)
               MenuItems(6000));
     EXPECT_EQ((std::vector<std::string>{"5001 Alpha / u1", "5002 beta / u2", "5003 beta / u3 on", "-", "5998 New Site ..."}),
               MenuItems(5000));
+}
+
+TEST_F(RemotePaneTest, DisconnectAndReconnectQuestionsNameTheSiteAndCancelDeclines)
+{
+    SetCurrent("Work", "ftp.example.com", "me");
+    answerer.answers = {2, 1, 1};
+    EXPECT_FALSE(LFtpAskDisconnect(window.contentView, false));
+    EXPECT_TRUE(LFtpAskDisconnect(window.contentView, false));
+    EXPECT_TRUE(LFtpAskDisconnect(window.contentView, true));
+    ASSERT_EQ(3u, answerer.log.size());
+    EXPECT_EQ("Disconnect Confirm", answerer.log[0].caption);
+    EXPECT_EQ("You are connected to Work as me.\nAre you sure you want to disconnect?", answerer.log[0].text);
+    EXPECT_EQ((std::vector<std::string>{"Disconnect", "Cancel"}), answerer.log[0].buttons);
+    EXPECT_TRUE(answerer.log[0].ownerSet);
+    EXPECT_EQ("Reconnect Confirm", answerer.log[2].caption);
+    EXPECT_EQ("You are currently connected to Work, do you wish to reconnect?", answerer.log[2].text);
+    EXPECT_EQ((std::vector<std::string>{"Reconnect", "Cancel"}), answerer.log[2].buttons);
 }
 
 // The change-directory job: CWD, then PWD read by the engine's reader.
