@@ -9,7 +9,7 @@
 
 namespace {
 
-void CopyTrimmed(char* out, const char* text)
+void QuickCopyTrimmed(char* out, const char* text)
 {
     if (!text)
         text = "";
@@ -24,7 +24,7 @@ void CopyTrimmed(char* out, const char* text)
     out[n] = 0;
 }
 
-bool LabelExists(const char* label)
+bool QuickLabelExists(const char* label)
 {
     char path[LSETTINGS_VALUE_SIZE];
     return LFTPAccountLabelPath(path, label) && LFTPAccountPathExists(path);
@@ -36,7 +36,7 @@ bool LQuickConnectFreeLabel(char* out)
 {
     for (int i = 1; i < 100000; i++) {
         snprintf(out, LSETTINGS_VALUE_SIZE, "Quick Site %i", i);
-        if (!LabelExists(out))
+        if (!QuickLabelExists(out))
             return true;
     }
     out[0] = 0;
@@ -46,15 +46,15 @@ bool LQuickConnectFreeLabel(char* out)
 LQuickConnectRefusal LQuickConnectMakeSite(const LQuickConnectFields& fields, LQuickConnectSite& out)
 {
     out = LQuickConnectSite();
-    CopyTrimmed(out.server, fields.server);
-    CopyTrimmed(out.user, fields.user);
-    CopyTrimmed(out.password, fields.password);
+    QuickCopyTrimmed(out.server, fields.server);
+    QuickCopyTrimmed(out.user, fields.user);
+    QuickCopyTrimmed(out.password, fields.password);
     if (!out.user[0])
         strcpy(out.user, "anonymous");
     if (!ScrubIpOrHostName(out.server))
         return kLQuickConnectBadServer;
     char port[LSETTINGS_VALUE_SIZE];
-    CopyTrimmed(port, fields.port);
+    QuickCopyTrimmed(port, fields.port);
     if (port[0]) {
         char joined[LSETTINGS_VALUE_SIZE];
         if (snprintf(joined, sizeof joined, "%s:%s", out.server, port) >= (int)sizeof joined)

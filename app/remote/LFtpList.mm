@@ -39,7 +39,7 @@ bool LFtpList::bLastImplicitSSL = false;
 
 namespace {
 
-void CopyText(char* out, const char* text)
+void FtpListCopyText(char* out, const char* text)
 {
     snprintf(out, 260, "%s", text ? text : "");
 }
@@ -158,11 +158,11 @@ bool LFtpList::ApplyDirectory()
     LGuiCursor::SetWaiting();
     LProcessSecureFtpChangeDirectory job;
     job.protocol = &ftp;
-    CopyText(job.folder, szCurrentDirectory);
+    FtpListCopyText(job.folder, szCurrentDirectory);
     int res = Process(*this, job);
     if (res != 0) {
         ReconnectSilently();
-        CopyText(job.folder, szCurrentDirectory);
+        FtpListCopyText(job.folder, szCurrentDirectory);
         res = Process(*this, job);
     }
     if (res != 0) {
@@ -172,7 +172,7 @@ bool LFtpList::ApplyDirectory()
         LGuiCursor::Restore();
         return false;
     }
-    CopyText(szCurrentDirectory, job.folder);
+    FtpListCopyText(szCurrentDirectory, job.folder);
     bool ok = ListCurrentFolder();
     LGuiCursor::Restore();
     return ok;
@@ -195,13 +195,13 @@ bool LFtpList::ListCurrentFolder()
                                                               : kFile;
             LFtpExpListItem* row = new LFtpExpListItem;
             row->type = type;
-            CopyText(row->name, name);
+            FtpListCopyText(row->name, name);
             size_t n = strlen(row->name);
             if (n > 1 && row->name[n - 1] == '/')
                 row->name[n - 1] = 0;
             if (type == kFile && szFilter[0]) {
                 char lower[260];
-                CopyText(lower, row->name);
+                FtpListCopyText(lower, row->name);
                 for (char* p = lower; *p; p++)
                     *p = (char)tolower((unsigned char)*p);
                 if (!strstr(lower, szFilter)) {
@@ -211,9 +211,9 @@ bool LFtpList::ListCurrentFolder()
             }
             row->modified = it.GetModifiedTime();
             row->size = type == kFolder ? 0 : it.GetSize();
-            CopyText(row->permissions, it.GetPermissions());
-            CopyText(row->owner, it.GetOwner());
-            CopyText(row->group, it.GetGroup());
+            FtpListCopyText(row->permissions, it.GetPermissions());
+            FtpListCopyText(row->owner, it.GetOwner());
+            FtpListCopyText(row->group, it.GetGroup());
             list.push_back(row);
         } while (it.Next());
     }
@@ -326,15 +326,15 @@ void LFtpList::CmRefresh()
 bool LFtpList::CmGo(const char* path)
 {
     char previous[260];
-    CopyText(previous, szCurrentDirectory);
-    CopyText(szCurrentDirectory, path && path[0] ? path : "/");
-    CopyText(szLastDirectory, szCurrentDirectory);
+    FtpListCopyText(previous, szCurrentDirectory);
+    FtpListCopyText(szCurrentDirectory, path && path[0] ? path : "/");
+    FtpListCopyText(szLastDirectory, szCurrentDirectory);
     if (EvDirectoryChanged()) {
         LOG("Change directory successfully: ", szCurrentDirectory);
         return true;
     }
-    CopyText(szCurrentDirectory, previous[0] ? previous : "/");
-    CopyText(szLastDirectory, szCurrentDirectory);
+    FtpListCopyText(szCurrentDirectory, previous[0] ? previous : "/");
+    FtpListCopyText(szLastDirectory, szCurrentDirectory);
     return false;
 }
 
@@ -353,7 +353,7 @@ bool LFtpList::CmOpenFolder(const char* name)
 bool LFtpList::CmOpenSymbolicLink(const char* text, bool orAsFile)
 {
     char name[260];
-    CopyText(name, text);
+    FtpListCopyText(name, text);
     if (char* arrow = strstr(name, "->"))
         *arrow = 0;
     char* start = name;
@@ -380,10 +380,10 @@ void LFtpList::CmUp()
         return;
     EndEditing();
     char from[260], up[260];
-    CopyText(from, szCurrentDirectory);
+    FtpListCopyText(from, szCurrentDirectory);
     CFUtils::GetUpPath(szCurrentDirectory, up, "/");
-    CopyText(szCurrentDirectory, up);
-    CopyText(szLastDirectory, up);
+    FtpListCopyText(szCurrentDirectory, up);
+    FtpListCopyText(szLastDirectory, up);
     EvDirectoryChanged();
     // The folder it came from: the last component of the old path.
     size_t n = strlen(from);
@@ -416,8 +416,8 @@ void LFtpList::ChangeDirectoryFromRecentList()
     const char* folder = history.entries[history.position];
     if (!folder[0])
         return;
-    CopyText(szCurrentDirectory, folder);
-    CopyText(szLastDirectory, folder);
+    FtpListCopyText(szCurrentDirectory, folder);
+    FtpListCopyText(szLastDirectory, folder);
     ApplyDirectory();
 }
 
