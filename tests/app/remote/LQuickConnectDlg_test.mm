@@ -12,6 +12,7 @@
 #include "app/support/AppStoreTest.h"
 #include "support/GuiEventPump.h"
 #include "support/RemotePaneTest.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -151,6 +152,55 @@ TEST_F(QuickConnectDialogTest, PromptsTipsAndTheSecureChoicesThenCancelSavesNoth
     EXPECT_EQ("Use standard FTP|Use explict SSL/TLS FTP|Use implicit SSL/TLS FTP|", choices);
     EXPECT_EQ(0, selected);
     EXPECT_TRUE(All().empty());
+}
+
+// Quick connect as the main window runs it: the dialog typed in, then the pane connects with its
+// fields; here with explicit TLS as the list's choice.
+TEST_F(QuickConnectDialogTest, TheChosenTlsReachesTheConnection)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Vsftpd;
+    options.tls = FtpTestServer::Tls::Explicit;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ScopedEnv ca("SSL_CERT_FILE", server.CaFile().c_str());
+    LQuickConnectDlg d;
+    UiScript script;
+    script.WaitKey([&] { return d.IsWindowValid() ? d.cocoaWindow : nil; });
+    script.Click(Control(d, kIdQuickServer));
+    script.Type(server.Host());
+    script.Click(Control(d, kIdQuickPort));
+    script.Type(std::to_string(server.Port()));
+    script.Click(Control(d, kIdQuickUser));
+    script.Type(server.User());
+    script.Click(Control(d, kIdQuickPassword));
+    script.Type(server.Password());
+    // The choice is set through the window (GNUstep's pop-up menu tracks the mouse in a loop of its
+    // own, where the script's steps do not run).
+    script.Add([&] {
+        d.PDLSetCurSel(kIdQuickSecure, 1);
+        return true;
+    });
+    script.Add([&] { return d.PDLGetCurSel(kIdQuickSecure) == 1; });
+    script.Key("Return");
+    script.Start(40000);
+    ASSERT_TRUE(d.Open(nil, LQuickConnectDlg::GenData())) << script.failure;
+    EXPECT_TRUE(d.bSecure);
+    EXPECT_FALSE(d.bImplicitSSL);
+    EXPECT_STREQ("Quick Connection", d.label);
+
+    PaneWindow window;
+    ASSERT_TRUE(window.Make());
+    LogRecorder log;
+    ASSERT_TRUE(window.pane.CmConnect(d.server, d.userName, d.password, "", d.bSecure, d.bImplicitSSL, true));
+    EXPECT_TRUE(log.Has("Command: AUTH TLS"));
+    EXPECT_TRUE(log.Has("Command: PROT P"));
+    EXPECT_GE(window.Find("hello.txt"), 0);
+    window.pane.CmDisconnect();
+    window.pane.ExitList();
+    window.LVDestroy(kRemoteList);
+    window.DestroyCommon();
 }
 
 }  // namespace
