@@ -139,6 +139,7 @@ int UploadAndDelete(LProcessInterface& job, LFileTransferProtocol& p, ProcessSec
 
 int Process(LProcessInterface& job, LProcessSecureFtpConnect& record)
 {
+    record.logOnRefused = false;
     job.SetStatus("Connecting...", 0);
     job.SetProgress(0.1);
     job.SetStatus("Connecting...", 1);
@@ -150,7 +151,7 @@ int Process(LProcessInterface& job, LProcessSecureFtpConnect& record)
     job.SetStatus("Logon...", 1);
     job.SetProgress(0.66);
     int res = ProcessFtpLogOnServer(job, *record.protocol, record.server, record.user, record.password,
-                                    record.useTLS, record.implicitTLS);
+                                    record.useTLS, record.implicitTLS, &record.logOnRefused);
     if (res == 2) {
         job.SetError("Unable to log onto server.");
         return 2;

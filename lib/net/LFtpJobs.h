@@ -21,6 +21,7 @@ struct LProcessSecureFtpConnect {
     const char* password = "";
     bool useTLS = false;
     bool implicitTLS = false;
+    bool logOnRefused = false;  // set by the job: the server refused USER or PASS (4xx/5xx)
 };
 
 // Downloads remoteName from the current folder of a logged-on protocol to localPath.

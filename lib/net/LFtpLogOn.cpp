@@ -96,9 +96,20 @@ int FtpReadGreeting(LProcessInterface& job, LFileTransferProtocol& p, const FtpL
     return res;
 }
 
-// USER and, unless the server is content with the name, PASS.
+// PASS: 0, 1 or 2; a 4xx or 5xx answer is a refusal.
+int FtpSendPassword(LProcessInterface& job, LFileTransferProtocol& p, const char* command, bool* refused)
+{
+    uint16_t code = 0;
+    int res = ProcessFtpSendAndWaitForReplyNoTrace(job, p, command, &code);
+    if (res == 2 && code >= 400 && code < 600 && refused)
+        *refused = true;
+    return res == 1 ? 1 : (res == 0 ? 0 : 2);
+}
+
+// USER and, unless the server is content with the name, PASS. A 4xx or 5xx answer to either
+// sets refused.
 int FtpUserLogOn(LProcessInterface& job, LFileTransferProtocol& p, const FtpLogOnWhere& where, const char* user,
-                 const char* password)
+                 const char* password, bool* refused)
 {
     char command[260];
     int res = LFtpFormatCommand(command, sizeof command, "USER %s\r\n", user ? user : "")
@@ -121,6 +132,8 @@ int FtpUserLogOn(LProcessInterface& job, LFileTransferProtocol& p, const FtpLogO
     }
     if (reply.code == 230)
         return 0;
+    if (reply.code >= 400 && refused)
+        *refused = true;
     if (reply.code == 530) {
         gLLog.LogWithoutEmailing(kFtpUserLoginFailed, LLOG_LEVEL_ERROR);
         return 2;
@@ -131,12 +144,11 @@ int FtpUserLogOn(LProcessInterface& job, LFileTransferProtocol& p, const FtpLogO
     }
     if (!LFtpFormatCommand(command, sizeof command, "PASS %s\r\n", password ? password : ""))
         return 2;
-    res = ProcessFtpSendAndWaitForReplyNoTrace(job, p, command);
-    return res == 1 ? 1 : (res == 0 ? 0 : 2);
+    return FtpSendPassword(job, p, command, refused);
 }
 
 int FtpDirectLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* server, const char* user,
-                   const char* password, bool useTLS, bool implicitTLS)
+                   const char* password, bool useTLS, bool implicitTLS, bool* refused)
 {
     FtpLogOnWhere where;
     GetErrorReportAddressAndPort(server, useTLS, implicitTLS, where.host, where.port);
@@ -180,7 +192,7 @@ int FtpDirectLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char*
         if (res != 0)
             return res;
     }
-    return FtpUserLogOn(job, p, where, user, password);
+    return FtpUserLogOn(job, p, where, user, password, refused);
 }
 
 // One command of the proxy dialogue; the texts name what failed.
@@ -206,7 +218,7 @@ int FtpProxyCommand(LProcessInterface& job, LFileTransferProtocol& p, const FtpL
 
 int FtpProxyLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* proxyHost,
                   const char* proxyUser, const char* proxyPassword, LFtpProxyType type, const char* server,
-                  const char* user, const char* password, bool useTLS, bool implicitTLS)
+                  const char* user, const char* password, bool useTLS, bool implicitTLS, bool* refused)
 {
     FtpLogOnWhere where;
     GetErrorReportAddressAndPort(proxyHost, useTLS, implicitTLS, where.host, where.port);
@@ -270,12 +282,11 @@ int FtpProxyLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* 
     if (res != 0)
         return res;
     if (reply.code == 220)
-        return FtpUserLogOn(job, p, where, user, password);
+        return FtpUserLogOn(job, p, where, user, password, refused);
     if (reply.code == 331) {
         if (!LFtpFormatCommand(command, sizeof command, "PASS %s\r\n", password))
             return 2;
-        res = ProcessFtpSendAndWaitForReplyNoTrace(job, p, command);
-        return res == 1 ? 1 : (res == 0 ? 0 : 2);
+        return FtpSendPassword(job, p, command, refused);
     }
     LOGERRORF("Unknown response from server %s on port %d.", where.host, where.port);
     return 2;
@@ -284,8 +295,10 @@ int FtpProxyLogOn(LProcessInterface& job, LFileTransferProtocol& p, const char* 
 }  // namespace
 
 int ProcessFtpLogOnServer(LProcessInterface& job, LFileTransferProtocol& p, const char* server,
-                          const char* user, const char* password, bool useTLS, bool implicitTLS)
+                          const char* user, const char* password, bool useTLS, bool implicitTLS, bool* refused)
 {
+    if (refused)
+        *refused = false;
     p.CloseConnection();
     p.flags = 0;
     p.lastFailure = kLFtpReplyOK;
@@ -300,8 +313,8 @@ int ProcessFtpLogOnServer(LProcessInterface& job, LFileTransferProtocol& p, cons
     LNetGetFtpProxySettings(proxyHost, proxyUser, proxyPassword, type);
     int res = type != kLFtpProxyNone
                   ? FtpProxyLogOn(job, p, proxyHost, proxyUser, proxyPassword, type, server, user, password,
-                                  useTLS, implicitTLS)
-                  : FtpDirectLogOn(job, p, server, user, password, useTLS, implicitTLS);
+                                  useTLS, implicitTLS, refused)
+                  : FtpDirectLogOn(job, p, server, user, password, useTLS, implicitTLS, refused);
     memset(proxyPassword, 0, sizeof proxyPassword);
     if (res != 0)
         p.flags = 0;

@@ -27,8 +27,11 @@ enum {
 // Through a proxy the server's name is only passed on, never resolved here; explicit TLS
 // through a proxy fails (2) after the proxy connect, before anything is sent. 0 logged on,
 // 1 stopped, 2 failed. The connection may stay open after a failure; the next log-on closes it.
+// refused, when given, says whether the server refused the log-on itself (a 4xx or 5xx answer to
+// USER or PASS), as against a failed look-up, connect, TLS check or greeting.
 int ProcessFtpLogOnServer(LProcessInterface& job, LFileTransferProtocol& protocol, const char* server,
-                          const char* user, const char* password, bool useTLS, bool implicitTLS);
+                          const char* user, const char* password, bool useTLS, bool implicitTLS,
+                          bool* refused = nullptr);
 
 // The four proxy settings of section "Settings": "ProxyHost", "ProxyUsername", the enciphered
 // "ProxyPassword" and "FtpProxyType" (default 0). Buffers of 260 bytes.

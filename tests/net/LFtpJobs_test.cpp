@@ -15,8 +15,10 @@
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpJobs.h"
 #include "support/FtpFaultPeer.h"
+#include "support/FtpScriptPeer.h"
 #include "support/FtpTestLog.h"
 #include "support/FtpTestServer.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ TEST_F(FtpJobs, ConnectToAnUnknownHostEndsBeforeAnySocket)
     record.server = "no-such-host.invalid:21";
     EXPECT_EQ(2, Process(job, record));
     EXPECT_EQ("Unable to connect to server.", job.error);
+    EXPECT_FALSE(record.logOnRefused);
     EXPECT_FALSE(p.IsOpen());
     EXPECT_TRUE(log.At(LLOG_LEVEL_FTPCOMMAND).empty());
 }
@@ -82,6 +85,7 @@ TEST_F(FtpJobs, ConnectLogsOnOrSaysWhy)
         LProcessSecureFtpConnect record{&p, where.c_str(), server.User().c_str(), server.Password().c_str()};
         EXPECT_EQ(0, Process(job, record));
         EXPECT_TRUE(p.IsOpen());
+        EXPECT_FALSE(record.logOnRefused);
         EXPECT_EQ((std::vector<std::string>{"Connecting...", "Logon..."}), job.status1);
     }
     {
@@ -90,6 +94,62 @@ TEST_F(FtpJobs, ConnectLogsOnOrSaysWhy)
         LProcessSecureFtpConnect record{&p, where.c_str(), server.User().c_str(), "wrong"};
         EXPECT_EQ(2, Process(job, record));
         EXPECT_EQ("Unable to log onto server.", job.error);
+        EXPECT_TRUE(record.logOnRefused) << "530 to PASS";
+    }
+}
+
+// Only the server's answer to USER or PASS is a refusal: a server that is not there, or one whose
+// certificate fails the check, is not.
+TEST_F(FtpJobs, ConnectTellsARefusedLogOnFromOtherFailures)
+{
+    {
+        FtpScriptPeer peer({Answer("USER *", "530 Not this user\r\n")});
+        std::string where = peer.Address();
+        LFileTransferProtocol p;
+        RecordingJob job;
+        LProcessSecureFtpConnect record{&p, where.c_str(), "nobody", "x"};
+        EXPECT_EQ(2, Process(job, record));
+        EXPECT_TRUE(record.logOnRefused) << "530 to USER";
+    }
+    {
+        FtpScriptPeer peer({Answer("USER *", "331 Password\r\n"), Answer("PASS *", "421 Too many users\r\n")});
+        std::string where = peer.Address();
+        LFileTransferProtocol p;
+        RecordingJob job;
+        LProcessSecureFtpConnect record{&p, where.c_str(), "someone", "x"};
+        EXPECT_EQ(2, Process(job, record));
+        EXPECT_TRUE(record.logOnRefused) << "421 to PASS";
+    }
+    {
+        FtpTestServer server;
+        std::string error;
+        ASSERT_TRUE(server.Start(FtpTestServer::Options(), &error)) << error;
+        const std::string where = server.Host() + ":" + std::to_string(server.Port());
+        server.Stop();
+        LFileTransferProtocol p;
+        RecordingJob job;
+        LProcessSecureFtpConnect record{&p, where.c_str(), "u", "p"};
+        EXPECT_EQ(2, Process(job, record));
+        EXPECT_EQ("Unable to log onto server.", job.error);
+        EXPECT_FALSE(record.logOnRefused) << "nothing listens";
+    }
+    {
+        FtpTestServer server;
+        FtpTestServer::Options options;
+        options.tls = FtpTestServer::Tls::Explicit;
+        options.certificate = "untrusted";
+        std::string error;
+        ASSERT_TRUE(server.Start(options, &error)) << error;
+        ScopedEnv ca("SSL_CERT_FILE", server.CaFile().c_str());
+        log.Clear();
+        const std::string where = server.Host() + ":" + std::to_string(server.Port());
+        LFileTransferProtocol p;
+        RecordingJob job;
+        LProcessSecureFtpConnect record{&p, where.c_str(), server.User().c_str(), server.Password().c_str(), true};
+        EXPECT_EQ(2, Process(job, record));
+        EXPECT_FALSE(record.logOnRefused) << "the certificate check failed";
+        for (const std::string& line : log.At(LLOG_LEVEL_FTPCOMMAND))
+            EXPECT_NE(0u, line.find("Command: USER")) << "no USER went out";
     }
 }
 

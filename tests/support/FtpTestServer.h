@@ -24,6 +24,8 @@ public:
         // Server certificate: "good" (127.0.0.1 from the test CA), "expired", "wrongname",
         // "untrusted" (from a CA outside ca file).
         std::string certificate = "good";
+        // pyftpdlib only: the session is closed after this many idle seconds (0: its default).
+        int idleTimeoutSeconds = 0;
     };
 
     FtpTestServer() = default;

@@ -4,6 +4,7 @@
   ftpservers.py certs DIR
       Writes a throwaway test CA and server certificates for 127.0.0.1 into DIR (see make_certs).
   ftpservers.py serve KIND [--tls none|explicit|implicit] [--cert NAME] [--script FILE] [--work DIR]
+                       [--idle-timeout SECONDS]
       KIND is vsftpd, proftpd, pure-ftpd, pyftpdlib or scripted. Starts the server with its own
       temporary root holding known files, prints key=value lines and then "ready" (or "error=...")
       on stdout, and runs until stdin closes or SIGTERM/SIGINT arrives; then it stops the server
@@ -194,12 +195,15 @@ def binary(*parts):
 class Server:
     """One running server. info holds what the caller needs (host, port, user, password, ...)."""
 
-    def __init__(self, kind, tls, cert, work, script=None):
+    def __init__(self, kind, tls, cert, work, script=None, idle_timeout=0):
         if kind not in KINDS:
             raise RuntimeError("unknown kind " + kind)
         if tls not in TLS_MODES[kind]:
             raise RuntimeError("%s has no %s TLS mode" % (kind, tls))
         self.kind, self.tls, self.work, self.script = kind, tls, work, script
+        if idle_timeout and kind != "pyftpdlib":
+            raise RuntimeError("--idle-timeout is for pyftpdlib only")
+        self.idle_timeout = idle_timeout
         self.proc = None
         self.stopper = None
         self.log = os.path.join(work, "server.log")
@@ -348,6 +352,8 @@ class Server:
             handler = type("Handler", (FTPHandler,), {})
         handler.authorizer = auth
         handler.passive_ports = None
+        if self.idle_timeout:  # the session is closed (421) after this many idle seconds
+            handler.timeout = self.idle_timeout
         server = FTPServer((HOST, self.port), handler)
         server.max_cons = 64
         t = threading.Thread(target=server.serve_forever, kwargs={"timeout": 0.2, "handle_exit": False},
@@ -475,7 +481,7 @@ def cmd_serve(args):
         signal.signal(s, lambda *_: stop.set())
     try:
         try:
-            server = Server(args.kind, args.tls, args.cert, work, args.script)
+            server = Server(args.kind, args.tls, args.cert, work, args.script, args.idle_timeout)
             info = server.start()
         except Exception as e:  # noqa: BLE001 - reported to the caller as one line
             print("error=%s" % str(e).replace("\n", " "), flush=True)
@@ -586,6 +592,7 @@ def main():
     s.add_argument("--tls", default="none", choices=("none", "explicit", "implicit"))
     s.add_argument("--cert", default="good", choices=("good", "expired", "wrongname", "untrusted"))
     s.add_argument("--script")
+    s.add_argument("--idle-timeout", type=int, default=0)
     s.add_argument("--work")
     p = sub.add_parser("probe")
     p.add_argument("--port", type=int, required=True)
