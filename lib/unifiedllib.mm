@@ -8,6 +8,7 @@
 #include "cocoa/LCocoaDateTimeImpl.mm"
 #include "cocoa/LCocoaDefer.mm"
 #include "cocoa/LCocoaEditViewImpl.mm"
+#include "cocoa/LCocoaEditViewImplRichText.mm"
 #include "cocoa/LCocoaEditViewImplText.mm"
 #include "cocoa/LCocoaEventKeys.mm"
 #include "cocoa/LCocoaEventMonitor.mm"

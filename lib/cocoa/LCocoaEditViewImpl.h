@@ -84,3 +84,47 @@ class LWindow;
 - (void)showSelection:(BOOL)show withFocus:(BOOL)focus;
 - (BOOL)isSelectionSameCharProperties;
 @end
+
+// Offered rich-text operations (LCocoaEditViewImplRichText.mm). A range of length 0 changes or
+// reads the typing attributes; any other range outside the text does nothing (getters answer
+// NO, 0 or nil). Each setter registers its inverse with the view's undo manager. The family
+// setter is setFontFamily:range: (AppKit's own setFont:range: takes a font object).
+@interface LCocoaEditViewImpl (LCocoaEditViewImplRichText)
+- (void)setBold:(BOOL)bold range:(NSRange)r;
+- (void)setItalic:(BOOL)italic range:(NSRange)r;
+- (void)setUnderline:(BOOL)on range:(NSRange)r;
+- (void)setStrikeOut:(BOOL)on range:(NSRange)r;
+- (void)setFontSize:(CGFloat)size range:(NSRange)r;
+- (void)setFontFamily:(const char*)family range:(NSRange)r;
+// nil is black; reports a change of colour as a text change.
+- (void)setFontColor:(NSColor*)colour range:(NSRange)r;
+// nil removes the background colour.
+- (void)setBackColor:(NSColor*)colour range:(NSRange)r;
+- (void)setFirstLineHeadIndent:(CGFloat)indent range:(NSRange)r;
+- (void)setParagraphSpaceBefore:(CGFloat)space range:(NSRange)r;
+- (void)setParagraphSpaceAfter:(CGFloat)space range:(NSRange)r;
+// 2 right, 1 centred, any other left.
+- (void)setAlignmentX:(int)alignment range:(NSRange)r;
+- (BOOL)getBoldForRange:(NSRange)r;
+- (BOOL)getItalicForRange:(NSRange)r;
+- (BOOL)getUnderlineForRange:(NSRange)r;
+- (BOOL)getStrikeOutForRange:(NSRange)r;
+- (CGFloat)getFontSizeForRange:(NSRange)r;
+// family: 260 bytes, "" first; YES only when the whole range has one family.
+- (BOOL)getFontForRange:(NSRange)r fontFamily:(char*)family;
+- (NSColor*)getFontColorForRange:(NSRange)r;
+- (NSColor*)getBackColorForRange:(NSRange)r;
+- (CGFloat)getFirstLineHeadIndent:(NSRange)r;
+- (CGFloat)getParagraphSpaceBefore:(NSRange)r;
+- (CGFloat)getParagraphSpaceAfter:(NSRange)r;
+// 2 right, 1 centred, 0 otherwise, -1 without a paragraph style.
+- (int)getAlignmentX:(NSRange)r;
+@end
+
+// Categories alone give the linker no reason to take their object files: this header refers to
+// their anchors.
+extern "C" const char LCocoaEditViewImplTextLinkAnchor;
+extern "C" const char LCocoaEditViewImplRichTextLinkAnchor;
+static __attribute__((used)) const char* const LCocoaEditViewImplTextLinkAnchorRef = &LCocoaEditViewImplTextLinkAnchor;
+static __attribute__((used)) const char* const LCocoaEditViewImplRichTextLinkAnchorRef =
+    &LCocoaEditViewImplRichTextLinkAnchor;

@@ -6,6 +6,8 @@
 #include "foundation/LCFString.h"
 #include "foundation/LUnicode.h"
 
+extern "C" const char LCocoaEditViewImplTextLinkAnchor = 0;
+
 @implementation LCocoaEditViewImpl (LCocoaEditViewImplText)
 
 - (void)setRTFText:(const char*)bytes length:(unsigned long)length
