@@ -46,6 +46,7 @@
 #include "cocoa/LCocoaTextInputFieldEditor.mm"
 #include "cocoa/LCocoaTextInputImpl.mm"
 #include "cocoa/LCocoaTextInputPasswdImpl.mm"
+#include "cocoa/LCocoaTextManagerImpl.mm"
 #include "cocoa/LCocoaTextStaticImpl.mm"
 #include "cocoa/LCocoaTooltipImpl.mm"
 #include "cocoa/LCocoaTrackBarImpl.mm"
