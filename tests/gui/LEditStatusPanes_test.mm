@@ -19,7 +19,10 @@
 #include "gui/LStatusBar.h"
 #include "gui/LStatusWindow.h"
 #include "gui/support/GuiTestFocus.h"
+#include "net/LFileTransferProtocol.h"
+#include "net/LFtpJobs.h"
 #include "gui/support/GuiTestWindow.h"
+#include "support/FtpTestServer.h"
 #include "support/GuiEventPump.h"
 
 namespace {
@@ -147,6 +150,8 @@ TEST_F(EditStatusPanesTest, TypingIntoTheFocusedFieldReportsEachChangeWithItsId)
     EXPECT_EQ("ab c\n", Text(kComment));
     EXPECT_EQ(1, window.Count(77));
     EXPECT_EQ(4, window.Count(kComment));
+    window.SetText(kComment, "replaced");  // set into the focused view: one report
+    EXPECT_EQ(2, window.Count(77));
 }
 
 TEST_F(EditStatusPanesTest, MaximumLengthTakesTheLastCharacterAndRefusesTheNext)
@@ -350,6 +355,53 @@ TEST_F(EditStatusPanesTest, LogLinesFromAnotherThreadFillThePaneInTheirColours)
     EXPECT_NEAR(NSMaxY([view frame]), NSMaxY(visible), 2.0);
     EXPECT_TRUE(window.commands.empty());  // an unfocused pane reports nothing
     EXPECT_TRUE(TakeScreenshot("log-pane"));
+}
+
+// The colour of the text at the start of the first line that holds text.
+LGuiColorRef ColourOfLineWith(NSTextView* view, NSString* text)
+{
+    LGuiColorRef out;
+    NSRange r = [[view string] rangeOfString:text];
+    if (r.location == NSNotFound) return out;
+    NSColor* c = [[[view textStorage] attribute:NSForegroundColorAttributeName atIndex:r.location effectiveRange:NULL]
+        colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+    return LGuiRGB((uint8_t)lround([c redComponent] * 255), (uint8_t)lround([c greenComponent] * 255),
+                   (uint8_t)lround([c blueComponent] * 255));
+}
+
+bool SameColour(const LGuiColorRef& a, const LGuiColorRef& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+TEST_F(EditStatusPanesTest, AnFtpSessionOnAWorkerThreadFillsThePane)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Vsftpd;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    LLogWindowTemplate<LStatusWindow> pane;
+    pane.Init(window, kLog);
+    const std::string where = server.Host() + ":" + std::to_string(server.Port());
+    std::atomic<int> result(-1);
+    std::thread worker([&] {
+        LFileTransferProtocol protocol;
+        LProcessInterfaceVoid job;
+        LProcessSecureFtpConnect record{&protocol, where.c_str(), server.User().c_str(), server.Password().c_str()};
+        result = Process(job, record);
+    });
+    NSTextView* view = Edit(kLog);
+    GuiPumpUntil([&] { return result >= 0 && [[view string] rangeOfString:@"Response:  230"].location != NSNotFound; }, 20000);
+    worker.join();
+    GuiPumpEvents(100);
+    ASSERT_EQ(0, result.load());
+    std::string text = [[view string] UTF8String];
+    EXPECT_EQ(std::string::npos, text.find(server.Password())) << text;
+    EXPECT_NE(std::string::npos, text.find("Command: PASS *")) << text;
+    EXPECT_TRUE(SameColour(LGuiRGB(150, 150, 255), ColourOfLineWith(view, @"Command: USER")));
+    EXPECT_TRUE(SameColour(LGuiRGB(150, 255, 150), ColourOfLineWith(view, @"Response:  230")));
+    EXPECT_TRUE(TakeScreenshot("log-pane-ftp-session"));
 }
 
 TEST_F(EditStatusPanesTest, StatusBarPartsTextsAndClicks)
