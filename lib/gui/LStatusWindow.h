@@ -24,7 +24,8 @@ public:
     ~LStatusWindow() override;
 
     // Binds to the scroll view with control id cid (and to its document view when that is a
-    // text view); text colour (0, 0, 0), background (0, 82, 149). Main thread.
+    // text view); text colour (0, 0, 0), background (0, 82, 149); shows the lines that came
+    // before. Main thread.
     void Init(LWindow& window, int cid);
     // The colour of the whole text, or of the background (calibrated RGB, alpha 1). Main thread.
     void SetTextColor(const LGuiColorRef& colour);

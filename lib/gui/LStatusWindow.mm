@@ -105,6 +105,12 @@ void LStatusWindow::Init(LWindow& window, int cid)
     if ([document isKindOfClass:[NSTextView class]]) textView = [document retain];
     SetTextColor(LGuiRGB(0, 0, 0));
     SetBackgroundColor(LGuiRGB(0, 82, 149));
+    bool waiting;
+    {
+        LStatusLock lock(mutex);
+        waiting = buffer.Length() > 0;
+    }
+    if (waiting) EvNotify();  // lines that came before the pane was bound
 }
 
 void LStatusWindow::SetTextColor(const LGuiColorRef& colour)

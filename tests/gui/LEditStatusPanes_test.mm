@@ -313,7 +313,9 @@ TEST_F(EditStatusPanesTest, PromptShowsOnlyWhileEmpty)
 TEST_F(EditStatusPanesTest, LogLinesFromAnotherThreadFillThePaneInTheirColours)
 {
     LLogWindowTemplate<LStatusWindow> pane;
+    LOG("Before the pane was bound");
     pane.Init(window, kLog);
+    EXPECT_TRUE([[Edit(kLog) string] hasSuffix:@"\tBefore the pane was bound\n"]);
     std::atomic<bool> done(false);
     std::thread worker([&] {
         LOG("Connecting to 127.0.0.1");
