@@ -9,7 +9,10 @@
 // view's focus, or a bitmap's context) and measured by AppKit.
 //
 // One shared instance serves the main thread; another thread makes its own instance per call
-// (initWithPaintData:) and releases it.
+// (initWithPaintData:) and releases it. GNUstep's text system is not safe beside the main
+// thread's: another thread's AppKit call runs on the main thread (LPlatformMainQueueSync, into
+// the caller's graphics context) while the caller waits, so the main thread must be running
+// its loop. The drawing layer's route runs on the calling thread.
 #pragma once
 
 #include "cocoa/LCocoaLinkAnchor.h"

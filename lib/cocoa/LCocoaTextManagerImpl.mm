@@ -3,6 +3,7 @@
 #include <float.h>
 #include <math.h>
 
+#include "LPlatformMainQueue.h"
 #include "gui/LPaintContext.h"
 #include "gui/LPaintTextLayout.h"
 
@@ -36,12 +37,15 @@ const char* LTextUTF8(NSString* text)
 {
     self = [super init];
     if (!self) return nil;
-    layoutManager = [[NSLayoutManager alloc] init];
-    textStorage = [[NSTextStorage alloc] init];
-    textContainer = [[NSTextContainer alloc] initWithContainerSize:NSMakeSize(0, 0)];
-    [layoutManager addTextContainer:textContainer];
-    [textStorage addLayoutManager:layoutManager];
-    paragraphStyle = [[NSParagraphStyle defaultParagraphStyle] mutableCopy];
+    // The text system is made (and released) on the main thread, as it is used there.
+    LPlatformMainQueueSync(^{
+        layoutManager = [[NSLayoutManager alloc] init];
+        textStorage = [[NSTextStorage alloc] init];
+        textContainer = [[NSTextContainer alloc] initWithContainerSize:NSMakeSize(0, 0)];
+        [layoutManager addTextContainer:textContainer];
+        [textStorage addLayoutManager:layoutManager];
+        paragraphStyle = [[NSParagraphStyle defaultParagraphStyle] mutableCopy];
+    });
     nszText = nil;
     originPoint = NSMakePoint(0, 0);
     dOriginPointOffset = 0;
@@ -58,11 +62,13 @@ const char* LTextUTF8(NSString* text)
 
 - (void)dealloc
 {
-    [nszText release];
-    [layoutManager release];
-    [textContainer release];
-    [textStorage release];
-    [paragraphStyle release];
+    LPlatformMainQueueSync(^{
+        [nszText release];
+        [layoutManager release];
+        [textContainer release];
+        [textStorage release];
+        [paragraphStyle release];
+    });
     [super dealloc];
 }
 
@@ -76,6 +82,18 @@ const char* LTextUTF8(NSString* text)
 {
     if (context && context->cg) {
         LPaintTextDraw(*context, LTextUTF8(text), format, rect, transparent);
+        return;
+    }
+    if (![NSThread isMainThread]) {
+        // GNUstep's text system is not safe beside the main thread's: the call runs there, into
+        // the caller's graphics context.
+        NSGraphicsContext* callers = [NSGraphicsContext currentContext];
+        LPlatformMainQueueSync(^{
+            NSGraphicsContext* mains = [NSGraphicsContext currentContext];
+            [NSGraphicsContext setCurrentContext:callers];
+            [self drawText:text withPaintData:context textFormat:format inRect:rect background:transparent];
+            [NSGraphicsContext setCurrentContext:mains];
+        });
         return;
     }
     [self setPaintData:context];
@@ -96,6 +114,13 @@ const char* LTextUTF8(NSString* text)
         double w = 0, h = 0;
         LPaintTextMeasure(*context, LTextUTF8(text), format, rect, w, h);
         return NSMakeSize(w, h);
+    }
+    if (![NSThread isMainThread]) {  // as in drawing
+        __block NSSize size = NSMakeSize(0, 0);
+        LPlatformMainQueueSync(^{
+            size = [self measureText:text withPaintData:context textFormat:format inRect:rect];
+        });
+        return size;
     }
     [self setPaintData:context];
     [self setText:text];

@@ -3,11 +3,14 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <math.h>
+
 #include <atomic>
 #include <thread>
 
 #import "cocoa/LCocoaTextManagerImpl.h"
 #include "LCGContext.h"
+#include "LPlatformMainQueue.h"
 #include "cocoa/support/CocoaTestSupport.h"
 #include "gui/LPaintContext.h"
 
@@ -15,7 +18,11 @@ namespace {
 
 class TextManagerTest : protected CocoaAppFirst, public ::testing::Test {
 protected:
-    void SetUp() override { pool = [[NSAutoreleasePool alloc] init]; }
+    void SetUp() override
+    {
+        pool = [[NSAutoreleasePool alloc] init];
+        LPlatformMainQueueInstall();  // as the application object does at its start
+    }
     void TearDown() override { [pool drain]; }
     static LBoundingBox2T<float> Box(float x, float y, float w, float h)
     {
@@ -155,29 +162,53 @@ TEST_F(TextManagerTest, APaintContextWithItsOwnSurfaceIsDrawnThere)
     LCGContextRelease(cg);
 }
 
-TEST_F(TextManagerTest, OtherThreadsUseTheirOwnInstance)
+TEST_F(TextManagerTest, OtherThreadsLeaveTheMainThreadsLayoutAlone)
 {
+    LCGContextRef cg = LCGBitmapContextCreate(80, 20);
+    LCGContextTranslateCTM(cg, 0, 20);  // top-left origin, as paint passes give it
+    LCGContextScaleCTM(cg, 1, -1);
     std::atomic<int> done(0);
-    std::atomic<double> width(0);
+    std::atomic<double> width(0), appKitWidth(0);
+    // With its own surface a paint context takes the drawing layer's route, on the worker.
     std::thread worker([&] {
-        @autoreleasepool {
-            LPaintContext own;
-            LCocoaTextManagerImpl* m = [[LCocoaTextManagerImpl alloc] initWithPaintData:&own];
-            LDrawTextFormat f;
-            for (int i = 0; i < 50; i++)
-                width = [m measureText:@"worker text" withPaintData:&own textFormat:f inRect:Box(0, 0, 0, 0)].width;
-            [m release];
+        LPaintContext own;
+        own.cg = cg;
+        LDrawTextFormat f;
+        LCocoaTextManagerImpl* m = [[LCocoaTextManagerImpl alloc] initWithPaintData:&own];
+        for (int i = 0; i < 50; i++) {
+            LCGBitmapContextClear(cg);
+            [m drawText:@"worker" withPaintData:&own textFormat:f inRect:Box(0, 0, 80, 20) background:true];
+            width = [m measureText:@"worker text" withPaintData:&own textFormat:f inRect:Box(0, 0, 0, 0)].width;
         }
+        // No surface: the AppKit route, which runs on the main thread while this one waits.
+        LPaintContext plain;
+        appKitWidth = [m measureText:@"worker text" withPaintData:&plain textFormat:f inRect:Box(0, 0, 0, 0)].width;
+        [m release];
         done = 1;
     });
     LDrawTextFormat f;
-    double mine = 0;
-    while (!done)
-        mine = [manager() measureText:@"main thread text" withPaintData:&ctx textFormat:f inRect:Box(0, 0, 0, 0)].width;
+    double first = [manager() measureText:@"main thread text" withPaintData:&ctx textFormat:f inRect:Box(0, 0, 0, 0)].width;
+    bool same = true;
+    // The main thread lays text out meanwhile, between turns of its loop (where the worker's
+    // set-up runs).
+    CocoaTestPumpUntil(
+        [&] {
+            double w = [manager() measureText:@"main thread text" withPaintData:&ctx textFormat:f inRect:Box(0, 0, 0, 0)].width;
+            same = same && fabs(w - first) < 0.01;
+            return done != 0;
+        },
+        30);
     worker.join();
+    EXPECT_TRUE(same);
+    EXPECT_GT(first, 10);
     EXPECT_GT(width.load(), 10);
-    EXPECT_NEAR(mine, [manager() measureText:@"main thread text" withPaintData:&ctx textFormat:f inRect:Box(0, 0, 0, 0)].width,
-                0.01);
+    EXPECT_GT(appKitWidth.load(), 10);
+    int ink = 0;
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 80; x++)
+            ink += (LCGBitmapContextGetPixel(cg, x, y) >> 24) != 0;
+    EXPECT_GT(ink, 10);
+    LCGContextRelease(cg);
 }
 
 }  // namespace
