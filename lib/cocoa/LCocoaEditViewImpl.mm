@@ -1,9 +1,7 @@
 #import "cocoa/LCocoaEditViewImpl.h"
 
 #include <float.h>
-#include <string.h>
 
-#import "cocoa/LCocoaTextInputImpl.h"
 #import "cocoa/LCocoaViewCategory.h"
 #import "LPlatformDoubleClick.h"
 #import "LPlatformTrackingAreas.h"
@@ -249,6 +247,7 @@ NSCharacterSet* LEditBreaksAndTabs()
         return NO;
     }
     if ([converted isEqualToString:text]) return YES;
+    if ([converted length] == 0 && range.length == 0) return NO;  // nothing is left to change
     // The converted text goes in through the view, so that the change is reported as typed.
     [[self textStorage] replaceCharactersInRange:range withString:converted];
     [self setSelectedRange:NSMakeRange(range.location + [converted length], 0)];

@@ -194,6 +194,7 @@ TEST_F(EditStatusPanesTest, DigitsOnlyAndUpperCaseConvertWhatIsTypedAndReportIt)
     ASSERT_TRUE(Type("a1b2"));
     GuiPumpUntil([&] { return Text(kDigits) == "12"; }, 2000);
     EXPECT_EQ("12", Text(kDigits));
+    EXPECT_EQ(2, window.Count(kDigits));  // the letters changed nothing and reported nothing
     [Edit(kDigits) insertText:@"x3y4z"];  // a pasted mix keeps its digits
     EXPECT_EQ("1234", Text(kDigits));
     EXPECT_TRUE(NSEqualRanges(NSMakeRange(4, 0), [Edit(kDigits) selectedRange]));
