@@ -121,6 +121,7 @@ void LPlatformMainQueueInstall(void)
 {
     pthread_once(&gPipeOnce, OpenPipe);
     if ([NSThread isMainThread]) {
+        LPlatformBecomeMultiThreaded();
         [LPlatformMainQueueDrainer watch];
         return;
     }

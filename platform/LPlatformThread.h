@@ -17,6 +17,12 @@ extern "C" {
 // Returns true when this call registered the thread, false when it was known already.
 bool LPlatformRegisterCurrentThread(void);
 
+// Puts GNUstep into its multi-threaded mode now (main thread; once). GNUstep changes modes when
+// the first other thread registers, on that thread, and objects that locked nothing before the
+// change then unlock locks they never took (an NSLockException on the main thread, seen in text
+// layout while a worker registered). LPlatformMainQueueInstall calls it on the main thread.
+void LPlatformBecomeMultiThreaded(void);
+
 #ifdef __cplusplus
 }
 #endif

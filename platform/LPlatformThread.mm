@@ -38,3 +38,21 @@ bool LPlatformRegisterCurrentThread(void)
     }
     return tRegistration.registered;
 }
+
+@interface LPlatformThreadNoOp : NSObject
++ (void)run:(id)unused;
+@end
+
+@implementation LPlatformThreadNoOp
++ (void)run:(id)unused
+{
+    (void)unused;
+}
+@end
+
+void LPlatformBecomeMultiThreaded(void)
+{
+    if ([NSThread isMultiThreaded] || ![NSThread isMainThread]) return;
+    // Detaching a thread switches the mode on this thread, before the new one runs.
+    [NSThread detachNewThreadSelector:@selector(run:) toTarget:[LPlatformThreadNoOp class] withObject:nil];
+}

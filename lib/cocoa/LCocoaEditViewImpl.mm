@@ -1,112 +1,374 @@
 #import "cocoa/LCocoaEditViewImpl.h"
 
-#import "cocoa/LCocoaTextInputImpl.h"
+#include <float.h>
+
 #import "cocoa/LCocoaViewCategory.h"
+#import "LPlatformDoubleClick.h"
+#import "LPlatformTrackingAreas.h"
+#include "LPlatformMainQueue.h"
+#include "foundation/LCFString.h"
+#include "foundation/LUnicode.h"
+#include "gui/LMacWindow.h"
 #include "gui/LWindow.h"
+
+namespace {
+
+const uint32_t kMultiLineMaximum = 4294967295u;
+const uint32_t kSingleLineMaximum = 32767u;
+const CGFloat kUnlimitedContainer = 10000000.0;
+
+// Line breaks and tabs of a one-line view's text become blanks.
+NSString* LEditOneLine(NSString* text)
+{
+    NSMutableString* out = [NSMutableString stringWithString:text];
+    [out replaceOccurrencesOfString:@"\r\n" withString:@" " options:0 range:NSMakeRange(0, [out length])];
+    for (NSUInteger i = 0; i < [out length]; i++) {
+        unichar c = [out characterAtIndex:i];
+        if (c == '\n' || c == '\r' || c == '\t' || c == 0x2028 || c == 0x2029)
+            [out replaceCharactersInRange:NSMakeRange(i, 1) withString:@" "];
+    }
+    return out;
+}
+
+NSCharacterSet* LEditBreaksAndTabs()
+{
+    static NSCharacterSet* set = [[NSCharacterSet characterSetWithCharactersInString:@"\r\n\t\u2028\u2029"] retain];
+    return set;
+}
+
+}  // namespace
 
 @implementation LCocoaEditViewImpl
 
-- (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window flags:(LEditFlags)editFlags
+@synthesize prompt = _prompt;
+
+- (instancetype)initWithRect:(NSRect)frame llibWindow:(LWindow*)window flags:(LEditFlags)f
 {
     self = [super initWithFrame:frame];
     if (!self) return nil;
     pWindow = window;
-    flags = editFlags;
-    [self setEditable:flags.readOnly ? NO : YES];
-    [self setSelectable:YES];
-    [self setRichText:flags.richText ? YES : NO];
+    [self setDelegate:(id)self];
+    [self setDrawsBackground:YES];
+    NSFont* font = [self font];
+    [self setFont:[NSFont labelFontOfSize:font ? [font pointSize] : [NSFont systemFontSize]]];
+    bIsTextChanged = NO;
+    bIsDoubleClick = NO;
+    bIsSingleline = f.singleLine ? YES : NO;
+    uTextMaximumLength = bIsSingleline ? kSingleLineMaximum : kMultiLineMaximum;
+    [self setVerticalScroll:bIsSingleline ? NO : (f.vertScroll ? YES : NO)];
+    [self setHorizontalScroll:bIsSingleline ? YES : (f.horzScroll ? YES : NO)];
+    if (bIsSingleline) {
+        [self setAutoresizingMask:NSViewWidthSizable];
+        [self setMaxSize:NSMakeSize(FLT_MAX, FLT_MAX)];
+        [[self textContainer] setWidthTracksTextView:NO];
+        [self setVerticallyResizable:YES];
+    } else if (f.fill) {
+        [self setAutoresizingMask:NSViewWidthSizable | NSViewHeightSizable];
+    }
+    [self setRichText:f.richText ? YES : NO];
     // Link detection where the platform offers it (this one has none).
     SEL detect = @selector(setAutomaticLinkDetectionEnabled:);
     if ([self respondsToSelector:detect])
-        ((void (*)(id, SEL, BOOL))[self methodForSelector:detect])(self, detect, flags.richText && flags.detectLinks);
-    [self setFont:[NSFont labelFontOfSize:[NSFont systemFontSize]]];
-    NSTextAlignment align = flags.alignment == 1   ? NSCenterTextAlignment
-                            : flags.alignment == 2 ? NSRightTextAlignment
-                                                   : NSLeftTextAlignment;
-    [self setAlignment:align];
-    BOOL wraps = !(flags.singleLine || flags.horzScroll);
-    [self setHorizontallyResizable:!wraps];
-    [self setVerticallyResizable:YES];
-    [[self textContainer] setWidthTracksTextView:wraps];
-    [[self textContainer] setHeightTracksTextView:NO];
-    [[self textContainer] setContainerSize:NSMakeSize(wraps ? frame.size.width : 1.0e7, 1.0e7)];
-    [self setMinSize:NSMakeSize(0, frame.size.height)];
-    [self setMaxSize:NSMakeSize(1.0e7, 1.0e7)];
-    if (flags.fill && !flags.singleLine)
-        [self setAutoresizingMask:NSViewWidthSizable | NSViewHeightSizable];
-    else
-        [self setAutoresizingMask:NSViewWidthSizable];
-    if (flags.singleLine) maximumTextLength = 32767;
-    [self setDelegate:(id)self];
+        ((void (*)(id, SEL, BOOL))[self methodForSelector:detect])(self, detect, f.richText && f.detectLinks);
+    if (f.alignment == 0)
+        [self setAlignment:NSLeftTextAlignment];
+    else if (f.alignment == 1)
+        [self setAlignment:NSCenterTextAlignment];
+    else if (f.alignment == 2)
+        [self setAlignment:NSRightTextAlignment];
+    bIsUppercase = f.upperCase ? YES : NO;
+    bIsLowercase = f.lowerCase ? YES : NO;
+    bIsNumber = f.digitsOnly ? YES : NO;
+    [self setReadonly:f.readOnly ? YES : NO];
+    bEnabled = YES;
+    undoMgr = [[NSUndoManager alloc] init];
+    _acceptsFirstResponder = YES;
+    [self setFocusRingType:NSFocusRingTypeExterior];
     return self;
 }
 
 - (void)dealloc
 {
-    [prompt release];
+    if (trackingArea) {
+        [self removeTrackingArea:trackingArea];
+        [trackingArea release];
+    }
+    [_prompt release];
+    [undoMgr removeAllActions];
+    [undoMgr release];
     [super dealloc];
 }
 
-- (BOOL)isFlipped
+// ---- Text ----
+
+- (void)setText:(const char*)text
 {
-    return YES;
+    NSString* s = LMacNSStringFromString(text ? text : "");
+    if (s == nil) s = @"";
+    if (bIsSingleline) s = LEditOneLine(s);
+    [self setString:s];
+    [self textDidChange:nil];
 }
 
-- (LEditFlags)editFlags
+- (void)getText:(char*)buffer
 {
-    return flags;
+    if (buffer == NULL) return;
+    buffer[0] = 0;
+    const char* utf8 = [[self string] UTF8String];
+    if (utf8) utf8strlcpy(buffer, utf8, 260);
 }
 
-- (void)setMaximumTextLength:(unsigned long long)limit
+- (void)getTextLong:(LStringLongTemplate<char>&)text
 {
-    maximumTextLength = limit;
+    text.Clear();
+    const char* utf8 = [[self string] UTF8String];
+    if (utf8) text.Append(utf8);
 }
 
-- (unsigned long long)maximumTextLength
+- (void)setMaximumTextLength:(uint32_t)limit
 {
-    return maximumTextLength;
+    uTextMaximumLength = limit;
 }
 
-- (void)setPrompt:(NSString*)text
+- (uint32_t)maximumTextLength
 {
-    [prompt release];
-    prompt = [text copy];
+    return uTextMaximumLength;
 }
 
-- (NSString*)prompt
+- (BOOL)isSingleLine
 {
-    return prompt;
+    return bIsSingleline;
 }
 
-// Case, digits, one line and the length limit, for typed and pasted text alike.
+- (BOOL)isTextChanged
+{
+    return bIsTextChanged;
+}
+
+- (void)setTextChanged:(BOOL)changed
+{
+    bIsTextChanged = changed;
+}
+
+- (BOOL)hasSavedSelection
+{
+    return bValidSavedSelectionRange;
+}
+
+- (NSRange)savedSelection
+{
+    return savedSelectionRange;
+}
+
+// ---- Set-up ----
+
+- (void)setReadonly:(BOOL)readOnly
+{
+    [self setEditable:readOnly ? NO : YES];
+}
+
+- (void)setVerticalScroll:(BOOL)vertical
+{
+    NSScrollView* scroll = [self enclosingScrollView];
+    if (scroll && [scroll documentView] == self) [scroll setHasVerticalScroller:vertical];
+    NSTextContainer* container = [self textContainer];
+    if (vertical) {
+        NSSize size = [container containerSize];
+        [container setContainerSize:NSMakeSize(size.width, kUnlimitedContainer)];
+    }
+    [container setHeightTracksTextView:vertical ? NO : YES];
+    [self setVerticallyResizable:vertical];
+}
+
+- (void)setHorizontalScroll:(BOOL)horizontal
+{
+    NSScrollView* scroll = [self enclosingScrollView];
+    if (scroll && [scroll documentView] == self) [scroll setHasHorizontalScroller:horizontal];
+    NSTextContainer* container = [self textContainer];
+    if (horizontal) {
+        NSSize size = [container containerSize];
+        [container setContainerSize:NSMakeSize(kUnlimitedContainer, size.height)];
+        [container setWidthTracksTextView:NO];
+    }
+    [self setHorizontallyResizable:horizontal];
+}
+
+// ---- Enabling ----
+
+- (void)setEnabled:(BOOL)enabled
+{
+    enabled = enabled ? YES : NO;
+    if (enabled == bEnabled) return;
+    bEnabled = enabled;
+    [self setTextColor:enabled ? [NSColor textColor] : [NSColor disabledControlTextColor]];
+    [self setFocusRingType:enabled ? NSFocusRingTypeExterior : NSFocusRingTypeNone];
+    [self setNeedsDisplay:YES];
+}
+
+- (BOOL)isEnabled
+{
+    return bEnabled;
+}
+
+// ---- Filtering (the view is its own delegate) ----
+
+- (BOOL)textView:(NSTextView*)view doCommandBySelector:(SEL)command
+{
+    (void)view;
+    if (!bIsSingleline) return NO;
+    return command == @selector(insertNewline:) || command == @selector(insertLineBreak:) ||
+           command == @selector(insertTab:) || command == @selector(insertContainerBreak:) ||
+           command == @selector(insertNewlineIgnoringFieldEditor:) || command == @selector(insertTabIgnoringFieldEditor:);
+}
+
 - (BOOL)textView:(NSTextView*)view shouldChangeTextInRange:(NSRange)range replacementString:(NSString*)text
 {
     (void)view;
-    if (text == nil) return YES;
-    if (flags.digitsOnly)
-        for (NSUInteger i = 0; i < [text length]; i++) {
-            unichar c = [text characterAtIndex:i];
-            if (c < '0' || c > '9') return NO;
-        }
-    if (flags.singleLine && [text rangeOfCharacterFromSet:[NSCharacterSet newlineCharacterSet]].location != NSNotFound)
-        return NO;
-    if (maximumTextLength > 0 && [[self string] length] - range.length + [text length] > maximumTextLength) return NO;
-    if ((flags.lowerCase || flags.upperCase) && [text length] > 0) {
-        NSString* cased = flags.lowerCase ? [text lowercaseString] : [text uppercaseString];
-        if (![cased isEqualToString:text]) {
-            [self replaceCharactersInRange:range withString:cased];
-            [self setSelectedRange:NSMakeRange(range.location + [cased length], 0)];
-            [self didChangeText];
-            return NO;
-        }
+    if (!bEnabled) return NO;
+    if (text == nil) return YES;  // attributes only
+    NSString* converted = text;
+    if (bIsSingleline) {
+        // GNUstep types Return and Tab as their characters, without a command: a change of
+        // nothing but breaks and tabs is refused, and pasted ones become blanks.
+        if ([text length] > 0 && [[text stringByTrimmingCharactersInSet:LEditBreaksAndTabs()] length] == 0) return NO;
+        converted = LEditOneLine(converted);
     }
+    if (bIsUppercase)
+        converted = [converted uppercaseString];
+    else if (bIsLowercase)
+        converted = [converted lowercaseString];
+    else if (bIsNumber)
+        converted = [[converted componentsSeparatedByCharactersInSet:[[NSCharacterSet decimalDigitCharacterSet] invertedSet]]
+            componentsJoinedByString:@""];
+    unsigned long long length = [[self string] length];
+    unsigned long long after = length - (range.length <= length ? range.length : length) + [converted length];
+    if (after > uTextMaximumLength) {
+        [self sendCommandWithKey:&keyCmdTextMaximumLength toWindow:pWindow];
+        return NO;
+    }
+    if ([converted isEqualToString:text]) return YES;
+    if ([converted length] == 0 && range.length == 0) return NO;  // nothing is left to change
+    // The converted text goes in through the view, so that the change is reported as typed.
+    [[self textStorage] replaceCharactersInRange:range withString:converted];
+    [self setSelectedRange:NSMakeRange(range.location + [converted length], 0)];
+    [self didChangeText];
+    return NO;
+}
+
+// ---- Reporting ----
+
+- (void)textDidChange:(NSNotification*)note
+{
+    (void)note;
+    if (bHandlingTextChange) return;
+    if ([[self window] firstResponder] != self && ![self isRichText]) return;
+    bIsTextChanged = YES;
+    bHandlingTextChange = YES;
+    int command = [self getCommandId:&keyCmdTextChanged];
+    if (command < 0) {
+        NSScrollView* scroll = [self enclosingScrollView];
+        [self sendCommand:scroll ? (int)[scroll tag] : (int)[self tag] toWindow:pWindow];
+    } else {
+        [self sendCommand:command toWindow:pWindow];
+    }
+    bHandlingTextChange = NO;
+}
+
+- (void)textViewDidChangeSelection:(NSNotification*)note
+{
+    (void)note;
+    [self sendCommandWithKey:&keyCmdTextSelectionChanged toWindow:pWindow];
+}
+
+// ---- Focus and the kept selection ----
+
+- (BOOL)acceptsFirstResponder
+{
+    return _acceptsFirstResponder ? YES : NO;
+}
+
+- (BOOL)acceptsFirstMouse:(NSEvent*)event
+{
+    (void)event;
     return YES;
 }
 
-- (void)didChangeText
+- (BOOL)resignFirstResponder
 {
-    [super didChangeText];
-    [self sendCommandWithKey:&keyCmdTextChanged toWindow:pWindow];
+    savedSelectionRange = [self selectedRange];
+    bValidSavedSelectionRange = YES;
+    [self sendCommandWithKey:&keyCmdTextFocusLost toWindow:pWindow];
+    return [super resignFirstResponder];
+}
+
+- (BOOL)becomeFirstResponder
+{
+    if (bValidSavedSelectionRange) {
+        if (NSMaxRange(savedSelectionRange) <= [[self string] length]) {
+            bValidSavedSelectionRange = NO;  // the restore itself passes the protection
+            [self setSelectedRange:savedSelectionRange];
+            bValidSavedSelectionRange = YES;
+        } else {
+            bValidSavedSelectionRange = NO;
+            savedSelectionRange = NSMakeRange(0, 0);
+        }
+    }
+    [self sendCommandWithKey:&keyCmdTextFocusSet toWindow:pWindow];
+    return [super becomeFirstResponder];
+}
+
+- (NSRange)textView:(NSTextView*)view
+    willChangeSelectionFromCharacterRange:(NSRange)oldRange
+                         toCharacterRange:(NSRange)newRange
+{
+    (void)view;
+    if (!bValidSavedSelectionRange) return newRange;
+    if (savedSelectionRange.length > 0) {
+        if (NSEqualRanges([self selectedRange], savedSelectionRange) && newRange.location >= oldRange.location &&
+            newRange.location <= NSMaxRange(oldRange))
+            return oldRange;
+    } else if (newRange.length == 0 && newRange.location == savedSelectionRange.location) {
+        return oldRange;
+    }
+    return newRange;
+}
+
+// ---- Mouse and keys ----
+
+- (void)mouseDown:(NSEvent*)event
+{
+    if (!bEnabled) return;
+    bIsDoubleClick = NO;
+    [super mouseDown:event];
+    bValidSavedSelectionRange = NO;
+    NSInteger clicks = [event clickCount];
+    if (clicks == 1) {
+        unsigned ms = (unsigned)(LPlatformDoubleClickInterval() * 1000.0 + 0.5);
+        LCocoaEditViewImpl* view = [self retain];
+        LPlatformMainQueueAfter(ms, ^{
+            if ([view window] != nil && !view->bIsDoubleClick) {
+                if ([[view window] firstResponder] != view) [[view window] makeFirstResponder:view];
+                [view sendCommandWithKey:&keyCmdTextClick toWindow:view->pWindow];
+            }
+            [view release];
+        });
+    } else if (clicks == 2) {
+        bIsDoubleClick = YES;
+        [self sendCommandWithKey:&keyCmdTextDoubleClick toWindow:pWindow];
+    }
+}
+
+- (void)rightMouseDown:(NSEvent*)event
+{
+    if (!bEnabled) return;
+    if (![self sendCommandWithKey:&keyCmdCtrlRightClick toWindow:pWindow]) [super rightMouseDown:event];
+    bValidSavedSelectionRange = NO;
+}
+
+- (void)keyUp:(NSEvent*)event
+{
+    bValidSavedSelectionRange = NO;
+    [super keyUp:event];
 }
 
 - (BOOL)performKeyEquivalent:(NSEvent*)event
@@ -115,13 +377,62 @@
     return [super performKeyEquivalent:event];
 }
 
+- (NSUndoManager*)undoManager
+{
+    return undoMgr;
+}
+
+- (void)changeColor:(id)sender
+{
+    (void)sender;
+}
+
+- (BOOL)isFlipped
+{
+    return YES;
+}
+
+- (void)updateTrackingAreas
+{
+    for (NSTrackingArea* area in [[[self trackingAreas] copy] autorelease])
+        [self removeTrackingArea:area];
+    [trackingArea release];
+    trackingArea = [[NSTrackingArea alloc]
+        initWithRect:[self bounds]
+             options:NSTrackingMouseEnteredAndExited | NSTrackingCursorUpdate | NSTrackingActiveAlways
+               owner:self
+            userInfo:nil];
+    [self addTrackingArea:trackingArea];
+}
+
+- (void)cursorUpdate:(NSEvent*)event
+{
+    (void)event;
+    if (bEnabled) [[NSCursor IBeamCursor] set];
+}
+
+- (void)mouseExited:(NSEvent*)event
+{
+    if (bEnabled) [[NSCursor arrowCursor] set];
+    [super mouseExited:event];
+}
+
+// ---- Drawing ----
+
 - (void)drawRect:(NSRect)dirty
 {
+    if (NSIsEmptyRect([self visibleRect])) return;
     [super drawRect:dirty];
-    if ([[self string] length] == 0 && [prompt length] > 0) {
-        NSRect b = [self bounds];
-        LCocoaDrawPrompt(prompt, [self font], NSMakeRect(b.origin.x - 5, b.origin.y, b.size.width, [[self font] pointSize] * 1.5));
-    }
+    if ([[self string] length] != 0 || [_prompt length] == 0) return;
+    NSFont* font = [self font];
+    if (font == nil) font = [NSFont labelFontOfSize:[NSFont systemFontSize]];
+    NSDictionary* attributes =
+        [NSDictionary dictionaryWithObjectsAndKeys:font, NSFontAttributeName, [NSColor lightGrayColor],
+                                                   NSForegroundColorAttributeName, nil];
+    NSPoint origin = [self textContainerOrigin];
+    CGFloat left = origin.x + [[self textContainer] lineFragmentPadding];
+    NSRect area = NSMakeRect(left, origin.y, NSMaxX(dirty) - left, NSMaxY(dirty) - origin.y);
+    if (area.size.width > 0 && area.size.height > 0) [_prompt drawInRect:area withAttributes:attributes];
 }
 
 @end

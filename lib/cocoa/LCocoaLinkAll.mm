@@ -40,6 +40,7 @@
 #import "cocoa/LCocoaTooltipImpl.h"
 #import "cocoa/LTextFieldAdditions.h"
 #import "cocoa/LCocoaEditViewImpl.h"
+#import "cocoa/LCocoaTextManagerImpl.h"
 #import "cocoa/LCocoaTrackBarImpl.h"
 #import "cocoa/LCocoaScrollBarImpl.h"
 #import "cocoa/LCocoaInputUpDownImpl.h"
@@ -88,6 +89,7 @@ extern "C" void LCocoaBackEndLinkAll(void)
     (void)[LCocoaComboBoxNumberFormatter class];
     (void)[LCocoaTooltipView class];
     (void)[LCocoaEditViewImpl class];
+    (void)[LCocoaTextManagerImpl class];
     (void)[LCocoaTrackBarImpl class];
     (void)[LCocoaScrollBarImpl class];
     (void)[LCocoaInputUpDownImpl class];

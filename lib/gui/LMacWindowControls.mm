@@ -3,6 +3,7 @@
 
 #import <AppKit/AppKit.h>
 
+#import "cocoa/LCocoaEditViewImpl.h"
 #import "cocoa/LCocoaPanelImpl.h"
 #import "cocoa/LCocoaViewBase.h"
 #import "cocoa/LCustomCocoaScrollView.h"
@@ -134,7 +135,10 @@ void LMacWindow::SetText(int cid, const char* text)
     NSString* s = [NSString stringWithUTF8String:text ? text : ""];
     if (!s) s = @"";
     if (NSTextView* edit = EditViewById(this, cid)) {
-        [edit setString:s];
+        if ([edit isKindOfClass:[LCocoaEditViewImpl class]])
+            [(LCocoaEditViewImpl*)edit setText:[s UTF8String]];
+        else
+            [edit setString:s];
         return;
     }
     if (NSTextField* field = TextFieldById(this, cid)) [field setText:[s UTF8String]];

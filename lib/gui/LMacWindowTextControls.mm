@@ -70,8 +70,8 @@ void LMacWindow::AddInput(int cid, const LInputFlags& flags, int x, int y, int w
 void LMacWindow::SetTextLimit(int cid, unsigned long limit)
 {
     NSView* view = ControlGetRealControlHandle(cid);
-    if ([view respondsToSelector:@selector(setMaximumTextLength:)] && [view isKindOfClass:[NSTextView class]])
-        [(id)view setMaximumTextLength:limit];
+    if ([view isKindOfClass:[LCocoaEditViewImpl class]])
+        [(LCocoaEditViewImpl*)view setMaximumTextLength:limit > 4294967295ul ? 4294967295u : (uint32_t)limit];
     else if ([view isKindOfClass:[LCocoaTextInputImpl class]])
         [(LCocoaTextInputImpl*)view setMaximumTextLength:limit];
 }
@@ -86,8 +86,8 @@ void LMacWindow::TextPromptSet(int cid, const char* text)
 void LMacWindow::EditPromptSet(int cid, const char* text)
 {
     NSView* view = ControlGetRealControlHandle(cid);
-    if ([view isKindOfClass:[NSTextView class]] && [view respondsToSelector:@selector(setPrompt:)]) {
-        [(id)view setPrompt:LMacNSStringFromString(text)];
+    if ([view isKindOfClass:[LCocoaEditViewImpl class]]) {
+        [(LCocoaEditViewImpl*)view setPrompt:LMacNSStringFromString(text)];
         [view setNeedsDisplay:YES];
         return;
     }
