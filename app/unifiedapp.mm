@@ -13,6 +13,8 @@
 #include "LFtpListHistory.cpp"
 #include "MakeRemoteFilePath.cpp"
 #include "OptionsFile.cpp"
+#include "RavelinFTP/MainDialog.mm"
+#include "RavelinFTP/main.mm"
 #include "RemoteFilePermissions.cpp"
 #include "ScrubIpOrHostName.cpp"
 #include "SiteExport.cpp"
