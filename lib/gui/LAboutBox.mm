@@ -40,7 +40,11 @@ void LAboutBox::InitDialog()
     AddStatic(kLAboutTitle, kLProductTitle, centred, 0, 0, 10, 10);
     titleFont = LGuiFont::CreateFromControl(nullptr, (float)(1.25 * scale), nullptr, 2, 0, 0, 0);
     SetControlFont(GetControlHandle(kLAboutTitle), titleFont);
-    MoveControlPixels(kLAboutTitle, 0, y2, e, AboutCells(ch, 1.25f));
+    // The title's line at its larger font may need more than its designed height.
+    int h2 = AboutCells(ch, 1.25f);
+    MoveControlPixels(kLAboutTitle, 0, y2, e, h2);
+    int measured = MeasureStaticTextHeightPixels(kLAboutTitle, e);
+    if (measured > h2) MoveControlPixels(kLAboutTitle, 0, y2, e, measured);
     char line[260];
     snprintf(line, sizeof(line), "Version %s", kLProductVersion);
     AddStatic(kLAboutVersion, line, centred, 0, 0, 10, 10);

@@ -121,6 +121,9 @@ public:
     NSView* closeRetryModal = nil;  // the modal window Close asked to go (not retained)
     int closeRetryCount = 0;
     static inline LMainWindow* pInstance = nullptr;
+    // What ends the application after the close sequence (a test seam); null: the application
+    // object's terminate.
+    static inline void (*pfnTerminate)() = nullptr;
 
 private:
     void AskTerminate();

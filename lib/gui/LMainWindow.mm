@@ -12,6 +12,7 @@
 #include "foundation/LSettings.h"
 #include "foundation/LUnixAppArguments.h"
 #include "gui/LAlert.h"
+#include "gui/LGuiImages.h"
 #include "gui/LMainWindowRules.h"
 #include "gui/LMainWindowTexts.h"
 #include "gui/LMenuTable.h"
@@ -32,9 +33,9 @@ LMainWindow::LMainWindow() : infoBar(*this), thanksTimer(*this)
 {
     snprintf(szToolBarName, sizeof(szToolBarName), "%s", "Main");
     LoadToolBarState();
-    for (int i = 0; i < 2; i++) {
-        NSImage* image = LMenuItemImageLoad(341 + i);
-        menuImages[i] = [image retain];
+    @autoreleasepool {
+        for (int i = 0; i < 2; i++)
+            menuImages[i] = [LGuiCocoaImageLoadFromResourceID(341 + i) retain];
     }
     LOptionsCountLoad();
     pInstance = this;

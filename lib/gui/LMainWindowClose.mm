@@ -38,7 +38,10 @@ void LMainWindow::AskTerminate()
     if (bTerminateAsked) return;
     bTerminateAsked = true;
     LPlatformMainQueueAsync(^{
-        [NSApp terminate:nil];
+        if (pfnTerminate)
+            pfnTerminate();
+        else
+            [NSApp terminate:nil];
     });
 }
 
