@@ -88,6 +88,8 @@ protected:
             setenv("GNUSTEP_USER_ROOT", (home + "/GNUstep").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             setenv("TMPDIR", temp.c_str(), 1);
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("XDG_CONFIG_HOME");
             std::vector<char*> argv;
             for (std::string& a : all)
                 argv.push_back(&a[0]);
@@ -160,6 +162,42 @@ TEST_F(ProgramTest, OneShotCommandLinesEndBeforeAnyWindow)
     // None of them claimed the instance.
     struct stat st;
     EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
+}
+
+// The deferred launchd operations: this user's own private file is replayed through the launchctl
+// stand-in and deleted (a login agent then stands in its registry); one others may write to is
+// deleted and runs nothing.
+TEST_F(ProgramTest, LaunchctlScriptRunsOnlyAPrivateFileOfThisUser)
+{
+    std::string agents = home + "/Library/LaunchAgents";
+    Output("mkdir -p '" + agents + "'");
+    const std::string label = "com.tarvosoftware.ravelinftp.schedule.Test";
+    std::string agent = agents + "/" + label + ".plist";
+    FILE* plist = fopen(agent.c_str(), "w");
+    ASSERT_NE(nullptr, plist);
+    fprintf(plist, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>Label</key><string>%s</string>"
+                   "<key>ProgramArguments</key><array><string>/bin/true</string></array>"
+                   "<key>RunAtLoad</key><true/></dict></plist>\n",
+            label.c_str());
+    fclose(plist);
+    std::string registered = home + "/.local/share/RavelinFTP/launchctl/" + label;
+    struct Case {
+        mode_t mode;
+        bool replayed;
+    } cases[] = {{0620, false}, {0606, false}, {0600, true}};
+    for (const Case& c : cases) {
+        std::string script = temp + "/deferred";
+        FILE* f = fopen(script.c_str(), "w");
+        ASSERT_NE(nullptr, f);
+        fprintf(f, "load %s\n", agent.c_str());
+        fclose(f);
+        chmod(script.c_str(), c.mode);
+        EXPECT_EQ(0, Run({"-call_launchctl_script", script}));
+        struct stat st;
+        EXPECT_NE(0, lstat(script.c_str(), &st)) << std::oct << c.mode;  // gone in every case
+        EXPECT_EQ(c.replayed, lstat(registered.c_str(), &st) == 0) << std::oct << c.mode;
+    }
 }
 
 TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
