@@ -14,6 +14,8 @@
 
 #include "LPlatformAppleEvents.h"
 #include "foundation/LSettings.h"
+#import "cocoa/LCocoaViewBase.h"
+#include "gui/LControlFlags.h"
 #include "gui/LMainMenu.h"
 #include "gui/LMainWindow.h"
 #include "gui/LModalAnswerer.h"
@@ -32,8 +34,22 @@ class TestMainWindow : public LMainWindow {
 public:
     std::vector<LMenuItem> table;
     std::vector<int> commands;
+    std::string chars;
     int settings = 0;
-    void InitDialog() override { SetMenu(table.data(), table.size(), nullptr, 0); }
+    bool withInput = false;
+    void InitDialog() override
+    {
+        SetMenu(table.data(), table.size(), nullptr, 0);
+        if (withInput) {
+            LInputFlags flags;
+            AddInput(501, flags, 20, 20, 200);
+        }
+    }
+    bool EvChar(char c) override
+    {
+        chars += c;
+        return true;
+    }
     void CmSettings() override { settings++; }
     void Command(int id, int code) override
     {
@@ -380,6 +396,36 @@ TEST_F(MainWindowTest, InfoBarButtonSendsItsCommandAndHides)
     ASSERT_TRUE(GuiPumpUntil([&] { return !window.infoBar.IsShown(); }, 3000));
     EXPECT_NE(window.commands.end(), std::find(window.commands.begin(), window.commands.end(), 4102));
     EXPECT_TRUE([bar isHidden]);
+}
+
+TEST_F(MainWindowTest, KeyMonitorLeavesTextFieldsTheirKeys)
+{
+    window.withInput = true;
+    Start();
+    [window.cocoaWindow makeKeyAndOrderFront:nil];
+    ASSERT_TRUE(GuiPumpUntil(
+        [&] { return GuiXWindowManaged((unsigned long)(uintptr_t)[window.cocoaWindow windowRef]); }, 5000));
+    ASSERT_TRUE(GuiClickView(window.GetContentView()));
+    ASSERT_TRUE(GuiWaitKeyFocus(window.cocoaWindow)) << GuiDescribeXFocus();
+    window.SetFocus(501);
+    GuiPumpEvents(200);
+    ASSERT_TRUE(GuiPressKey("a"));
+    ASSERT_TRUE(GuiPressKey("b"));
+    char text[260] = {0};
+    ASSERT_TRUE(GuiPumpUntil(
+        [&] {
+            window.GetText(501, text);
+            return strcmp(text, "ab") == 0;
+        },
+        3000))
+        << text;
+    EXPECT_EQ("", window.chars);
+    // Outside a text field the window gets the characters.
+    [window.cocoaWindow makeFirstResponder:window.contentView];
+    ASSERT_TRUE(GuiPressKey("c"));
+    EXPECT_TRUE(GuiPumpUntil([&] { return window.chars == "c"; }, 3000)) << window.chars;
+    window.GetText(501, text);
+    EXPECT_STREQ("ab", text);
 }
 
 }  // namespace
