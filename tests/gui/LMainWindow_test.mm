@@ -19,11 +19,13 @@
 #include "gui/LMainMenu.h"
 #include "gui/LMainWindow.h"
 #include "gui/LModalAnswerer.h"
+#include "services/LInstallIID.h"
 #include "services/LOSVersion.h"
 #include "services/LServicesStubCalls.h"
 #include "support/GuiEventPump.h"
 #include "support/GuiTestDialog.h"
 #include "support/GuiTestWindow.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -426,6 +428,50 @@ TEST_F(MainWindowTest, KeyMonitorLeavesTextFieldsTheirKeys)
     EXPECT_TRUE(GuiPumpUntil([&] { return window.chars == "c"; }, 3000)) << window.chars;
     window.GetText(501, text);
     EXPECT_STREQ("ab", text);
+}
+
+// The Help menu's bug-report and newsletter pages, as the browser opener receives them.
+TEST_F(MainWindowTest, BugReportAndNewsletterPagesCarryTheirQueries)
+{
+    char folder[] = "/tmp/ravelin-opener-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    std::string opener = std::string(folder) + "/xdg-open";
+    ASSERT_EQ(0, symlink(RAVELIN_SOURCE_DIR "/tests/support/recording-fake", opener.c_str()));
+    std::string path = std::string(folder) + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+    ScopedEnv shadow("PATH", path.c_str());
+    Start();
+    std::string log = opener + ".log";
+    auto opened = [&](size_t calls) {
+        std::vector<std::string> urls;
+        FILE* f = fopen(log.c_str(), "r");
+        if (!f) return urls;
+        char line[9000];
+        int arg = 0;
+        while (fgets(line, sizeof line, f)) {
+            std::string l(line);
+            if (l == "call\n") arg = 0;
+            if (l.compare(0, 4, "arg\t") == 0 && arg++ == 1) urls.push_back(l.substr(4, l.size() - 5));
+        }
+        fclose(f);
+        if (urls.size() < calls) urls.clear();
+        return urls;
+    };
+    window.SendCommand(kLCmdBugReport);
+    ASSERT_TRUE(GuiPumpUntil([&] { return opened(1).size() == 1; }, 5000));
+    char iid[260];
+    LInstallIIDGet(iid);
+    std::string bug = opened(1)[0];
+    EXPECT_NE(std::string::npos, bug.find("?software=RavelinFTP&version=5.00MAC&iid=" + std::string(iid) + "&data="))
+        << bug;
+    EXPECT_NE(std::string::npos, bug.find("&rdf=")) << bug;
+    EXPECT_EQ("&appbits=64", bug.substr(bug.size() - 11)) << bug;
+    window.SendCommand(kLCmdNewsletter);
+    ASSERT_TRUE(GuiPumpUntil([&] { return opened(2).size() == 2; }, 5000));
+    std::string news = opened(2)[1];
+    // No mail account is known here: no address in the query.
+    EXPECT_EQ("?software=RavelinFTP&appname=Ravelin%20FTP&version=5.00MAC", news.substr(news.find('?'))) << news;
+    std::string cleanup = std::string("rm -rf '") + folder + "'";
+    (void)!system(cleanup.c_str());
 }
 
 }  // namespace
