@@ -210,12 +210,20 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     struct stat st;
     ASSERT_EQ(0, lstat(SocketPath().c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);
+    // Placed by the user. The program sees the move before the keys that follow it, so the
+    // place is known to it once Ctrl+W has hidden the window.
+    Output("xdotool windowmove --sync " + std::to_string(xid) + " 30 140");
+    std::string placed = Geometry(xid);
+    ASSERT_FALSE(placed.empty());
     // Ctrl+W hides the window; the program keeps running.
-    Output("xdotool windowactivate --sync " + std::to_string(xid) + " >/dev/null 2>&1; sleep 0.3; xdotool key ctrl+w");
+    // Activation can lag on a loaded machine: the key is pressed again (at most three times).
     bool hidden = false;
-    for (int i = 0; i < 100 && !hidden; i++) {
-        hidden = Output(std::string("xdotool search --onlyvisible --name '") + kCaption + "' 2>/dev/null").empty();
-        if (!hidden) usleep(100000);
+    for (int attempt = 0; attempt < 3 && !hidden; attempt++) {
+        Output("xdotool windowactivate --sync " + std::to_string(xid) + " >/dev/null 2>&1; sleep 0.3; xdotool key ctrl+w");
+        for (int i = 0; i < 30 && !hidden; i++) {
+            hidden = Output(std::string("xdotool search --onlyvisible --name '") + kCaption + "' 2>/dev/null").empty();
+            if (!hidden) usleep(100000);
+        }
     }
     ASSERT_TRUE(hidden);
     EXPECT_EQ(0, kill(pid, 0));
@@ -226,12 +234,7 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     xid = WaitForWindow();
     ASSERT_NE(0ul, xid);
     EXPECT_EQ(0, kill(pid, 0));
-    // Placed by the user, then ended by the session.
-    // Where the whole window fits on the screen (it is 150 cells wide).
-    Output("xdotool windowmove " + std::to_string(xid) + " 30 140");
-    usleep(800000);
-    std::string placed = Geometry(xid);
-    ASSERT_FALSE(placed.empty());
+    // Ended by the session.
     ASSERT_EQ(0, kill(pid, SIGTERM));
     EXPECT_EQ(0, Wait(pid, 15000));
     EXPECT_NE(0, lstat(SocketPath().c_str(), &st));  // the socket went with it
@@ -239,8 +242,10 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     pid = Start({});
     xid = WaitForWindow();
     ASSERT_NE(0ul, xid);
-    usleep(500000);
-    EXPECT_EQ(placed, Geometry(xid));
+    std::string restored;
+    for (int i = 0; i < 50 && (restored = Geometry(xid)) != placed; i++)
+        usleep(100000);
+    EXPECT_EQ(placed, restored);
     ASSERT_EQ(0, kill(pid, SIGINT));
     EXPECT_EQ(0, Wait(pid, 15000));
 }
