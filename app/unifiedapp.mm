@@ -17,6 +17,8 @@
 #include "NewFolderName.cpp"
 #include "OptionsFile.cpp"
 #include "QuickConnectSite.cpp"
+#include "RavelinFTP/MainDialog.mm"
+#include "RavelinFTP/main.mm"
 #include "RemoteFilePermissions.cpp"
 #include "ScrubIpOrHostName.cpp"
 #include "SiteExport.cpp"

@@ -178,7 +178,16 @@ void LPlatformMainQueueAsync(LPlatformBlock block)
 @implementation LPlatformDelayedBlock
 - (void)fire:(NSTimer*)timer
 {
-    if (block) block();
+    // Once only: a block that runs a nested loop in another of the timer's modes would be fired
+    // again from there while the timer is still valid.
+    [[self retain] autorelease];
+    [timer invalidate];
+    LPlatformBlock run = block;
+    block = nullptr;
+    if (run) {
+        run();
+        Block_release(run);
+    }
 }
 - (void)dealloc
 {

@@ -17,7 +17,9 @@
 #include "gui/LDragDrop.h"
 
 #if __has_include("gui/LMainWindow.h")
-#include "gui/LMainWindow.h"
+// Its header includes the painted controls, which include this file: the back end's sources that
+// call the main window include gui/LMainWindow.h themselves.
+class LMainWindow;
 #else
 class LMainWindow {
 public:

@@ -3,6 +3,9 @@
 
 #import "LPlatformApplication.h"
 #include "cocoa/LCocoaFrameworkStandIns.h"
+#if __has_include("gui/LMainWindow.h")
+#include "gui/LMainWindow.h"
+#endif
 
 static const NSEventMask kLCocoaPasteBoardButtons =
     (1ull << NSLeftMouseDown) | (1ull << NSRightMouseDown) | (1ull << NSOtherMouseDown);

@@ -15,7 +15,7 @@
 #ifdef __OBJC__
 @class NSView;
 #else
-typedef struct objc_object NSView;
+class NSView;  // mangled as the Objective-C class, so .cpp and .mm callers meet
 #endif
 
 class LHangDetector {

@@ -4,6 +4,10 @@
 
 #include "foundation/LThread.h"
 
+// The installer step run first when the application will finish launching: true when start-up
+// goes on, false when this process must end.
+bool Install();
+
 // Set by the command-line switch "-installer": allows the copy into Applications and forces the
 // install run.
 extern bool bInstallerShouldRun;

@@ -5,7 +5,7 @@
 #ifdef __OBJC__
 @class NSView;
 #else
-typedef struct objc_object NSView;
+class NSView;  // mangled as the Objective-C class, so .cpp and .mm callers meet
 #endif
 
 // Shows a modal alert above all windows; true when the first button was pressed. Null until the

@@ -11,6 +11,7 @@
 #include "cocoa/LCocoaFrameworkStandIns.h"
 #import "cocoa/LCocoaPasteBoard.h"
 #include "gui/LClipboard.h"
+#include "gui/LMainWindow.h"
 #include "support/GuiEventPump.h"
 #include "support/GuiPasteboardServer.h"
 #include "support/GuiTestSupport.h"
@@ -159,6 +160,7 @@ class CountingMainWindow : public LMainWindow {
 public:
     int changes = 0;
     void EvClipboardChanged() override { changes++; }
+    void CmSettings() override {}
 };
 
 TEST_F(PasteboardXTest, DISABLED_PasteBoardWatcherSeesAnotherClientsCopyOnAClickAndNothingAfterItWent)

@@ -1,0 +1,109 @@
+#import <AppKit/AppKit.h>
+
+#include "gui/LAppDelegate.h"
+
+#include <objc/runtime.h>
+#include <string.h>
+
+#include "LPlatformAppleEvents.h"
+#include "LPlatformOSVersion.h"
+#include "foundation/LSettings.h"
+#include "gui/LMainWindow.h"
+#include "gui/LMainWindowRules.h"
+#include "services/LDebugCurrentCommand.h"
+#include "services/LInstaller.h"
+#include "services/LLaunchAtLogin.h"
+
+static BOOL isAttributeSettableIMP(id, SEL, id) { return NO; }
+
+@implementation LAppDelegate
+
+- (id)initWithFactory:(LMainWindowFactory)f
+{
+    if ((self = [super init])) factory = f;
+    return self;
+}
+
+- (void)applicationWillFinishLaunching:(NSNotification*)notification
+{
+    if (!Install()) {
+        [NSApp terminate:nil];
+        return;
+    }
+    if (factory) pMainDialog = factory();
+    LPlatformAppleEventManager* manager = [LPlatformAppleEventManager sharedManager];
+    const uint32_t events[4] = {kLAppleEventOpenApplication, kLAppleEventReopenApplication, kLAppleEventOpenDocuments,
+                                kLAppleEventQuitApplication};
+    for (uint32_t e : events)
+        [manager setEventHandler:self
+                     andSelector:@selector(handleAppleEvent:withReplyEvent:)
+                   forEventClass:kLAppleEventClassCore
+                      andEventID:e];
+    [manager setEventHandler:self
+                 andSelector:@selector(handleAppleEvent:withReplyEvent:)
+               forEventClass:kLAppleEventClassURL
+                  andEventID:kLAppleEventGetURL];
+    [[NSUserDefaults standardUserDefaults] setBool:NO forKey:@"NSApplicationCrashOnExceptions"];
+    unsigned char major = 0, minor = 0, patch = 0;
+    LGetOSVersion(major, minor, patch);
+    if (major > 10 || (major == 10 && minor > 10))
+        class_addMethod([NSMenuItem class], @selector(accessibilityIsAttributeSettable:), (IMP)isAttributeSettableIMP,
+                        "c@:@");
+    // The sources of the events: the reopen socket, the quit signals, and 'oapp' once the run
+    // loop runs.
+    LPlatformAppleEventsStart();
+}
+
+- (void)applicationDidFinishLaunching:(NSNotification*)notification
+{
+    if (!pMainDialog) return;
+    pMainDialog->pAppDelegate = self;
+    if (!pMainDialog->InitApplication()) {
+        [NSApp terminate:nil];
+        return;
+    }
+    pMainDialog->MainWindowInitCommon();
+    gwDebugCurrentCommand = 0;
+}
+
+- (BOOL)applicationShouldTerminateAfterLastWindowClosed:(NSApplication*)application
+{
+    if (!pMainDialog) return YES;
+    NSView* view = pMainDialog->contentView;
+    if (!view || ![view window]) return YES;
+    return pMainDialog->IsClosing() ? YES : NO;
+}
+
+- (void)applicationWillTerminate:(NSNotification*)notification
+{
+    char value[260];
+    LUserSettingGetString("Settings", "ContinueInstallAtExit", "", value);
+    if (LMainWindowFlagSet(value)) {
+        LInstaller::AddToDock(LInstaller::szBundlePath);
+        LUserSettingSetString("Settings", "ContinueInstallAtExit", "0");
+    }
+    delete pMainDialog;
+    pMainDialog = nullptr;
+    LLaunchAtLoginRemoveAtTerminate();
+    LPlatformAppleEventsStop();
+}
+
+- (void)applicationWillHide:(NSNotification*)notification
+{
+    if (!pMainDialog) return;
+    pMainDialog->BubbleTipHide(pMainDialog->bubbleTip);
+    pMainDialog->EvHide();
+}
+
+- (void)applicationWillUnhide:(NSNotification*)notification
+{
+    if (pMainDialog) pMainDialog->EvShow();
+}
+
+- (void)handleAppleEvent:(id)event withReplyEvent:(id)reply
+{
+    if (pMainDialog && [event isKindOfClass:[LPlatformAppleEventDescriptor class]])
+        pMainDialog->EvAppleEvent((LPlatformAppleEventDescriptor*)event, reply);
+}
+
+@end

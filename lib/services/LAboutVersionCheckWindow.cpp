@@ -1,0 +1,5 @@
+#include "services/LAboutVersionCheckWindow.h"
+
+#include "services/LServicesStubCalls.h"
+
+void LAboutCheckForVersionUpdate(LWindow&) { LServicesStubRecord("LAboutCheckForVersionUpdate"); }

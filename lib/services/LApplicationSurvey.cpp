@@ -1,0 +1,9 @@
+#include "services/LApplicationSurvey.h"
+
+#include "services/LServicesStubCalls.h"
+
+bool RunApplicationSurveyThenQuit(bool&)
+{
+    LServicesStubRecord("RunApplicationSurveyThenQuit");
+    return false;
+}

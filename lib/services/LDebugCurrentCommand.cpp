@@ -1,0 +1,3 @@
+#include "services/LDebugCurrentCommand.h"
+
+int gwDebugCurrentCommand = 0;

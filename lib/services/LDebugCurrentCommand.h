@@ -1,0 +1,4 @@
+// The command marker that crash and hang reports record.
+#pragma once
+
+extern int gwDebugCurrentCommand;

@@ -1,0 +1,7 @@
+#include "services/LRelatedInstall.h"
+
+#include "services/LServicesStubCalls.h"
+
+void LBackgroundRelatedInstall() { LServicesStubRecord("LBackgroundRelatedInstall"); }
+
+void LRelatedOpenInstallRelatedProgramsDialog(NSView*) { LServicesStubRecord("LRelatedOpenInstallRelatedProgramsDialog"); }

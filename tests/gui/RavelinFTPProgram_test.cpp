@@ -1,0 +1,273 @@
+// The real program: its one-shot command lines, its window, a second start reopening the first,
+// quitting on SIGTERM and SIGINT, its saved placement, and the open-file limit. Each run gets a
+// home, runtime and temporary folder of its own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+const char* const kCaption = "Ravelin FTP by Tarvo Software";
+
+std::string Program() { return std::string(RAVELIN_BINARY_DIR) + "/app/RavelinFTP.app/Contents/MacOS/RavelinFTP"; }
+
+uint64_t NowMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (uint64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+std::string MakeFolder(const char* name)
+{
+    std::string pattern = std::string("/tmp/ravelin-program-") + name + "-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    if (!mkdtemp(buffer.data())) return "";
+    chmod(buffer.data(), 0700);
+    return buffer.data();
+}
+
+// Output of a command line of the test's own (fixed texts only).
+std::string Output(const std::string& command)
+{
+    std::string out;
+    FILE* f = popen(command.c_str(), "r");
+    if (!f) return out;
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        out.append(buffer, n);
+    pclose(f);
+    return out;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = MakeFolder("home");
+        runtime = MakeFolder("run");
+        temp = MakeFolder("tmp");
+        ASSERT_FALSE(home.empty() || runtime.empty() || temp.empty());
+    }
+    void TearDown() override
+    {
+        for (pid_t pid : started)
+            if (kill(pid, 0) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        for (const std::string& f : {home, runtime, temp})
+            Output("rm -rf '" + f + "'");
+    }
+    // Starts the program with args (under prlimit when limits is given, "SOFT:HARD").
+    pid_t Start(const std::vector<std::string>& args, const char* limits = nullptr)
+    {
+        std::vector<std::string> all;
+        if (limits) {
+            all = {"/usr/bin/prlimit", std::string("--nofile=") + limits, "--"};
+        }
+        all.push_back(Program());
+        all.insert(all.end(), args.begin(), args.end());
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("HOME", home.c_str(), 1);
+            setenv("GNUSTEP_USER_ROOT", (home + "/GNUstep").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            setenv("TMPDIR", temp.c_str(), 1);
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("XDG_CONFIG_HOME");
+            std::vector<char*> argv;
+            for (std::string& a : all)
+                argv.push_back(&a[0]);
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        if (pid > 0) started.push_back(pid);
+        return pid;
+    }
+    // The exit status, -1 when it did not exit normally within ms.
+    int Wait(pid_t pid, unsigned ms)
+    {
+        uint64_t due = NowMs() + ms;
+        int status = 0;
+        while (NowMs() < due) {
+            pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            usleep(20000);
+        }
+        return -1;
+    }
+    int Run(const std::vector<std::string>& args) { return Wait(Start(args), 30000); }
+    // The program's window (its X id), 0 when none showed within 20 s.
+    unsigned long WaitForWindow()
+    {
+        std::string out =
+            Output(std::string("timeout 20 xdotool search --sync --onlyvisible --name '") + kCaption + "' 2>/dev/null");
+        return strtoul(out.c_str(), nullptr, 10);
+    }
+    std::string Geometry(unsigned long xid)
+    {
+        std::string out = Output("xdotool getwindowgeometry " + std::to_string(xid));
+        size_t p = out.find("Position: ");
+        return p == std::string::npos ? "" : out.substr(p + 10, out.find(' ', p + 10) - p - 10);
+    }
+    std::string SocketPath() const { return runtime + "/ravelinftp-" + Display() + ".socket"; }
+    static std::string Display()
+    {
+        std::string d = getenv("DISPLAY") ? getenv("DISPLAY") : "none";
+        for (char& c : d)
+            if (!isalnum((unsigned char)c) && c != '.' && c != '-' && c != '_') c = '_';
+        return d;
+    }
+    std::string home, runtime, temp;
+    std::vector<pid_t> started;
+};
+
+TEST_F(ProgramTest, OneShotCommandLinesEndBeforeAnyWindow)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"-installrelated"}, 0},
+        {{"-installrelated", "0"}, 0},
+        {{"-installrelatedX", "1f"}, 0},
+        {{"-elevated", "x"}, 1},
+        {{"-exe", "no-such-job"}, 1},
+        {{"-call_launchctl_script", "/nonexistent/script"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        uint64_t start = NowMs();
+        EXPECT_EQ(c.status, Run(c.args)) << line;
+        EXPECT_LT(NowMs() - start, 10000u) << line;
+    }
+    // None of them claimed the instance.
+    struct stat st;
+    EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
+}
+
+// The deferred launchd operations: this user's own private file is replayed through the launchctl
+// stand-in and deleted (a login agent then stands in its registry); one others may write to is
+// deleted and runs nothing.
+TEST_F(ProgramTest, LaunchctlScriptRunsOnlyAPrivateFileOfThisUser)
+{
+    std::string agents = home + "/Library/LaunchAgents";
+    Output("mkdir -p '" + agents + "'");
+    const std::string label = "com.tarvosoftware.ravelinftp.schedule.Test";
+    std::string agent = agents + "/" + label + ".plist";
+    FILE* plist = fopen(agent.c_str(), "w");
+    ASSERT_NE(nullptr, plist);
+    fprintf(plist, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>Label</key><string>%s</string>"
+                   "<key>ProgramArguments</key><array><string>/bin/true</string></array>"
+                   "<key>RunAtLoad</key><true/></dict></plist>\n",
+            label.c_str());
+    fclose(plist);
+    std::string registered = home + "/.local/share/RavelinFTP/launchctl/" + label;
+    struct Case {
+        mode_t mode;
+        bool replayed;
+    } cases[] = {{0620, false}, {0606, false}, {0600, true}};
+    for (const Case& c : cases) {
+        std::string script = temp + "/deferred";
+        FILE* f = fopen(script.c_str(), "w");
+        ASSERT_NE(nullptr, f);
+        fprintf(f, "load %s\n", agent.c_str());
+        fclose(f);
+        chmod(script.c_str(), c.mode);
+        EXPECT_EQ(0, Run({"-call_launchctl_script", script}));
+        struct stat st;
+        EXPECT_NE(0, lstat(script.c_str(), &st)) << std::oct << c.mode;  // gone in every case
+        EXPECT_EQ(c.replayed, lstat(registered.c_str(), &st) == 0) << std::oct << c.mode;
+    }
+}
+
+TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
+{
+    // "-crashhandler" with a further argument is no crash-handler run: the program starts.
+    pid_t pid = Start({"-crashhandler", "x"});
+    unsigned long xid = WaitForWindow();
+    ASSERT_NE(0ul, xid);
+    EXPECT_TRUE(TakeScreenshot("ravelinftp-window"));
+    struct stat st;
+    ASSERT_EQ(0, lstat(SocketPath().c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777);
+    // Placed by the user. The program sees the move before the keys that follow it, so the
+    // place is known to it once Ctrl+W has hidden the window.
+    Output("xdotool windowmove --sync " + std::to_string(xid) + " 30 140");
+    std::string placed = Geometry(xid);
+    ASSERT_FALSE(placed.empty());
+    // Ctrl+W hides the window; the program keeps running.
+    // Activation can lag on a loaded machine: the key is pressed again (at most three times).
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; attempt++) {
+        Output("xdotool windowactivate --sync " + std::to_string(xid) + " >/dev/null 2>&1; sleep 0.3; xdotool key ctrl+w");
+        for (int i = 0; i < 30 && !hidden; i++) {
+            hidden = Output(std::string("xdotool search --onlyvisible --name '") + kCaption + "' 2>/dev/null").empty();
+            if (!hidden) usleep(100000);
+        }
+    }
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(0, kill(pid, 0));
+    // A second start shows the first one's window again and ends at once.
+    uint64_t before = NowMs();
+    EXPECT_EQ(0, Run({}));
+    EXPECT_LT(NowMs() - before, 10000u);
+    xid = WaitForWindow();
+    ASSERT_NE(0ul, xid);
+    EXPECT_EQ(0, kill(pid, 0));
+    // Ended by the session.
+    ASSERT_EQ(0, kill(pid, SIGTERM));
+    EXPECT_EQ(0, Wait(pid, 15000));
+    EXPECT_NE(0, lstat(SocketPath().c_str(), &st));  // the socket went with it
+    // The next start is where the window was.
+    pid = Start({});
+    xid = WaitForWindow();
+    ASSERT_NE(0ul, xid);
+    std::string restored;
+    for (int i = 0; i < 50 && (restored = Geometry(xid)) != placed; i++)
+        usleep(100000);
+    EXPECT_EQ(placed, restored);
+    ASSERT_EQ(0, kill(pid, SIGINT));
+    EXPECT_EQ(0, Wait(pid, 15000));
+}
+
+TEST_F(ProgramTest, OpenFileLimitRisesOnlyWhenLowerAndNeverAboveTheHardLimit)
+{
+    if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
+    struct Case {
+        const char* limits;
+        const char* expected;  // soft and hard as /proc/PID/limits shows them
+    } cases[] = {{"256:4096", "1024 4096"}, {"4096:4096", "4096 4096"}, {"256:512", "512 512"}};
+    for (const Case& c : cases) {
+        pid_t pid = Start({}, c.limits);
+        ASSERT_NE(0ul, WaitForWindow()) << c.limits;
+        std::string limits = Output("grep 'Max open files' /proc/" + std::to_string(pid) + "/limits");
+        std::string words;
+        char soft[32] = {0}, hard[32] = {0};
+        sscanf(limits.c_str(), "Max open files %31s %31s", soft, hard);
+        EXPECT_EQ(c.expected, std::string(soft) + " " + hard) << c.limits;
+        kill(pid, SIGTERM);
+        EXPECT_EQ(0, Wait(pid, 15000)) << c.limits;
+    }
+}
+
+}  // namespace
