@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <strings.h>
 #include <netdb.h>
 #include <sys/socket.h>
 
@@ -17,6 +18,18 @@ LIPAddressWithPort::LIPAddressWithPort(uint32_t address, uint16_t port) : LIPAdd
     sin_addr.s_addr = address;
 }
 
+bool LIPAddressIsReservedInvalidName(const char* host)
+{
+    size_t n = strlen(host);
+    while (n > 0 && host[n - 1] == '.')
+        n--;
+    static const char tld[] = "invalid";
+    const size_t t = sizeof tld - 1;
+    if (n < t || strncasecmp(host + n - t, tld, t) != 0)
+        return false;
+    return n == t || host[n - t - 1] == '.';
+}
+
 void LIPAddressMultiHomed::Resolve(const char* host)
 {
     count = 0;
@@ -29,6 +42,8 @@ void LIPAddressMultiHomed::Resolve(const char* host)
         count = 1;
         return;
     }
+    if (LIPAddressIsReservedInvalidName(host))
+        return;
     addrinfo hints = {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

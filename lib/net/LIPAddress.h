@@ -37,3 +37,7 @@ uint16_t SplitPortFromAddr(const char* text, char host[260], uint16_t defaultPor
 
 // 10/8, 127.0.0.0/16, 169.254/16, 172.16/12 and 192.168/16.
 bool IsIPPrivate(const uint8_t address[4]);
+
+// A name under the reserved "invalid" top-level domain ("x.invalid", "invalid."): such names never
+// resolve, so no resolver is asked (the maker's default hosts are of this kind).
+bool LIPAddressIsReservedInvalidName(const char* host);

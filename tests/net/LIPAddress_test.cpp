@@ -70,6 +70,19 @@ TEST(LIPAddressMultiHomed, ResolvesQuadsAndLocalhost)
     EXPECT_EQ(0u, a.count);
 }
 
+TEST(LIPAddressMultiHomed, ReservedInvalidNamesAreNotLookedUp)
+{
+    struct Case {
+        const char* host;
+        bool reserved;
+    } cases[] = {{"update.tarvosoftware.invalid", true}, {"INVALID", true}, {"x.Invalid.", true}, {"notinvalid", false}, {"invalid.example", false}, {"localhost", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.reserved, LIPAddressIsReservedInvalidName(c.host)) << c.host;
+    LIPAddressMultiHomed resolved;
+    resolved.Resolve("www.tarvosoftware.invalid");
+    EXPECT_EQ(0u, resolved.count);
+}
+
 TEST(LIPAddressWithPort, LayoutIsTheSocketAddress)
 {
     LIPAddressWithPort a(inet_addr("127.0.0.1"), 2121);
