@@ -182,6 +182,8 @@ public:
     // inside a scroll view whose document view is the paint view (id -1). Added to the content
     // view; the new view (the scroll view when there is one) is returned.
     NSView* AddPaintControl(int cid, int x, int y, int w, int h, const struct LPaintControlFlags& flags);
+    // The placeholder of a painted toolbar: a paint control with the id at (0, -300, 500, 30).
+    void AddEditToolBar(int cid);
     void MoveControlPixels(NSView* view, int x, int y, int w, int h);
     void SetControlWidthPixels(int id, int w);
     void MoveWindowPixels(int x, int y, int w, int h, bool constrain);
