@@ -27,6 +27,7 @@ class NSArray;
 #endif
 class LEmbeddedWindowData;
 class LGuiFont;
+class LGuiIcon;
 struct LGuiColorRef;
 class LGuiBrush;
 struct LButtonFlags;
@@ -270,6 +271,8 @@ public:
     void SetStaticTextColor(int id, const LGuiColorRef& color);
     void SetStaticTextBackgroundColor(int id, const LGuiBrush& brush);
     void SetPictureImageTransparent(int id, int resourceId);
+    // The image view shows the icon's image (none without one).
+    void SetIconIcon(int id, const LGuiIcon& icon);
     void SetControlHeightPixels(int id, int h);
     int MeasureButtonWidthPixels(int id) const;
     void PBSetProgress(int id, double fraction);

@@ -16,6 +16,7 @@
 #import "cocoa/support/CocoaTestSupport.h"
 #import "cocoa/support/CocoaToolbarTestWindow.h"
 #include "foundation/LSettings.h"
+#include "gui/LBitmapVariationHelper.h"
 #include "gui/LCommandCodes.h"
 
 namespace {
@@ -289,6 +290,34 @@ TEST_F(ToolbarTest, AChangedItemSetResetsTheToolbarOnce)
     [w->nativeToolbar showItem:1020 isVisible:YES];
     EXPECT_TRUE([w->nativeToolbar isItemVisible:1020]);
     EXPECT_EQ(1020, [(LCocoaToolbarItemImpl*)[[[w->nativeToolbar toolbar] items] objectAtIndex:2] commandID]);
+}
+
+// The share icon is (220, 120, 30) inside a transparent border.
+std::vector<int> Pixel(NSImage* image, int x, int y)
+{
+    std::vector<uint8_t> px;
+    int w, h;
+    if (!LBitmapVariationHelper::GetPixels(image, px, w, h)) return {};
+    const uint8_t* p = &px[((size_t)y * w + x) * 4];
+    return {p[2], p[1], p[0], p[3]};
+}
+
+TEST_F(ToolbarTest, DropDownIconsDarkenAndPaleOnlyTheirOwnPixels)
+{
+    Build();
+    LCocoaDropDownButton* b = (LCocoaDropDownButton*)Button(9303);
+    EXPECT_EQ((std::vector<int>{220, 120, 30, 255}), Pixel([b normalImage], 16, 16));
+    EXPECT_EQ((std::vector<int>{154, 84, 21, 255}), Pixel([b highlightedImage], 16, 16));  // black at 0.3
+    EXPECT_EQ((std::vector<int>{220, 175, 135, 255}), Pixel([b disabledImage], 16, 16));   // 220 at 0.55
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Pixel([b highlightedImage], 1, 1));
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Pixel([b disabledImage], 1, 1));
+    EXPECT_EQ(0.75, LCocoaDropDownPressedAlpha(10, 13));
+    EXPECT_EQ(0.3, LCocoaDropDownPressedAlpha(10, 14));
+    EXPECT_EQ(0.3, LCocoaDropDownPressedAlpha(11, 0));
+    // An icon id without a resource leaves the button without images.
+    [b setIconID:4444];
+    EXPECT_EQ(nil, [b normalImage]);
+    EXPECT_EQ(4444, [b iconID]);
 }
 
 }  // namespace
