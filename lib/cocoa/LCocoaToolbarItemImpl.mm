@@ -61,6 +61,8 @@ const CGFloat kLCocoaToolbarLabelHeight = 14;
     [button setBordered:NO];
     [button setImagePosition:NSImageOnly];
     [button setButtonType:NSMomentaryChangeButton];
+    // Toolbar buttons stay out of the window's key view loop, as the platform's toolbar keeps them.
+    [button setRefusesFirstResponder:YES];
     // The item view is not flipped: the button sits above the label.
     [button setFrameOrigin:NSMakePoint(0, kLCocoaToolbarLabelHeight)];
     [itemView addSubview:button];

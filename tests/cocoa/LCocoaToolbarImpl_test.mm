@@ -149,6 +149,13 @@ TEST_F(ToolbarTest, ItemsStandInOneRowAndSeparatorsTakeNoPlace)
     EXPECT_STREQ("Sites  Connect  Quick Disconnect  Logs  Share Tarvo Suite Help", stored);
     EXPECT_GT(LToolBar::GetToolBarHeight(w->contentView), 56);
     EXPECT_TRUE(CocoaTestScreenshot("toolbar-main"));
+
+    // A wider window: the bar follows and the trailing items keep to its right edge.
+    NSSize size = [w->contentView frame].size;
+    [w->cocoaWindow setContentSize:NSMakeSize(size.width + 100, size.height)];
+    CocoaTestPump(0.3);
+    EXPECT_EQ(size.width + 100, [[t toolbarView] frame].size.width);
+    EXPECT_NEAR([[t toolbarView] frame].size.width, NSMaxX([[Item(kCmdHelp) view] frame]), 6);
 }
 
 TEST_F(ToolbarTest, ClicksSendTheCommandOfThePartPressed)
