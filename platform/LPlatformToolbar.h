@@ -18,6 +18,8 @@
 //   and the window's layout leaves that room (LPlatformToolbarHeight). Items stand in a row
 //   from the left at their view's width; flexible spaces share what is left; an item without a
 //   view shows its image as a button. Hidden, the bar takes no room.
+// - Items that do not fit stand in an overflow menu: a chevron button at the right edge pops
+//   up their menu forms (menuFormRepresentation), each enabled as its item.
 // - validateVisibleItems sends validate to every item.
 // Main thread only.
 #pragma once
@@ -68,8 +70,15 @@
 @interface LPlatformToolbarView : NSView {
 @private
     LPlatformToolbar* toolbar;  // not retained
+    NSButton* overflowButton;   // owned; hidden while every item fits
+    NSMutableArray* overflowItems;
 }
 - (instancetype)initWithToolbar:(LPlatformToolbar*)toolbar;
+// The chevron and the items now in the overflow menu (in order).
+- (NSButton*)overflowButton;
+- (NSArray*)overflowItems;
+// The menu the chevron pops up (a new one each time).
+- (NSMenu*)overflowMenu;
 - (void)detach;
 // Places the views of the toolbar's items and sets the bar's height; hidden without items
 // that show.

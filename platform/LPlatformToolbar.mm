@@ -9,6 +9,7 @@ namespace {
 const char kLPlatformToolbarKey = 0;
 const CGFloat kLPlatformToolbarMargin = 4;  // around the row of items, points
 const CGFloat kLPlatformToolbarGap = 2;     // between two items
+const CGFloat kLPlatformToolbarChevron = 18;
 
 bool LPlatformToolbarIsFlexibleSpace(NSToolbarItem* item)
 {
@@ -182,7 +183,55 @@ bool LPlatformToolbarIsFlexibleSpace(NSToolbarItem* item)
     if (!(self = [super initWithFrame:NSMakeRect(0, 0, 10, 10)])) return nil;
     toolbar = t;
     [self setAutoresizingMask:NSViewWidthSizable | NSViewMaxYMargin];
+    overflowItems = [[NSMutableArray alloc] init];
+    overflowButton = [[NSButton alloc] initWithFrame:NSMakeRect(0, 0, kLPlatformToolbarChevron, 24)];
+    [overflowButton setTitle:@"\u00BB"];
+    [overflowButton setBordered:NO];
+    [overflowButton setRefusesFirstResponder:YES];
+    [overflowButton setTarget:self];
+    [overflowButton setAction:@selector(showOverflowMenu:)];
+    [overflowButton setHidden:YES];
+    [self addSubview:overflowButton];
     return self;
+}
+
+- (void)dealloc
+{
+    [overflowButton release];
+    [overflowItems release];
+    [super dealloc];
+}
+
+- (NSButton*)overflowButton
+{
+    return overflowButton;
+}
+
+- (NSArray*)overflowItems
+{
+    return overflowItems;
+}
+
+- (NSMenu*)overflowMenu
+{
+    NSMenu* menu = [[[NSMenu alloc] initWithTitle:@""] autorelease];
+    [menu setAutoenablesItems:NO];
+    for (NSToolbarItem* item in overflowItems) {
+        NSMenuItem* form = [item menuFormRepresentation];
+        if (form == nil) continue;
+        NSMenuItem* copy = [[form copy] autorelease];
+        [copy setEnabled:[item isEnabled]];
+        [menu addItem:copy];
+    }
+    return menu;
+}
+
+- (void)showOverflowMenu:(id)sender
+{
+    NSMenu* menu = [self overflowMenu];
+    if ([menu numberOfItems] == 0) return;
+    NSEvent* event = [NSApp currentEvent];
+    [NSMenu popUpContextMenu:menu withEvent:event forView:overflowButton];
 }
 
 - (void)detach
@@ -222,8 +271,13 @@ bool LPlatformToolbarIsFlexibleSpace(NSToolbarItem* item)
     if (!show) return;
     CGFloat gaps = shown > 1 ? (shown - 1) * kLPlatformToolbarGap : 0;
     CGFloat rest = width - 2 * kLPlatformToolbarMargin - fixed - gaps;
+    BOOL overflow = rest < 0;
     CGFloat share = flexible > 0 && rest > 0 ? rest / flexible : 0;
+    // With too little room the items stop before the chevron; the rest go to its menu.
+    CGFloat limit = width - kLPlatformToolbarMargin - (overflow ? kLPlatformToolbarChevron + kLPlatformToolbarGap : 0);
     CGFloat x = kLPlatformToolbarMargin;
+    BOOL full = NO;
+    [overflowItems removeAllObjects];
     for (NSToolbarItem* item in list) {
         if (LPlatformToolbarIsFlexibleSpace(item)) {
             x += share;
@@ -232,10 +286,20 @@ bool LPlatformToolbarIsFlexibleSpace(NSToolbarItem* item)
         NSView* v = [item view];
         if (v == nil) continue;
         NSSize s = [v frame].size;
-        if ([v superview] != self) [self addSubview:v];
+        if ([v superview] != self) [self addSubview:v positioned:NSWindowBelow relativeTo:overflowButton];
+        if (full || x + s.width > limit) {
+            full = YES;
+            [v setHidden:YES];
+            [overflowItems addObject:item];
+            continue;
+        }
+        [v setHidden:NO];
         [v setFrame:NSMakeRect(floor(x), kLPlatformToolbarMargin + floor((height - s.height) / 2), s.width, s.height)];
         x += s.width + kLPlatformToolbarGap;
     }
+    [overflowButton setHidden:[overflowItems count] == 0];
+    [overflowButton setFrame:NSMakeRect(width - kLPlatformToolbarMargin - kLPlatformToolbarChevron,
+                                        kLPlatformToolbarMargin + floor((height - 24) / 2), kLPlatformToolbarChevron, 24)];
     [self setNeedsDisplay:YES];
 }
 

@@ -216,7 +216,8 @@ NSString* LCocoaToolbarText(const char* text)
 {
     NSToolbarItem* item = [self itemWithCommand:command];
     NSView* view = [item view];
-    if (view == nil || pWindow == nullptr || pWindow->contentView == nil || [view window] == nil) return NSZeroRect;
+    if (view == nil || [view isHidden] || pWindow == nullptr || pWindow->contentView == nil || [view window] == nil)
+        return NSZeroRect;  // no item, or one in the overflow menu
     // The bar lies inside the content view here, so the item's own rectangle is its place.
     return [view convertRect:[view bounds] toView:pWindow->contentView];
 }

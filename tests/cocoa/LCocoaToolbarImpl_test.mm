@@ -327,4 +327,44 @@ TEST_F(ToolbarTest, DropDownIconsDarkenAndPaleOnlyTheirOwnPixels)
     EXPECT_EQ(4444, [b iconID]);
 }
 
+TEST_F(ToolbarTest, ItemsThatDoNotFitGoToTheOverflowMenu)
+{
+    Build();
+    LPlatformToolbarView* bar = (LPlatformToolbarView*)[[w->nativeToolbar toolbar] toolbarView];
+    EXPECT_TRUE([[bar overflowButton] isHidden]);
+    EXPECT_EQ(0u, [[bar overflowItems] count]);
+    NSSize size = [w->contentView frame].size;
+    [w->cocoaWindow setContentSize:NSMakeSize(360, size.height)];
+    CocoaTestPump(0.3);
+    ASSERT_FALSE([[bar overflowButton] isHidden]);
+    NSArray* hidden = [bar overflowItems];
+    ASSERT_GT([hidden count], 0u);
+    EXPECT_EQ(kCmdHelp, [(LCocoaToolbarItemImpl*)[hidden lastObject] commandID]);
+    for (NSToolbarItem* item in hidden)
+        EXPECT_TRUE([[item view] isHidden]);
+    EXPECT_LE(NSMaxX([[Item(3010) view] frame]), [[bar overflowButton] frame].origin.x);
+    LRectangle r;
+    w->GetToolBarItemBounds(9303, r);
+    EXPECT_EQ(0, r.Width());  // in the menu, not on the bar
+    EXPECT_TRUE(CocoaTestScreenshot("toolbar-overflow"));
+
+    // The menu forms send the items' commands; a disabled item's form is disabled and inert.
+    w->EnableToolBarItem(98, false);
+    NSMenu* menu = [bar overflowMenu];
+    NSMenuItem* suite = (NSMenuItem*)[menu itemWithTag:98];
+    NSMenuItem* helpForm = (NSMenuItem*)[menu itemWithTag:kCmdHelp];
+    ASSERT_NE(nil, suite);
+    ASSERT_NE(nil, helpForm);
+    EXPECT_STREQ("Help", [[helpForm title] UTF8String]);
+    EXPECT_FALSE([suite isEnabled]);
+    [NSApp sendAction:[suite action] to:[suite target] from:suite];
+    [NSApp sendAction:[helpForm action] to:[helpForm target] from:helpForm];
+    EXPECT_EQ((std::vector<int>{kCmdHelp}), Commands());
+
+    [w->cocoaWindow setContentSize:size];
+    CocoaTestPump(0.3);
+    EXPECT_TRUE([[bar overflowButton] isHidden]);
+    EXPECT_FALSE([[Item(kCmdHelp) view] isHidden]);
+}
+
 }  // namespace
