@@ -15,6 +15,7 @@
 #import "cocoa/support/CocoaTestIcons.h"
 #import "cocoa/support/CocoaTestSupport.h"
 #import "cocoa/support/CocoaToolbarTestWindow.h"
+#include "support/GuiTestSupport.h"
 #include "foundation/LSettings.h"
 #include "gui/LBitmapVariationHelper.h"
 #include "gui/LCommandCodes.h"
@@ -365,6 +366,31 @@ TEST_F(ToolbarTest, ItemsThatDoNotFitGoToTheOverflowMenu)
     CocoaTestPump(0.3);
     EXPECT_TRUE([[bar overflowButton] isHidden]);
     EXPECT_FALSE([[Item(kCmdHelp) view] isHidden]);
+}
+
+TEST_F(ToolbarTest, TheChevronsMenuByThePointer)
+{
+    Build();
+    LPlatformToolbarView* bar = (LPlatformToolbarView*)[[w->nativeToolbar toolbar] toolbarView];
+    NSSize size = [w->contentView frame].size;
+    [w->cocoaWindow setContentSize:NSMakeSize(360, size.height)];
+    CocoaTestPump(0.3);
+    NSButton* chevron = [bar overflowButton];
+    ASSERT_FALSE([chevron isHidden]);
+    int x, y;
+    ToolbarTestPoint(chevron, 9, 12, x, y);
+    // The menu tracks the pointer in a loop of its own: the click that opens it, the picture
+    // of it and the click on its second row (Tarvo Suite) run in one helper.
+    std::string shot = GuiArtifactPath("toolbar-overflow-menu");
+    char script[900];
+    snprintf(script, sizeof script,
+             "xdotool mousemove %d %d sleep 0.2 mousedown 1 sleep 0.1 mouseup 1 sleep 0.6; import -window root png:'%s.part' && mv '%s.part' '%s';"
+             " xdotool mousemove %d %d sleep 0.3 mousedown 1 sleep 0.1 mouseup 1",
+             x, y, shot.c_str(), shot.c_str(), shot.c_str(), x + 20, y + 50);
+    const char* argv[] = {"sh", "-c", script, nullptr};
+    ASSERT_TRUE(CocoaTestRun(argv, 20));
+    CocoaTestPump(0.5);
+    EXPECT_EQ((std::vector<int>{98}), Commands());
 }
 
 }  // namespace
