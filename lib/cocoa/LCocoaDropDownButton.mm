@@ -234,11 +234,13 @@ double LCocoaDropDownPressedAlpha(unsigned char major, unsigned char minor)
     // release, so the pointer's place decides whether the press is still inside.
     NSUInteger mask = NSLeftMouseUpMask | NSLeftMouseDraggedMask | NSMouseEnteredMask | NSMouseExitedMask;
     for (;;) {
+        // A bounded wait: each turn of the run loop takes the X events that drawing read ahead
+        // into Xlib's queue, which a wait without limit would sleep on.
         NSEvent* e = [[self window] nextEventMatchingMask:mask
-                                                untilDate:[NSDate distantFuture]
+                                                untilDate:[NSDate dateWithTimeIntervalSinceNow:0.05]
                                                    inMode:NSEventTrackingRunLoopMode
                                                   dequeue:YES];
-        if (e == nil) break;
+        if (e == nil) continue;
         NSEventType type = [e type];
         NSPoint q = [self convertPoint:[e locationInWindow] fromView:nil];
         if (type == NSMouseExited) {

@@ -380,12 +380,13 @@ TEST_F(ToolbarTest, TheChevronsMenuByThePointer)
     int x, y;
     ToolbarTestPoint(chevron, 9, 12, x, y);
     // The menu tracks the pointer in a loop of its own: the click that opens it, the picture
-    // of it and the click on its second row (Tarvo Suite) run in one helper.
+    // of it and the click on its second row (Tarvo Suite) run in one helper; an Escape at the
+    // end closes a menu that a late click missed, so such a run fails instead of waiting.
     std::string shot = GuiArtifactPath("toolbar-overflow-menu");
     char script[900];
     snprintf(script, sizeof script,
-             "xdotool mousemove %d %d sleep 0.2 mousedown 1 sleep 0.1 mouseup 1 sleep 0.6; import -window root png:'%s.part' && mv '%s.part' '%s';"
-             " xdotool mousemove %d %d sleep 0.3 mousedown 1 sleep 0.1 mouseup 1",
+             "xdotool mousemove %d %d sleep 0.2 mousedown 1 sleep 0.1 mouseup 1 sleep 1; import -window root png:'%s.part' && mv '%s.part' '%s';"
+             " xdotool mousemove %d %d sleep 0.3 mousedown 1 sleep 0.1 mouseup 1 sleep 1 key Escape",
              x, y, shot.c_str(), shot.c_str(), shot.c_str(), x + 20, y + 50);
     const char* argv[] = {"sh", "-c", script, nullptr};
     ASSERT_TRUE(CocoaTestRun(argv, 20));

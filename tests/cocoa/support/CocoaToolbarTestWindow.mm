@@ -1,6 +1,7 @@
 #import "CocoaToolbarTestWindow.h"
 
 #import "CocoaTestSupport.h"
+#import "LPlatformMainQueue.h"
 #import "cocoa/LMacWindowManager.h"
 
 ToolbarTestWindow::~ToolbarTestWindow()
@@ -8,9 +9,30 @@ ToolbarTestWindow::~ToolbarTestWindow()
     if (windowManager) [windowManager setResizableHandler:nullptr];
 }
 
+@interface ToolbarTestNudge : NSObject
++ (void)nudge:(NSTimer*)timer;
+@end
+@implementation ToolbarTestNudge
++ (void)nudge:(NSTimer*)timer
+{
+}
+@end
+
 bool ToolbarTestWindow::Create(int w, int h)
 {
     CocoaTestEnsureApp();
+    // As the program's application object does (LPlatformApplication): the run loop turns now
+    // and then, so a button's mouse tracking takes X events that drawing read ahead.
+    static NSTimer* nudge = nil;
+    if (nudge == nil) {
+        nudge = [[NSTimer timerWithTimeInterval:0.05
+                                         target:[ToolbarTestNudge class]
+                                       selector:@selector(nudge:)
+                                       userInfo:nil
+                                        repeats:YES] retain];
+        for (NSString* mode in LPlatformRunLoopModes())
+            [[NSRunLoop currentRunLoop] addTimer:nudge forMode:mode];
+    }
     if (!CreateCocoaWindow(w, h, NSTitledWindowMask | NSClosableWindowMask | NSResizableWindowMask, false, nil))
         return false;
     LResizable::pWindow = this;
