@@ -10,7 +10,7 @@
 // - insertItemWithItemIdentifier:atIndex: asks the delegate's
 //   toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar: (YES) for the item; the flexible
 //   space is made here. Identifiers the delegate does not allow (toolbarAllowedItemIdentifiers:)
-//   and the separator identifier insert nothing. removeItemAtIndex: posts
+//   and the separator identifier insert nothing, nor does an item already in the toolbar. removeItemAtIndex: posts
 //   NSToolbarDidRemoveItemNotification with the item under "item" (the delegate gets
 //   toolbarDidRemoveItem: from it) before the item is released.
 // - The bar is an LPlatformToolbarView across the top of the window's content view (which is

@@ -102,7 +102,7 @@ bool LPlatformToolbarIsFlexibleSpace(NSToolbarItem* item)
         if ([delegate respondsToSelector:@selector(toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:)])
             item = [delegate toolbar:(NSToolbar*)self itemForItemIdentifier:ident willBeInsertedIntoToolbar:YES];
     }
-    if (item == nil) return;
+    if (item == nil || [items indexOfObjectIdenticalTo:item] != NSNotFound) return;  // no duplicates
     if (index < 0) index = 0;
     if ((NSUInteger)index > [items count]) index = (NSInteger)[items count];
     [items insertObject:item atIndex:(NSUInteger)index];
