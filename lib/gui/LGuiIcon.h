@@ -1,36 +1,26 @@
-// LGuiIcon: one icon (a retained platform image) and its size, loaded from the application's
-// resources or as the desktop's icon for a file. Main thread only.
+// LGuiIcon: an image found by resource name (usually a decimal resource id) and its size, the
+// image's width in points (0 without an image). Copies share the retained image.
+// Objective-C++ only; main thread.
 #pragma once
 
-#include "gui/LGuiObjCTypes.h"
+#import "gui/LGuiCocoaImage.h"
 
-#ifdef __OBJC__
-@class NSImage;
-#else
-class NSImage;
-#endif
-
-class LGuiIcon {
+class LGuiIcon : public LGuiCocoaImage {
 public:
     LGuiIcon() {}
-    // The resource named by id in decimal.
+    // The resource named by the id in decimal.
     explicit LGuiIcon(int id);
-    LGuiIcon(const LGuiIcon& other);
-    LGuiIcon& operator=(const LGuiIcon& other);
-    ~LGuiIcon();
+    LGuiIcon(const LGuiIcon& o) = default;
+    LGuiIcon& operator=(const LGuiIcon& o) = default;
 
-    // The resource image (tiff, icns, then png); size = its width in points, 0 without one.
+    // LGuiCocoaImage::LoadFromResource, then the size.
     void LoadIcon(const char* name);
-    // Releases the image, then LoadIcon; true when an image was found.
+    // Releases the image and loads anew; true when an image was found.
     bool LoadFromResource(const char* name);
-    // The picture in path when it is a PNG, JPEG, GIF or TIFF file that loads; otherwise the
-    // desktop's icon for the type of its extension (a generic document for none). flag is not
-    // read; the size stays 0.
+    // The platform's icon for the type of path's extension; the file itself is never read.
+    // flag is not used. The size stays 0.
     bool LoadFromFileInfo(const char* path, int flag);
-    bool HasImage() const { return image != nullptr; }
-    void Release();
+    bool HasImage() const { return image != nil; }
 
-    // Fields, in order.
-    NSImage* image = nullptr;  // retained
     int size = 0;
 };

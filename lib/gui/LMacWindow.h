@@ -29,6 +29,7 @@ class NSImage;
 #endif
 class LScrollView;
 class LGuiFont;
+class LGuiIcon;
 struct LGuiColorRef;
 class LGuiBrush;
 struct LButtonFlags;
@@ -194,6 +195,8 @@ public:
     // inside a scroll view whose document view is the paint view (id -1). Added to the content
     // view; the new view (the scroll view when there is one) is returned.
     NSView* AddPaintControl(int cid, int x, int y, int w, int h, const struct LPaintControlFlags& flags);
+    // The placeholder of a painted toolbar: a paint control with the id at (0, -300, 500, 30).
+    void AddEditToolBar(int cid);
     void MoveControlPixels(NSView* view, int x, int y, int w, int h);
     void SetControlWidthPixels(int id, int w);
     void MoveWindowPixels(int x, int y, int w, int h, bool constrain);
@@ -280,6 +283,8 @@ public:
     void SetStaticTextColor(int id, const LGuiColorRef& color);
     void SetStaticTextBackgroundColor(int id, const LGuiBrush& brush);
     void SetPictureImageTransparent(int id, int resourceId);
+    // The image view shows the icon's image (none without one).
+    void SetIconIcon(int id, const LGuiIcon& icon);
     void SetControlHeightPixels(int id, int h);
     int MeasureButtonWidthPixels(int id) const;
     void PBSetProgress(int id, double fraction);

@@ -5,6 +5,7 @@
 #import <AppKit/AppKit.h>
 
 #import "LPlatformApplication.h"
+#import "LPlatformToolbar.h"
 #import "cocoa/LAssociatedData.h"
 #import "cocoa/LCocoaMouseCaptureImpl.h"
 #import "cocoa/LCocoaPanelImpl.h"
@@ -290,8 +291,11 @@ void LMacWindow::Command(int cmd, int code)
     (void)code;
     if (cmd == kCmdToggleToolbar) {
         if (contentView) {
-            NSToolbar* toolbar = [cocoaWindow toolbar];
-            if (toolbar) [toolbar setVisible:![toolbar isVisible]];
+            LPlatformToolbar* toolbar = [cocoaWindow lpToolbar];
+            if (toolbar) {
+                [toolbar setVisible:![toolbar isVisible]];
+                [windowManager relayoutControls];
+            }
         }
     } else if (cmd == kCmdHelp) {
         CmHelp();
@@ -381,7 +385,7 @@ void LMacWindow::EvWindowDidBecomeKey()
         EnableControls();
         RedrawWindow();
     }
-    [[cocoaWindow toolbar] validateVisibleItems];
+    [[cocoaWindow lpToolbar] validateVisibleItems];
     EvActivate();
 }
 
@@ -395,7 +399,7 @@ void LMacWindow::EvWindowDidResignKey()
         RedrawWindow();
     }
     EvDeactivate();
-    [[cocoaWindow toolbar] validateVisibleItems];
+    [[cocoaWindow lpToolbar] validateVisibleItems];
 }
 
 // ---- State ----

@@ -19,6 +19,7 @@
 #include "gui/LButtonRules.h"
 #include "gui/LControlFlags.h"
 #include "gui/LMacWindow.h"
+#import "gui/LGuiIcon.h"
 #include "gui/LWindow.h"
 #include "LPlatformOSVersion.h"
 #import "LPlatformAppKitStandIns.h"
@@ -439,6 +440,11 @@ void LMacWindow::SetStaticTextBackgroundColor(int cid, const LGuiBrush& brush)
 void LMacWindow::SetPictureImageTransparent(int cid, int resourceId)
 {
     [LMacWindowControlOf<LCocoaImageControlImpl>(this, cid) setImageWithResourceID:resourceId];
+}
+
+void LMacWindow::SetIconIcon(int cid, const LGuiIcon& icon)
+{
+    [LMacWindowControlOf<LCocoaImageControlImpl>(this, cid) setImageWithResourceImage:icon.image];
 }
 
 void LMacWindow::SetControlHeightPixels(int cid, int h)

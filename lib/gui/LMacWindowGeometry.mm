@@ -111,8 +111,10 @@ void LMacWindow::ScreenToClient(NSView* view, LPoint* point) const
 
 int LMacWindow::GetToolBarHeightPixels() const
 {
-    // The window's toolbar (when there is one) is measured by the toolbar layer; GNUstep places
-    // it outside the content view, so it takes no room from the client area here.
+    // The offset of the content view's coordinates in the client area. The toolbar of this
+    // platform (LPlatformToolbar.h) lies inside the content view, whose coordinates therefore
+    // already begin at the top of the client area; layouts leave the bar's room by
+    // LToolBar::GetToolBarHeight.
     return 0;
 }
 

@@ -33,3 +33,9 @@ NSView* LMacWindow::AddPaintControl(int cid, int x, int y, int w, int h, const L
     [sv release];
     return sv;
 }
+
+void LMacWindow::AddEditToolBar(int cid)
+{
+    LPaintControlFlags flags;
+    AddPaintControl(cid, 0, -300, 500, 30, flags);
+}

@@ -530,13 +530,13 @@ TEST_F(LocalPaneTest, ImageListKeysIconsByLowerCaseText)
     LGuiIcon generic;
     EXPECT_TRUE(generic.LoadFromFileInfo("/nowhere/file.unknowntype", 0));
 
-    // A picture file is its own icon; a damaged one gets the icon of its type.
+    // A file's icon is its type's: a picture file is never decoded, so a damaged one looks the same.
     LGuiIcon picture, damaged;
     ASSERT_TRUE(picture.LoadFromFileInfo(RAVELIN_SOURCE_DIR "/resources/png/308.png", 0));
-    EXPECT_EQ(16, (int)[picture.image size].width);
     WriteFile(D("bad.png"), 100);
-    EXPECT_TRUE(damaged.LoadFromFileInfo(D("bad.png").c_str(), 0));
-    EXPECT_NE(16, (int)[damaged.image size].width);
+    ASSERT_TRUE(damaged.LoadFromFileInfo(D("bad.png").c_str(), 0));
+    EXPECT_TRUE(NSEqualSizes([picture.image size], [damaged.image size]));
+    EXPECT_NE(16, (int)[picture.image size].width) << "not the picture itself";
 }
 
 }  // namespace
