@@ -15,6 +15,7 @@
 #include "gui/LCommandCodes.h"
 #include "gui/LDialog.h"
 #include "gui/LInfoBar.h"
+#include "gui/LStatusBar.h"
 #include "gui/LKeyHandler.h"
 #include "gui/LMainWindowBars.h"
 #include "gui/LMenuTable.h"
@@ -47,7 +48,6 @@ constexpr int kLCmdCloseRetry = LFourCC("QtNc");
 
 class LMainWindow : public LMacKeyDialog<LDialog>,
                     public LMainWindowToolBarPart,
-                    public LMainWindowStatusBarPart,
                     public LResizable {
 public:
     LMainWindow();
@@ -111,6 +111,7 @@ public:
 
     // ---- Fields, in order ----
     LMainWindowUtilBase utilBase;
+    LStatusBar statusBar;  // control 800 along the bottom
     LInfoBar<LMainWindow> infoBar;
     LMainWindowPushNotifications pushWindow{*this};
     LPushNotificationClient pushClient;

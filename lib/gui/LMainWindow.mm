@@ -95,7 +95,7 @@ void LMainWindow::MainWindowInitCommon()
     // 2-5.
     SetCaptionDefaultDocument("");
     AddApplicationMenuItems();
-    StatusBarInit(*this, contentView);
+    statusBar.StatusBarInit(contentView);
     infoBar.Init();
     pushClient.Init(&pushWindow);
     // 6. The previous run's marker.
@@ -205,7 +205,7 @@ void LMainWindow::LayoutControls(int x, int y, int w, int h) { LDialog::LayoutCo
 bool LMainWindow::LayoutControls(int w, int h)
 {
     int x = 0, y = GetToolBarHeight(*this);
-    StatusBarLayout(*this, w, h);
+    LStatusBar::StatusBarLayout(contentView, w, h);
     infoBar.Layout(x, y, w, h);
     LayoutControls(x, y, w, h - y);
     return true;

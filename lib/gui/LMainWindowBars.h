@@ -1,8 +1,6 @@
-// The main window's toolbar and status bar parts, for as long as LToolBar and LStatusBar do not
-// exist: the few operations the main window base calls on them. When those classes land they
-// become LMainWindow's second and third bases in place of these two (the names the base calls
-// are theirs: GetToolBarHeight, IsToolBarVisible, ShowToolBar, GetToolBarItemBounds, the share
-// menu, StatusBarInit, StatusBarLayout), and this file goes. Main thread only.
+// The main window's toolbar part until the main window has toolbar items (the FTP client's main
+// window sets them): the state kept under "ToolBarState/<name>" and the few operations the main
+// window base calls. It gives way to LToolBar as LMainWindow's base then. Main thread only.
 #pragma once
 
 #include "gui/LGuiGeometry.h"
@@ -28,14 +26,4 @@ public:
     // The share menu the toolbar fills; null without a toolbar.
     LPopupMenu* GetShareMenu() { return nullptr; }
     bool bToolBarVisible = true;
-};
-
-class LMainWindowStatusBarPart {
-public:
-    LMainWindowStatusBarPart() {}
-    virtual ~LMainWindowStatusBarPart() {}
-    // Adds the status bar (control 800) to the content view: nothing until the status bar exists.
-    void StatusBarInit(LWindow& window, NSView* contentView) {}
-    // Places the bar at the bottom of a w x h client area and takes its height from h.
-    void StatusBarLayout(LWindow& window, int w, int& h) {}
 };
