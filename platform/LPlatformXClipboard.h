@@ -15,6 +15,9 @@
 bool LPlatformXClipboardOfferFiles(const std::string& uriList, const std::string& text);
 // Whether this process still owns CLIPBOARD with what it offered.
 bool LPlatformXClipboardOwned();
+// How many times another client took CLIPBOARD from this process (the pasteboard server does not
+// hear of those, so its change count stays).
+long LPlatformXClipboardLosses();
 // The owner's text/uri-list; false when there is no owner, no such target, or no answer.
 bool LPlatformXClipboardReadURIList(std::string* uriList);
 // The owner's data of target (an atom name); false without an answer.
