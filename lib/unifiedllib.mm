@@ -185,6 +185,7 @@
 #include "gui/LPixelConvert.cpp"
 #include "gui/LPopupMenu.mm"
 #include "gui/LProgressDialog.mm"
+#include "gui/LPromisedFilesDialogPrompter.mm"
 #include "gui/LPromisedFilesReceive.mm"
 #include "gui/LPropertySheetLayout.cpp"
 #include "gui/LQueuedNotifyData.mm"

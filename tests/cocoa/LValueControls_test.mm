@@ -143,7 +143,7 @@ TEST_F(ValueControlsTest, UpDownReturnGoesToTheNotifyObjectOnlyWhenThereIsOne)
     for (bool withNotify : {true, false}) {
         SCOPED_TRACE(withNotify ? "with a notify object" : "without one");
         LCocoaInputUpDownImpl* box = [[LCocoaInputUpDownImpl alloc] initWithRect:NSMakeRect(20, 20, 120, 22)
-                                                                       llibWindow:&window];
+                                                                      llibWindow:&window];
         [box setID:31];
         [box setMin:0];
         [box setMax:10];

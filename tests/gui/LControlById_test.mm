@@ -147,8 +147,8 @@ namespace {
 TEST_F(ControlByIdTest, ToolTipsNameTheKeyOfTheirCommand)
 {
     const LKeyToCommandMap keys[] = {
-        {LKey(0x30052), 11},                   // Ctrl+Shift+R
-        {LKey::FromCode(kLKeyF2), 11},         // a second key of the same command: not shown
+        {LKey(0x30052), 11},            // Ctrl+Shift+R
+        {LKey::FromCode(kLKeyF2), 11},  // a second key of the same command: not shown
         {LKey::FromCode(kLKeyF5, LKey::kOption), 99},
     };
     const LMacWindow::ToolListItem items[] = {{11, "Refresh"}, {12, "Show hidden files"}, {404, "no such control"}};
