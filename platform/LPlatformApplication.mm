@@ -1,4 +1,5 @@
 #import "LPlatformApplication.h"
+#include "LPlatformXDragIn.h"
 
 #include <math.h>
 
@@ -169,6 +170,7 @@ static NSEvent* LPlatformRepeatOf(NSEvent* down)
 - (void)sendEvent:(NSEvent*)event
 {
     if ([self lpSentPressBeforeRelease:event]) return;
+    LPlatformXDragSeeEvent(event);
     if ([_localMonitors count] == 0) {
         [super sendEvent:event];
         return;

@@ -178,16 +178,22 @@ int LPlatformXClipboardOwnerKind()
 
 bool LPlatformXClipboardRead(const char* target, std::string* uriList)
 {
+    return LPlatformXSelectionRead("CLIPBOARD", target, uriList);
+}
+
+bool LPlatformXSelectionRead(const char* selection, const char* target, std::string* uriList)
+{
     uriList->clear();
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return false;
     LXClip atoms;
     LXInternAtoms(d, &atoms);
+    Atom which = XInternAtom(d, selection, False);
     bool ok = false;
-    Window owner = XGetSelectionOwner(d, atoms.clipboard);
+    Window owner = XGetSelectionOwner(d, which);
     if (owner != None) {
         Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-        XConvertSelection(d, atoms.clipboard, XInternAtom(d, target, False), atoms.property, w, CurrentTime);
+        XConvertSelection(d, which, XInternAtom(d, target, False), atoms.property, w, CurrentTime);
         XFlush(d);
         uint64_t due = LXNowMs() + 1000;
         XEvent e;

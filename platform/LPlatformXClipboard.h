@@ -22,6 +22,8 @@ long LPlatformXClipboardLosses();
 bool LPlatformXClipboardReadURIList(std::string* uriList);
 // The owner's data of target (an atom name); false without an answer.
 bool LPlatformXClipboardRead(const char* target, std::string* data);
+// The same for another selection (by atom name, "XdndSelection" for a drag).
+bool LPlatformXSelectionRead(const char* selection, const char* target, std::string* data);
 // Who owns CLIPBOARD: 0 nobody (or no display), 1 this process, 2 the pasteboard server (or not
 // known yet: no copy of files has shown the server's window), 3 another X client.
 int LPlatformXClipboardOwnerKind();

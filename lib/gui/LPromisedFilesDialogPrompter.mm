@@ -16,7 +16,8 @@ int LPromisedFilesDialogPrompter::AskDestination(NSView* view, const char* capti
     strcpy(alert.button2, "Cancel");
     strcpy(alert.button3, "Move to folder...");
     int r = alert._Run();
-    return r == 1 ? 0 : r == 3 ? 2 : 1;
+    return r == 1 ? 0 : r == 3 ? 2
+                               : 1;
 }
 
 bool LPromisedFilesDialogPrompter::BrowseFolder(NSView* view, const char* title, const char* start, char* chosen)
@@ -29,7 +30,7 @@ bool LPromisedFilesDialogPrompter::BrowseFolder(NSView* view, const char* title,
     [panel setAllowsMultipleSelection:NO];
     [panel setTitle:[NSString stringWithUTF8String:title ? title : ""]];
     NSString* folder = start && start[0] ? [[NSFileManager defaultManager] stringWithFileSystemRepresentation:start
-                                                                                                      length:strlen(start)]
+                                                                                                       length:strlen(start)]
                                          : nil;
     if ([panel runModalForDirectory:folder file:nil types:nil] != NSOKButton) return false;
     NSString* path = [panel filename];
