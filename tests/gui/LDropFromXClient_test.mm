@@ -92,7 +92,7 @@ TEST_F(DropFromXClientTest, TheDropHandlerGetsThePathsInOrder)
     GuiPumpUntil([&] { return !drop.drops.empty(); }, 3000);
     ASSERT_EQ(1u, drop.drops.size());
     EXPECT_EQ((std::vector<std::string>{"/srv/b with blanks", "/srv/\xc3\xbc"
-                                                                "ber",
+                                                              "ber",
                                         "/srv/a"}),
               drop.drops[0]);
 }

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "xdnd_source: no XDND-aware window at %d,%d\n", x, y);
         return 2;
     }
-    Send(target, aEnter, (long)me, 3L << 24, (long)aUriList, 0, 0);  /* the version the toolkit speaks */
+    Send(target, aEnter, (long)me, 3L << 24, (long)aUriList, 0, 0); /* the version the toolkit speaks */
     Send(target, aPosition, (long)me, 0, ((long)x << 16) | (y & 0xFFFF), CurrentTime, (long)aCopy);
     int dropped = 0, statuses = 0;
     long due = NowMs() + 10000, nextPosition = NowMs() + 200;
