@@ -215,6 +215,7 @@
 #include "gui/LPixelFilters.cpp"
 #include "gui/LPopupMenu.mm"
 #include "gui/LProgressDialog.mm"
+#include "gui/LPromisedFilesDialogPrompter.mm"
 #include "gui/LPromisedFilesReceive.mm"
 #include "gui/LPropertyPage.mm"
 #include "gui/LPropertySheet.mm"

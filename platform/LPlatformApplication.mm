@@ -1,4 +1,5 @@
 #import "LPlatformApplication.h"
+#include "LPlatformXDragIn.h"
 
 #include <math.h>
 
@@ -137,8 +138,39 @@ static NSEvent* LPlatformRepeatOf(NSEvent* down)
     return LPlatformRepeatOf(down);
 }
 
+// GNUstep can queue a button press behind its own release (seen for an xdotool click on a window
+// of a modal session that runs between socket waits): the press then starts a tracking loop that
+// waits for the release already handed out, until the next click. The press goes first, the
+// release is put back at the head of the queue for its tracking loop.
+- (BOOL)lpSentPressBeforeRelease:(NSEvent*)up
+{
+    NSEventType downType;
+    switch ([up type]) {
+    case NSLeftMouseUp: downType = NSLeftMouseDown; break;
+    case NSRightMouseUp: downType = NSRightMouseDown; break;
+    case NSOtherMouseUp: downType = NSOtherMouseDown; break;
+    default: return NO;
+    }
+    // A mode with nothing in it: only the queue is looked at.
+    static NSString* const kPeekMode = @"LPlatformQueuePeekMode";
+    NSEvent* down = [super nextEventMatchingMask:NSEventMaskFromType(downType)
+                                       untilDate:[NSDate distantPast]
+                                          inMode:kPeekMode
+                                         dequeue:NO];
+    if (down == nil || [down windowNumber] != [up windowNumber] || [down timestamp] > [up timestamp]) return NO;
+    down = [super nextEventMatchingMask:NSEventMaskFromType(downType)
+                              untilDate:[NSDate distantPast]
+                                 inMode:kPeekMode
+                                dequeue:YES];
+    [self postEvent:up atStart:YES];
+    [self sendEvent:down];
+    return YES;
+}
+
 - (void)sendEvent:(NSEvent*)event
 {
+    if ([self lpSentPressBeforeRelease:event]) return;
+    LPlatformXDragSeeEvent(event);
     if ([_localMonitors count] == 0) {
         [super sendEvent:event];
         return;

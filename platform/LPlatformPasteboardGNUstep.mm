@@ -23,7 +23,7 @@ public:
     ~LGNUstepPasteboard() override { [pb release]; }
 
     std::string Name() override { return [[pb name] UTF8String]; }
-    long ChangeCount() override { return (long)[pb changeCount]; }
+    long ChangeCount() override { return (long)[pb changeCount] + (general ? LPlatformXClipboardLosses() : 0); }
 
     void Synchronize() override
     {

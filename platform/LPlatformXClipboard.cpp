@@ -18,8 +18,15 @@ struct LXClip {
     Atom clipboard, targets, uriList, utf8, incr, property;
     std::mutex lock;  // guards the offered data
     std::string uris, text;
+    std::mutex ownLock;  // orders taking the selection against a selection clear
     std::atomic<bool> owned{false};
+    std::atomic<unsigned> foreignAsks{0};  // requests for CLIPBOARD from other windows
+    std::atomic<long> losses{0};           // times another client took it from us
 };
+
+// Xlib allows XInitThreads only before any other of its calls: made when the program loads, before
+// the toolkit opens its display, since the serving thread shares its connection with callers.
+const bool gLXThreads = XInitThreads() != 0;
 
 LXClip* gLXClip = nullptr;
 std::atomic<unsigned long> gLXServerWindow{0};  // the server's owner window, once seen
@@ -48,9 +55,14 @@ void LXServe(LXClip* c)
         XEvent e;
         XNextEvent(d, &e);
         if (e.type == SelectionClear) {
-            c->owned = false;
+            // A clear can be older than our last take: ask who owns it now.
+            std::lock_guard<std::mutex> hold(c->ownLock);
+            bool was = c->owned;
+            c->owned = XGetSelectionOwner(d, c->clipboard) == c->window;
+            if (was && !c->owned) c->losses++;
         } else if (e.type == SelectionRequest) {
             XSelectionRequestEvent& r = e.xselectionrequest;
+            if (r.selection == c->clipboard && r.requestor != c->window) c->foreignAsks++;
             XSelectionEvent reply = {};
             reply.type = SelectionNotify;
             reply.display = d;
@@ -83,7 +95,7 @@ LXClip* LXStart()
 {
     if (gLXClip != nullptr) return gLXClip->display ? gLXClip : nullptr;
     gLXClip = new LXClip;
-    XInitThreads();
+    if (!gLXThreads) return nullptr;
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return nullptr;
     gLXClip->display = d;
@@ -96,6 +108,15 @@ LXClip* LXStart()
 
 }  // namespace
 
+// Takes CLIPBOARD for the serving thread's window; whether it is ours afterwards.
+static bool LXTake(LXClip* c)
+{
+    std::lock_guard<std::mutex> hold(c->ownLock);
+    XSetSelectionOwner(c->display, c->clipboard, c->window, CurrentTime);
+    c->owned = XGetSelectionOwner(c->display, c->clipboard) == c->window;
+    return c->owned;
+}
+
 bool LPlatformXClipboardOfferFiles(const std::string& uriList, const std::string& text)
 {
     LXClip* c = LXStart();
@@ -105,35 +126,41 @@ bool LPlatformXClipboardOfferFiles(const std::string& uriList, const std::string
         c->uris = uriList;
         c->text = text;
     }
-    // The server takes the selection for every publish; take it over once it has (from us, the
-    // serving thread hears of it as a selection clear).
+    // The server takes the selection while it handles a publish, before it answers it. A
+    // connection of this call only, so the serving thread keeps its event queue.
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return false;
     uint64_t due = LXNowMs() + 1000;
-    if (c->owned) {
-        while (c->owned && LXNowMs() < due) {
-            struct timespec t = {0, 2000000};
-            nanosleep(&t, nullptr);
-        }
-        if (c->owned) return true;  // the server kept out: still ours
-    } else {
-        // A connection of this call only, so the serving thread keeps its event queue.
-        Display* d = XOpenDisplay(nullptr);
-        if (d == nullptr) return false;
-        Window owner = None;
-        while ((owner = XGetSelectionOwner(d, c->clipboard)) == None && LXNowMs() < due) {
-            struct timespec t = {0, 2000000};
-            nanosleep(&t, nullptr);
-        }
-        XCloseDisplay(d);
-        if (owner == None) return false;
-        gLXServerWindow = owner;
+    Window owner = XGetSelectionOwner(d, c->clipboard);
+    while (owner == None && LXNowMs() < due) {
+        struct timespec t = {0, 2000000};
+        nanosleep(&t, nullptr);
+        owner = XGetSelectionOwner(d, c->clipboard);
     }
-    c->owned = true;
-    XSetSelectionOwner(c->display, c->clipboard, c->window, CurrentTime);
-    XFlush(c->display);
-    return true;
+    XCloseDisplay(d);
+    if (owner == c->window) return true;  // the server left it to us
+    if (owner == None) return false;
+    gLXServerWindow = owner;
+    // The server answers a lost selection by asking the new owner for its targets. Until it has,
+    // a publish of ours would reach it in the middle of its own take, after which it believes
+    // another client owns the data it holds itself and waits on itself for it (20 s). So wait
+    // for that request, and take the selection again if the server took it back meanwhile.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        unsigned asks = c->foreignAsks;
+        if (!LXTake(c)) return false;
+        due = LXNowMs() + 1000;
+        while (c->foreignAsks == asks && c->owned && LXNowMs() < due) {
+            struct timespec t = {0, 1000000};
+            nanosleep(&t, nullptr);
+        }
+        if (c->owned) return true;
+    }
+    return false;
 }
 
 bool LPlatformXClipboardOwned() { return gLXClip != nullptr && gLXClip->owned; }
+
+long LPlatformXClipboardLosses() { return gLXClip != nullptr ? gLXClip->losses.load() : 0; }
 
 bool LPlatformXClipboardReadURIList(std::string* uriList) { return LPlatformXClipboardRead("text/uri-list", uriList); }
 
@@ -151,16 +178,22 @@ int LPlatformXClipboardOwnerKind()
 
 bool LPlatformXClipboardRead(const char* target, std::string* uriList)
 {
+    return LPlatformXSelectionRead("CLIPBOARD", target, uriList);
+}
+
+bool LPlatformXSelectionRead(const char* selection, const char* target, std::string* uriList)
+{
     uriList->clear();
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return false;
     LXClip atoms;
     LXInternAtoms(d, &atoms);
+    Atom which = XInternAtom(d, selection, False);
     bool ok = false;
-    Window owner = XGetSelectionOwner(d, atoms.clipboard);
+    Window owner = XGetSelectionOwner(d, which);
     if (owner != None) {
         Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-        XConvertSelection(d, atoms.clipboard, XInternAtom(d, target, False), atoms.property, w, CurrentTime);
+        XConvertSelection(d, which, XInternAtom(d, target, False), atoms.property, w, CurrentTime);
         XFlush(d);
         uint64_t due = LXNowMs() + 1000;
         XEvent e;

@@ -15,10 +15,15 @@
 bool LPlatformXClipboardOfferFiles(const std::string& uriList, const std::string& text);
 // Whether this process still owns CLIPBOARD with what it offered.
 bool LPlatformXClipboardOwned();
+// How many times another client took CLIPBOARD from this process (the pasteboard server does not
+// hear of those, so its change count stays).
+long LPlatformXClipboardLosses();
 // The owner's text/uri-list; false when there is no owner, no such target, or no answer.
 bool LPlatformXClipboardReadURIList(std::string* uriList);
 // The owner's data of target (an atom name); false without an answer.
 bool LPlatformXClipboardRead(const char* target, std::string* data);
+// The same for another selection (by atom name, "XdndSelection" for a drag).
+bool LPlatformXSelectionRead(const char* selection, const char* target, std::string* data);
 // Who owns CLIPBOARD: 0 nobody (or no display), 1 this process, 2 the pasteboard server (or not
 // known yet: no copy of files has shown the server's window), 3 another X client.
 int LPlatformXClipboardOwnerKind();

@@ -20,4 +20,6 @@ class LMainWindow;
 - (void)scheduleEventMonitorHandle;
 // Calls the main window's EvClipboardChanged when the change count moved.
 - (void)checkForChangesInPasteboard;
+// What a change is measured by.
+- (NSInteger)currentChangeCount;
 @end

@@ -2,6 +2,7 @@
 #import "cocoa/LCocoaPasteBoard.h"
 
 #import "LPlatformApplication.h"
+#include "LPlatformXClipboard.h"
 #include "cocoa/LCocoaFrameworkStandIns.h"
 #if __has_include("gui/LMainWindow.h")
 #include "gui/LMainWindow.h"
@@ -17,7 +18,7 @@ static const NSEventMask kLCocoaPasteBoardButtons =
     if ((self = [super init])) {
         pMainWindow = mainWindow;
         nsPasteBoard = [[NSPasteboard generalPasteboard] retain];
-        iLastChangeCount = [nsPasteBoard changeCount];
+        iLastChangeCount = [self currentChangeCount];
     }
     return self;
 }
@@ -41,9 +42,16 @@ static const NSEventMask kLCocoaPasteBoardButtons =
     }
 }
 
+// The server's count, and the times another X client took the clipboard from this process, which
+// the server does not hear of.
+- (NSInteger)currentChangeCount
+{
+    return [nsPasteBoard changeCount] + (NSInteger)LPlatformXClipboardLosses();
+}
+
 - (void)checkForChangesInPasteboard
 {
-    NSInteger count = [nsPasteBoard changeCount];
+    NSInteger count = [self currentChangeCount];
     if (count == iLastChangeCount) return;
     iLastChangeCount = count;
     if (pMainWindow != nullptr) pMainWindow->EvClipboardChanged();

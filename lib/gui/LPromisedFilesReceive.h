@@ -3,7 +3,8 @@
 // receiving job under a progress window, and the offer to show them.
 //
 // The questions go through LPromisedFilesPrompter, which the dialogs layer implements with its
-// alerts, folder panel and progress window. Without a prompter the receiving fails (2).
+// alerts, folder panel and progress window (LPromisedFilesDialogPrompter, used in an application
+// when none is installed). Without a prompter and without an application the receiving fails (2).
 #pragma once
 
 #import <AppKit/AppKit.h>

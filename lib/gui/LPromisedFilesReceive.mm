@@ -12,6 +12,7 @@
 #include "foundation/LFile.h"
 #include "foundation/LSettings.h"
 #include "gui/LDragDrop.h"
+#include "gui/LPromisedFilesDialogPrompter.h"
 #include "services/LRevealInFinder.h"
 
 namespace {
@@ -119,7 +120,9 @@ int LPromisedFilesReceive(LPlatformPasteboard* board, const void* drag, NSView* 
         }
         paths.Clear();
     }
-    if (gLPromisedPrompter == nullptr) return 2;
+    LPromisedFilesPrompter* prompter = gLPromisedPrompter;
+    if (prompter == nullptr && NSApp != nil) prompter = LPromisedFilesDialogs();  // an application: its dialogs
+    if (prompter == nullptr) return 2;
     // A previous receiving of this drag may have removed the folder: the source writes into it.
     if (!LFile::TestFileExists(gLPromisedFolder) && mkdir(gLPromisedFolder, 0700) != 0) return 2;
 
@@ -131,7 +134,7 @@ int LPromisedFilesReceive(LPlatformPasteboard* board, const void* drag, NSView* 
              gLPromisedFolder);
     char destination[260] = {0};
     for (;;) {
-        int answer = gLPromisedPrompter->AskDestination(view, "Source Application Destination Folder", text);
+        int answer = prompter->AskDestination(view, "Source Application Destination Folder", text);
         if (answer == 0) break;
         if (answer == 1) {
             DeletePromiseFolder();
@@ -142,7 +145,7 @@ int LPromisedFilesReceive(LPlatformPasteboard* board, const void* drag, NSView* 
         char start[260];
         LUserSettingGetString("Settings", "PasteboardPromisedFilesDestinationFolder", gLPromisedFolder, start);
         char chosen[260] = {0};
-        if (gLPromisedPrompter->BrowseFolder(view, "Select Destination Folder", start, chosen) && chosen[0] != 0) {
+        if (prompter->BrowseFolder(view, "Select Destination Folder", start, chosen) && chosen[0] != 0) {
             LUserSettingSetString("Settings", "PasteboardPromisedFilesDestinationFolder", chosen);
             strcpy(destination, chosen);
             break;
@@ -150,7 +153,7 @@ int LPromisedFilesReceive(LPlatformPasteboard* board, const void* drag, NSView* 
     }
     LMacPasteBoardPromisedFile* list = nullptr;
     LMacPasteBoardGetPromisedFilePathsData data(list, gLPromisedFolder, expected, destination);
-    LProcessResult result = gLPromisedPrompter->RunJob(view, "Getting Files From Source Application", data);
+    LProcessResult result = prompter->RunJob(view, "Getting Files From Source Application", data);
     paths.Clear();
     Received().Clear();
     if (result == 1) gLPromisedCancelled = true;
@@ -159,8 +162,8 @@ int LPromisedFilesReceive(LPlatformPasteboard* board, const void* drag, NSView* 
             paths.Add(f->path);
             Received().Add(f->path);
         }
-        if (gLPromisedPrompter->AskShow(view, "Successful Copy From Source Application",
-                                        "Copying of files finished successfully. Would you like to see them in Finder?"))
+        if (prompter->AskShow(view, "Successful Copy From Source Application",
+                              "Copying of files finished successfully. Would you like to see them in Finder?"))
             LRevealInFinder(destination[0] != 0 ? destination : gLPromisedFolder);
     }
     return result;

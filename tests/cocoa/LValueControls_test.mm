@@ -130,6 +130,49 @@ TEST_F(ValueControlsTest, UpDownArrowKeysStepTheValue)
     EXPECT_STREQ("7", [[[box textField] stringValue] UTF8String]);
 }
 
+struct CountingNotify : LDecimalInputControlNotify {
+    int enters = 0, changes = 0;
+    void EvEnter() override { enters++; }
+    void EvValueChanged() override { changes++; }
+};
+
+// Return in the box's field goes to its notify object, and only when it has one; otherwise the
+// key goes on to the field and the window.
+TEST_F(ValueControlsTest, UpDownReturnGoesToTheNotifyObjectOnlyWhenThereIsOne)
+{
+    for (bool withNotify : {true, false}) {
+        SCOPED_TRACE(withNotify ? "with a notify object" : "without one");
+        LCocoaInputUpDownImpl* box = [[LCocoaInputUpDownImpl alloc] initWithRect:NSMakeRect(20, 20, 120, 22)
+                                                                      llibWindow:&window];
+        [box setID:31];
+        [box setMin:0];
+        [box setMax:10];
+        [box setValue:4];
+        CountingNotify notify;
+        if (withNotify) [box setNotify:&notify];
+        [window.contentView addSubview:box];
+        [box release];
+        ASSERT_TRUE(Click([box textField]));
+        CocoaTestPumpUntil([&] { return [[box textField] currentEditor] != nil; }, 2);
+        ASSERT_NE(nil, [[box textField] currentEditor]);
+        window.commands.clear();
+        ASSERT_TRUE(Key("Return"));
+        CocoaTestPump(0.2);
+        EXPECT_EQ(withNotify ? 1 : 0, notify.enters);
+        // Not consumed, Return reaches the field, which reports it to the window.
+        EXPECT_EQ(!withNotify, !window.commands.empty());
+        EXPECT_STREQ("4", [[[box textField] stringValue] UTF8String]);
+        if (withNotify) {
+            ASSERT_TRUE(Key("Up"));
+            CocoaTestPump(0.2);
+            EXPECT_STREQ("5", [[[box textField] stringValue] UTF8String]);
+            EXPECT_EQ(1, notify.enters);
+        }
+        [box setNotify:nullptr];
+        [box removeFromSuperview];
+    }
+}
+
 }  // namespace
 
 // Records whether the value bubble was on screen while the knob was dragged.

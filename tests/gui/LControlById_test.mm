@@ -6,6 +6,7 @@
 #include <string>
 
 #import "cocoa/LCocoaWindowImpl.h"
+#include "gui/LKey.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
 
@@ -135,6 +136,31 @@ TEST_F(ControlByIdTest, FocusAndPixelPlacement)
     EXPECT_EQ(22, h);
     EXPECT_DOUBLE_EQ(30 / s, [field frame].origin.x);
     EXPECT_FALSE(window.GetControlPixels(99, x, y, w, h));
+}
+
+}  // namespace
+
+namespace {
+
+// A control's tip names the key of its command as the user presses it; a control without a row
+// keeps its plain text, and the first row for the command is the one shown.
+TEST_F(ControlByIdTest, ToolTipsNameTheKeyOfTheirCommand)
+{
+    const LKeyToCommandMap keys[] = {
+        {LKey(0x30052), 11},            // Ctrl+Shift+R
+        {LKey::FromCode(kLKeyF2), 11},  // a second key of the same command: not shown
+        {LKey::FromCode(kLKeyF5, LKey::kOption), 99},
+    };
+    const LMacWindow::ToolListItem items[] = {{11, "Refresh"}, {12, "Show hidden files"}, {404, "no such control"}};
+    LMacWindow::LToolTip tip;
+    window.AddTools(tip, items, 3, keys, 3);
+    EXPECT_STREQ("Refresh (Ctrl+Shift+R)", [[field toolTip] UTF8String]);
+    EXPECT_STREQ("Show hidden files", [[check toolTip] UTF8String]);
+    window.UpdateTool(tip, 12, "Hidden files", nullptr, keys, 3);
+    EXPECT_STREQ("Hidden files", [[check toolTip] UTF8String]);
+    const LKeyToCommandMap f2[] = {{LKey::FromCode(kLKeyF2), 12}};
+    window.UpdateTool(tip, 12, "Hidden files", nullptr, f2, 1);
+    EXPECT_STREQ("Hidden files (F2)", [[check toolTip] UTF8String]);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "LPlatformApplication.h"
+#include "LPlatformPasteboard.h"
 #include "cocoa/LCocoaFrameworkStandIns.h"
 #import "cocoa/LCocoaPasteBoard.h"
 #include "gui/LClipboard.h"
@@ -88,11 +90,7 @@ std::vector<std::string> PastedPaths()
     return v;
 }
 
-// Off in CI for now: on a machine that ran many display tests these fail more often than not,
-// with every X connection of the process broken ("X connection to :N broken") while the
-// pasteboard server starts; the cause is not found yet. Run them with
-// --gtest_also_run_disabled_tests under tests/support/with-xvfb.
-TEST_F(PasteboardXTest, DISABLED_FilePathsGoThroughTheServerAsSeparateItems)
+TEST_F(PasteboardXTest, FilePathsGoThroughTheServerAsSeparateItems)
 {
     LStringListTemplate<char> paths;
     paths.Add("/tmp/one two");
@@ -115,7 +113,7 @@ TEST_F(PasteboardXTest, DISABLED_FilePathsGoThroughTheServerAsSeparateItems)
     EXPECT_EQ((std::vector<std::string>{"/srv/x"}), PastedPaths());
 }
 
-TEST_F(PasteboardXTest, DISABLED_FilePathsReachOtherClientsAsAUriListAndComeBackFromOne)
+TEST_F(PasteboardXTest, FilePathsReachOtherClientsAsAUriListAndComeBackFromOne)
 {
     LStringListTemplate<char> paths;
     paths.Add("/tmp/one two");
@@ -134,7 +132,7 @@ TEST_F(PasteboardXTest, DISABLED_FilePathsReachOtherClientsAsAUriListAndComeBack
     EXPECT_EQ((std::vector<std::string>{"/srv/a b", "/srv/\xc3\xa9"}), pasted);
 }
 
-TEST_F(PasteboardXTest, DISABLED_Utf8TextBothWaysAndAnotherOwnerEndsTheFilePaths)
+TEST_F(PasteboardXTest, Utf8TextBothWaysAndAnotherOwnerEndsTheFilePaths)
 {
     LStringListTemplate<char> paths;
     paths.Add("/tmp/p");
@@ -156,6 +154,30 @@ TEST_F(PasteboardXTest, DISABLED_Utf8TextBothWaysAndAnotherOwnerEndsTheFilePaths
     EXPECT_EQ(kText, XclipOut("UTF8_STRING"));
 }
 
+// Each copy of files makes the server take CLIPBOARD and this process take it over. A copy that
+// reached the server while it was still answering the last takeover left it waiting on itself
+// for data it held (20 s), and every pasteboard call of every client timed out meanwhile.
+TEST_F(PasteboardXTest, TheServerStillAnswersAfterCopiesOfFilesInARow)
+{
+    for (int i = 0; i < 8; ++i) {
+        LStringListTemplate<char> paths;
+        paths.Add("/tmp/a");
+        paths.Add("/tmp/b");
+        paths.Add("/tmp/c");
+        LClipboardCopyFilePaths(paths);
+    }
+    // Asked through the server, as another toolkit client asks: it fetches the text from the X
+    // owner, this process's serving thread.
+    struct timespec t0, t1;
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    NSString* text = [[NSPasteboard generalPasteboard] stringForType:NSStringPboardType];
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    long ms = (t1.tv_sec - t0.tv_sec) * 1000 + (t1.tv_nsec - t0.tv_nsec) / 1000000;
+    EXPECT_LT(ms, 2000);
+    EXPECT_STREQ("file:///tmp/a\r\nfile:///tmp/b\r\nfile:///tmp/c\r\n", text ? [text UTF8String] : "<nil>");
+    EXPECT_EQ((std::vector<std::string>{"/tmp/a", "/tmp/b", "/tmp/c"}), PastedPaths());
+}
+
 class CountingMainWindow : public LMainWindow {
 public:
     int changes = 0;
@@ -163,7 +185,7 @@ public:
     void CmSettings() override {}
 };
 
-TEST_F(PasteboardXTest, DISABLED_PasteBoardWatcherSeesAnotherClientsCopyOnAClickAndNothingAfterItWent)
+TEST_F(PasteboardXTest, PasteBoardWatcherSeesAnotherClientsCopyOnAClickAndNothingAfterItWent)
 {
     NSWindow* window = [[NSWindow alloc] initWithContentRect:NSMakeRect(200, 200, 300, 200)
                                                    styleMask:NSTitledWindowMask
@@ -179,7 +201,7 @@ TEST_F(PasteboardXTest, DISABLED_PasteBoardWatcherSeesAnotherClientsCopyOnAClick
     ASSERT_TRUE(XclipIn("UTF8_STRING", "first"));
     // The server learns of the new owner on its own time: click once it has.
     NSInteger seen = watcher->iLastChangeCount;
-    ASSERT_TRUE(GuiPumpUntil([&] { return [[NSPasteboard generalPasteboard] changeCount] != seen; }, 5000));
+    ASSERT_TRUE(GuiPumpUntil([&] { return [watcher currentChangeCount] != seen; }, 5000));
     ASSERT_TRUE(GuiClickView([window contentView]));
     GuiPumpUntil([&] { return main.changes > 0; }, 3000);
     EXPECT_EQ(1, main.changes);
@@ -190,11 +212,11 @@ TEST_F(PasteboardXTest, DISABLED_PasteBoardWatcherSeesAnotherClientsCopyOnAClick
     [watcher release];
     // A change the watcher would have reported (one X client replacing another as owner does not
     // move the server's count; a copy of this process does).
-    NSInteger before = [[NSPasteboard generalPasteboard] changeCount];
+    long before = LPlatformGeneralPasteboard()->ChangeCount();
     LClipboard clipboard;
     clipboard.StartCopyOperation();
     ASSERT_EQ(6u, LClipboardGetOrCreatePasteboard()->CopyAppleFormat(LPasteboardTypeUTF8Text, "second", 6));
-    ASSERT_NE(before, [[NSPasteboard generalPasteboard] changeCount]);
+    ASSERT_NE(before, LPlatformGeneralPasteboard()->ChangeCount());
     ASSERT_TRUE(GuiClickView([window contentView]));
     GuiPumpEvents(200);
     EXPECT_EQ(1, main.changes);

@@ -294,10 +294,9 @@ TEST_F(FtpJobDialogTest, CancelWhileThePeerHoldsBackItsPassReply)
             sawPass = sawPass || line.rfind("PASS", 0) == 0;
         if (dialog.IsWindowValid() && sawPass && click < 0 &&
             LPlatformMonotonicMilliseconds() - start > 700) {
-            // The real button, pressed from the run loop: an xdotool click at this point has ended
-            // the test's X connection (not diagnosed yet; see CancelClickedStopsTheJob for xdotool).
-            [(NSButton*)dialog.GetControlHandle(kCmdCancel) performClick:nil];
-            click = 0;
+            // A real click: its press once reached the window behind its release, and the
+            // button then waited for a release that had gone.
+            click = ClickControl(dialog, kCmdCancel);
             clicked = LPlatformMonotonicMilliseconds();
             return;
         }
@@ -310,6 +309,7 @@ TEST_F(FtpJobDialogTest, CancelWhileThePeerHoldsBackItsPassReply)
     dialog.Open(nil);
     uint64_t end = LPlatformMonotonicMilliseconds();
     printf("click to return: %llu ms\n", (unsigned long long)(clicked ? end - clicked : 0));
+    EXPECT_EQ(0, GuiWaitProcessPumping(click));
     EXPECT_EQ(1, dialog.iResult);
     EXPECT_TRUE(dialog.sawStop);
     EXPECT_TRUE(dialog.cancelGreyedAtStop);

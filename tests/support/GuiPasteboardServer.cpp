@@ -2,6 +2,7 @@
 #include "GuiPasteboardServer.h"
 
 #include <signal.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -13,14 +14,23 @@
 
 namespace {
 
-// Where the toolkit's message-port name server keeps the server's registration.
+// The toolkit's temporary folder: TEMP, else TMP, else /tmp, used as it is when only this user
+// can enter it, else its GNUstepSecure<uid> folder.
+std::string ToolkitTemporaryFolder()
+{
+    const char* base = getenv("TEMP");
+    if (base == nullptr || *base == 0) base = getenv("TMP");
+    if (base == nullptr || *base == 0) base = "/tmp";
+    struct stat st;
+    if (stat(base, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0) return base;
+    return std::string(base) + "/GNUstepSecure" + std::to_string((unsigned)getuid());
+}
+
+// Where the toolkit's message-port name server keeps the server's registration (the name file is
+// the base64 of the server's registered name).
 std::string RegistrationPath()
 {
-    char path[256];
-    // The name file is the base64 of the server's registered name.
-    snprintf(path, sizeof path, "/tmp/GNUstepSecure%u/NSMessagePort/names/R05Vc3RlcEdTUGFzdGVib2FyZFNlcnZlcg==",
-             (unsigned)getuid());
-    return path;
+    return ToolkitTemporaryFolder() + "/NSMessagePort/names/R05Vc3RlcEdTUGFzdGVib2FyZFNlcnZlcg==";
 }
 
 bool RegisteredSince(const struct timespec& since)

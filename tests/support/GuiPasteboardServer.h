@@ -1,6 +1,7 @@
 // The pasteboard server for a display test: started on the test's display before anything
 // touches a pasteboard, so the toolkit never launches one of its own that would outlive the
-// display. The server is one per user: tests that start it hold the CTest resource lock "gpbs".
+// display. The server is one per user and GNUstep temporary folder (with-xvfb gives each run its
+// own); tests that start it also hold the CTest resource lock "gpbs".
 #pragma once
 
 #include <sys/types.h>

@@ -1,0 +1,14 @@
+// Drags from other X applications. GNUstep's back end hears their XDND messages, but the drag
+// pasteboard it hands to views stays without types (the pasteboard server's X drag bridge learns
+// nothing of a foreign drag), so every view refuses the drop. When such a drag enters a window,
+// its text/uri-list is read from the source and put on the drag pasteboard as file names.
+#pragma once
+
+#ifdef __OBJC__
+@class NSEvent;
+#else
+class NSEvent;
+#endif
+
+// Called for every event before it is sent; acts on a foreign drag's enter only.
+void LPlatformXDragSeeEvent(NSEvent* event);
