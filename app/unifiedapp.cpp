@@ -20,6 +20,8 @@
 #include "transfers/FtpDownloadFileList.cpp"
 #include "transfers/FtpDownloadPermissions.cpp"
 #include "transfers/FtpDownloadQueue.cpp"
+#include "transfers/FtpUploadQueue.cpp"
 #include "transfers/LFtpTransferQuestions.cpp"
 #include "transfers/LFtpTransferSession.cpp"
 #include "transfers/ProcessFtpDownloadList.cpp"
+#include "transfers/ProcessFtpUploadList.cpp"

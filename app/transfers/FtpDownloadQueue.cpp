@@ -11,7 +11,9 @@
 #include "LFtpTransferQuestions.h"
 #include "MakeRemoteFilePath.h"
 #include "foundation/LLog.h"
+#include "net/LFTPDeleteTree.h"
 #include "net/LFTPFileFacts.h"
+#include "net/LFTPListingReader.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpTransfer.h"
@@ -55,7 +57,46 @@ bool IsSelfOrAncestor(const char* path, const char* folder)
 struct ListedEntry {
     std::string name;
     signed char kind;
+    std::string target;  // where a link leads, as listed
 };
+
+// path with ".", ".." and empty components resolved, against folder when relative.
+std::string Resolve(const char* folder, const char* path)
+{
+    std::string whole = path[0] == '/' ? std::string(path) : std::string(folder) + "/" + path;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= whole.size()) {
+        size_t end = whole.find('/', start);
+        if (end == std::string::npos) end = whole.size();
+        std::string part = whole.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts) out += "/" + part;
+    return out.empty() ? "/" : out;
+}
+
+// The targets of the links of the current folder's LIST, by name.
+void AddLinkTargets(LFileTransferProtocol& protocol, std::vector<ListedEntry>& entries)
+{
+    LProcessInterfaceVoid never;
+    LStringListTemplate<char> lines;
+    if (ProcessFtpSendAndWaitForDataReply(never, protocol, "LIST -a\r\n", lines) == 2 &&
+        ProcessFtpSendAndWaitForDataReply(never, protocol, "LIST\r\n", lines) != 0)
+        return;
+    LFTPListingReader reader(false);
+    LFTPListInfoParser::FTPNativeFileInfo info;
+    for (size_t i = 0; i < lines.GetCount(); ++i) {
+        if (reader.ParseLine(lines[i], strlen(lines[i]), info) != LFTPListingReader::kEntry || !info.isLink) continue;
+        for (ListedEntry& entry : entries)
+            if (entry.kind == kLFTPIsDirectoryLink && entry.name == info.name) entry.target = info.linkTarget;
+    }
+}
 
 // The entries of the current remote folder, three listings with reconnects; false when all failed.
 bool ListFolder(FtpDownloadFileList& record, const char* folder, std::vector<ListedEntry>& entries)
@@ -66,15 +107,20 @@ bool ListFolder(FtpDownloadFileList& record, const char* folder, std::vector<Lis
         if (attempt > 0 && (LFtpTransferReconnect(never, protocol, record.session) != 0 ||
                             LFtpTransferChangeFolder(never, protocol, record.session, folder) != 0))
             continue;
+        // MLSD may give a link its target's type: the engine checks its folders against LIST.
         LFileTransferProtocolDirIterator list;
-        if (list._LoadList(never, protocol, "*") != 0) continue;
+        LFTPTreeDeleteConnection site(protocol);
+        if (site.List(never, list) != 0) continue;
+        bool links = false;
         for (LFileTransferProtocolDirIterator::Item* item = list.head; item; item = item->next) {
             const char* name = item->name;
             if (!strcmp(name, ".") || !strcmp(name, "./") || !strcmp(name, "..") || !strcmp(name, "../")) continue;
             signed char kind = kLFTPIsDirectoryUnknown;
             if (item->hasType) kind = item->isLink ? kLFTPIsDirectoryLink : item->isDir ? kLFTPIsDirectoryFolder : kLFTPIsDirectoryFile;
-            entries.push_back({name, kind});
+            links = links || kind == kLFTPIsDirectoryLink;
+            entries.push_back({name, kind, ""});
         }
+        if (links) AddLinkTargets(protocol, entries);
         return true;
     }
     return false;
@@ -86,8 +132,11 @@ bool CurrentFolder(FtpDownloadFileList& record, char* out)
     return ProcessFtpGetCurrentDirectory(never, *record.connection, out) == 0;
 }
 
+bool SymbolicLink(FtpDownloadFileList& record, const char* localFolder, const char* name, LProcessInterface& job,
+                  const char* listedTarget);
+
 bool ItemListWithKind(FtpDownloadFileList& record, const char* localFolder, const char* name, LProcessInterface& job,
-                      signed char kind)
+                      signed char kind, const char* listedTarget = "")
 {
     if (job.IsToStop()) return false;
     if (SuspiciousName(name)) {
@@ -102,8 +151,61 @@ bool ItemListWithKind(FtpDownloadFileList& record, const char* localFolder, cons
     if (kind == kLFTPIsDirectoryUnknown) kind = _IsDirectoryFTP(record, job, name, remoteFolder);
     if (kind == kLFTPIsDirectoryFolder) return _CmDownloadFolderInterfaced(record, localFolder, name, job);
     if (kind == kLFTPIsDirectoryLink || strstr(name, "->"))
-        return _CmDownloadSymbolicLinkInterfaced(record, localFolder, name, job);
+        return SymbolicLink(record, localFolder, name, job, listedTarget);
     return _CmAppendDownloadFile(record, localFolder, name);
+}
+
+// A folder the walk must not enter again: the current folder, one of its ancestors, or one walked.
+bool Walked(FtpDownloadFileList& record, const std::string& target, const char* current)
+{
+    return IsSelfOrAncestor(target.c_str(), Resolve("/", current).c_str()) ||
+           record.walkedFolders.Find(target.c_str()) >= 0;
+}
+
+bool SymbolicLink(FtpDownloadFileList& record, const char* localFolder, const char* name, LProcessInterface& job,
+                  const char* listedTarget)
+{
+    if (job.IsToStop()) return false;
+    char linkName[260];
+    const char* arrow = strstr(name, "->");
+    size_t n = arrow ? (size_t)(arrow - name) : strlen(name);
+    while (n && name[n - 1] == ' ') n--;
+    while (n && *name == ' ') {
+        name++;
+        n--;
+    }
+    if (n == 0 || n > 259) return true;
+    memcpy(linkName, name, n);
+    linkName[n] = 0;
+    if (arrow && !listedTarget[0]) {
+        listedTarget = arrow + 2;
+        while (*listedTarget == ' ') listedTarget++;
+    }
+
+    LProcessInterfaceVoid never;
+    LFileTransferProtocol& protocol = *record.connection;
+    char parent[260], target[260];
+    if (!CurrentFolder(record, parent)) return true;
+    // Where the link leads by its listing: a link into the folder itself or above ends here.
+    if (listedTarget[0]) {
+        std::string resolved = Resolve(parent, listedTarget);
+        if (Walked(record, resolved, parent)) {
+            LOGWARNF("Skipping link %s: it leads to %s, a folder this download walks already", linkName,
+                     resolved.c_str());
+            return true;
+        }
+    }
+    if (LFtpTransferChangeFolder(never, protocol, record.session, linkName) == 0) {
+        bool known = CurrentFolder(record, target);
+        LFtpTransferChangeFolder(never, protocol, record.session, parent);
+        if (!known || Walked(record, target, parent)) {
+            LOGWARNF("Skipping link %s: it leads to %s, a folder this download walks already", linkName,
+                     known ? target : "an unknown folder");
+            return true;
+        }
+        return _CmDownloadFolderInterfaced(record, localFolder, linkName, job);
+    }
+    return _CmAppendDownloadFile(record, localFolder, linkName);
 }
 
 }  // namespace
@@ -151,6 +253,7 @@ bool _CmDownloadFolderInterfaced(FtpDownloadFileList& record, const char* localF
     }
     // Where the folder really is: a folder met again through a link is walked once.
     if (!CurrentFolder(record, walked)) memcpy(walked, child, strlen(child) + 1);
+    snprintf(walked, sizeof walked, "%s", Resolve("/", walked).c_str());
     if (record.walkedFolders.Find(walked) >= 0) {
         LOGWARNF("Skipping folder %s: it leads to %s, already downloaded", child, walked);
         LFtpTransferChangeFolder(never, protocol, record.session, parent);
@@ -171,7 +274,7 @@ bool _CmDownloadFolderInterfaced(FtpDownloadFileList& record, const char* localF
     if (listed) {
         record.depth++;
         for (const ListedEntry& entry : entries) {
-            if (!ItemListWithKind(record, localPath, entry.name.c_str(), job, entry.kind)) {
+            if (!ItemListWithKind(record, localPath, entry.name.c_str(), job, entry.kind, entry.target.c_str())) {
                 goOn = false;
                 break;
             }
@@ -185,35 +288,7 @@ bool _CmDownloadFolderInterfaced(FtpDownloadFileList& record, const char* localF
 bool _CmDownloadSymbolicLinkInterfaced(FtpDownloadFileList& record, const char* localFolder, const char* name,
                                        LProcessInterface& job)
 {
-    if (job.IsToStop()) return false;
-    char linkName[260];
-    const char* arrow = strstr(name, "->");
-    size_t n = arrow ? (size_t)(arrow - name) : strlen(name);
-    while (n && name[n - 1] == ' ') n--;
-    while (n && *name == ' ') {
-        name++;
-        n--;
-    }
-    if (n == 0 || n > 259) return true;
-    memcpy(linkName, name, n);
-    linkName[n] = 0;
-
-    LProcessInterfaceVoid never;
-    LFileTransferProtocol& protocol = *record.connection;
-    char parent[260], target[260];
-    if (!CurrentFolder(record, parent)) return true;
-    if (LFtpTransferChangeFolder(never, protocol, record.session, linkName) == 0) {
-        bool known = CurrentFolder(record, target);
-        LFtpTransferChangeFolder(never, protocol, record.session, parent);
-        // A link into the folder itself, an ancestor or a folder already walked would loop.
-        if (!known || IsSelfOrAncestor(target, parent) || record.walkedFolders.Find(target) >= 0) {
-            LOGWARNF("Skipping link %s: it leads to %s, a folder this download walks already", linkName,
-                     known ? target : "an unknown folder");
-            return true;
-        }
-        return _CmDownloadFolderInterfaced(record, localFolder, linkName, job);
-    }
-    return _CmAppendDownloadFile(record, localFolder, linkName);
+    return SymbolicLink(record, localFolder, name, job, "");
 }
 
 bool _CmAppendDownloadFile(FtpDownloadFileList& record, const char* localFolder, const char* name)

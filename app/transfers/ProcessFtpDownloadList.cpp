@@ -150,6 +150,9 @@ int ProcessFtpDownloadList(LProcessInterface& job, FtpDownloadFileList& record)
     LFileTransferProtocol& protocol = *record.connection;
     if (!record.transfer.localBase[0]) snprintf(record.transfer.localBase, 260, "%s", record.localFolder.c_str());
     LProcessInterfaceVoid never;
+    if (record.transfer.remoteBase[0] &&
+        LFtpTransferChangeFolder(job, protocol, record.session, record.transfer.remoteBase) != 0)
+        return 2;
     char here[260];
     if (ProcessFtpGetCurrentDirectory(never, protocol, here) == 0) {
         if (!record.transfer.remoteBase[0]) memcpy(record.transfer.remoteBase, here, strlen(here) + 1);
@@ -178,7 +181,10 @@ int ProcessFtpDownloadList(LProcessInterface& job, FtpDownloadFileList& record)
         }
         gpFtpCurrentInterface = nullptr;
     }
-    return EndStage(job, record, result);
+    result = EndStage(job, record, result);
+    // The connection goes back to the folder the list shows.
+    if (protocol.IsOpen()) LFtpTransferChangeFolder(never, protocol, record.session, record.transfer.remoteBase);
+    return result;
 }
 
 void FtpDownloadListFinish(FtpDownloadFileList& record, int result)
