@@ -21,6 +21,7 @@
 #include "transfers/FtpDownloadPermissions.cpp"
 #include "transfers/FtpDownloadQueue.cpp"
 #include "transfers/FtpUploadQueue.cpp"
+#include "transfers/LFtpTransferPaths.cpp"
 #include "transfers/LFtpTransferQuestions.cpp"
 #include "transfers/LFtpTransferSession.cpp"
 #include "transfers/ProcessFtpDownloadList.cpp"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FtpDownloadFileList.h"
+#include "LFtpTransferPaths.h"
 #include "LFtpTransferQuestions.h"
 #include "MakeRemoteFilePath.h"
 #include "foundation/LLog.h"
@@ -37,13 +38,6 @@ bool RemoteFolderOf(const FtpDownloadFileList& record, const char* localFolder, 
         return true;
     }
     return MakeRemoteFilePath(out, record.transfer.localBase, record.transfer.remoteBase, localFolder);
-}
-
-bool Join(char* out, const char* folder, const char* name)
-{
-    size_t n = strlen(folder);
-    int written = snprintf(out, 260, n && folder[n - 1] == '/' ? "%s%s" : "%s/%s", folder, name);
-    return written > 0 && written < 260;
 }
 
 // path is folder or one of its ancestors.
@@ -77,7 +71,8 @@ std::string Resolve(const char* folder, const char* path)
         start = end + 1;
     }
     std::string out;
-    for (const std::string& part : parts) out += "/" + part;
+    for (const std::string& part : parts)
+        out += "/" + part;
     return out.empty() ? "/" : out;
 }
 
@@ -116,7 +111,8 @@ bool ListFolder(FtpDownloadFileList& record, const char* folder, std::vector<Lis
             const char* name = item->name;
             if (!strcmp(name, ".") || !strcmp(name, "./") || !strcmp(name, "..") || !strcmp(name, "../")) continue;
             signed char kind = kLFTPIsDirectoryUnknown;
-            if (item->hasType) kind = item->isLink ? kLFTPIsDirectoryLink : item->isDir ? kLFTPIsDirectoryFolder : kLFTPIsDirectoryFile;
+            if (item->hasType) kind = item->isLink ? kLFTPIsDirectoryLink : item->isDir ? kLFTPIsDirectoryFolder
+                                                                                        : kLFTPIsDirectoryFile;
             links = links || kind == kLFTPIsDirectoryLink;
             entries.push_back({name, kind, ""});
         }
@@ -169,7 +165,8 @@ bool SymbolicLink(FtpDownloadFileList& record, const char* localFolder, const ch
     char linkName[260];
     const char* arrow = strstr(name, "->");
     size_t n = arrow ? (size_t)(arrow - name) : strlen(name);
-    while (n && name[n - 1] == ' ') n--;
+    while (n && name[n - 1] == ' ')
+        n--;
     while (n && *name == ' ') {
         name++;
         n--;
@@ -179,7 +176,8 @@ bool SymbolicLink(FtpDownloadFileList& record, const char* localFolder, const ch
     linkName[n] = 0;
     if (arrow && !listedTarget[0]) {
         listedTarget = arrow + 2;
-        while (*listedTarget == ' ') listedTarget++;
+        while (*listedTarget == ' ')
+            listedTarget++;
     }
 
     LProcessInterfaceVoid never;
@@ -246,7 +244,7 @@ bool _CmDownloadFolderInterfaced(FtpDownloadFileList& record, const char* localF
     LProcessInterfaceVoid never;
     LFileTransferProtocol& protocol = *record.connection;
     char parent[260], child[260], walked[260];
-    if (!CurrentFolder(record, parent) || !Join(child, parent, name)) return true;
+    if (!CurrentFolder(record, parent) || !LFtpJoinPath(child, parent, name)) return true;
     if (LFtpTransferChangeFolder(never, protocol, record.session, child) != 0) {
         LFtpTransferChangeFolder(never, protocol, record.session, parent);
         return true;

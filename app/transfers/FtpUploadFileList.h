@@ -39,12 +39,12 @@ public:
     LStringListTemplate<char> uploadedFiles;  // full remote paths
     LList<LStringLongItem> createdFolders;    // newest first
     LStringLongTemplate<char> localFolder;
-    const LVector<LStringLongTemplate<char> >* paths = nullptr;  // null: the queue was built before
+    const LVector<LStringLongTemplate<char>>* paths = nullptr;  // null: the queue was built before
 
     LFtpTransferState transfer;
     LFtpTransferSession session;
     // Local folders entered (device, inode): a local link loop is walked once.
-    std::vector<std::pair<dev_t, ino_t> > enteredFolders;
+    std::vector<std::pair<dev_t, ino_t>> enteredFolders;
 
     bool AddFile(const char* localPath, const char* remotePath, const char* remoteFolder);
     bool AddFolderToCreatedFolderList(const char* path);

@@ -12,6 +12,7 @@
 
 #include "FtpCleanPath.h"
 #include "FtpUploadFileList.h"
+#include "LFtpTransferPaths.h"
 #include "LFtpTransferQuestions.h"
 #include "foundation/LLog.h"
 #include "net/LFTPFileFacts.h"
@@ -19,31 +20,11 @@
 
 namespace {
 
-bool CopyPath(char* out, const char* path)
-{
-    size_t n = strlen(path);
-    if (n > 259) return false;
-    memcpy(out, path, n + 1);
-    return true;
-}
-
-bool Join(char* out, const char* folder, const char* name)
-{
-    int written = strcmp(folder, "/") == 0 ? snprintf(out, 260, "/%s", name) : snprintf(out, 260, "%s/%s", folder, name);
-    return written > 0 && written < 260;
-}
-
-const char* BaseName(const char* path)
-{
-    const char* slash = strrchr(path, '/');
-    return slash ? slash + 1 : path;
-}
-
 // The remote folder of a local folder: the local folder's name under the remote folder of its
 // parent, the name unchanged.
 bool RemoteFolderFor(const FtpUploadFileList& record, const char* parentRemote, const char* folder, char* out)
 {
-    if (!Join(out, parentRemote, BaseName(folder))) return false;
+    if (!LFtpJoinPath(out, parentRemote, LFtpBaseName(folder))) return false;
     bool windows = (record.connection->flags & kLFtpSystWindowsNT) != 0;
     for (char* c = out; *c; c++) {
         if (windows && *c == '/') *c = '\\';
@@ -117,7 +98,7 @@ int UploadFolder(LProcessInterface& job, FtpUploadFileList& record, const char* 
     for (const std::string& name : entries) {
         if (job.IsToStop()) return 1;
         char path[260];
-        if (!Join(path, folder, name.c_str())) continue;
+        if (!LFtpJoinPath(path, folder, name.c_str())) continue;
         if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
             result = UploadFolder(job, record, path, remote);
             if (result == 0) result = LFtpTransferChangeFolder(job, *record.connection, record.session, remote);
@@ -134,8 +115,8 @@ bool FtpUploadFileList::AddFile(const char* localPath, const char* remotePath, c
 {
     LXfrUploadItem* item = new (std::nothrow) LXfrUploadItem;
     if (!item) return false;
-    if (!CopyPath(item->file.localPath, localPath) || !CopyPath(item->file.remotePath, remotePath) ||
-        !CopyPath(item->remoteFolder, remoteFolder)) {
+    if (!LFtpCopyPath(item->file.localPath, localPath) || !LFtpCopyPath(item->file.remotePath, remotePath) ||
+        !LFtpCopyPath(item->remoteFolder, remoteFolder)) {
         delete item;
         return false;
     }
@@ -173,7 +154,7 @@ int _CmAppendUploadFile(LProcessInterface& job, FtpUploadFileList& record, const
 {
     if (job.IsToStop()) return 1;
     char remoteName[260];
-    FtpCleanPath(remoteName, BaseName(path));
+    FtpCleanPath(remoteName, LFtpBaseName(path));
     if (!_CheckCanOverwrite(job, record, remoteName)) return 0;
     LOGF("Queuing file: %s", path);
     record.AddFile(path, remoteName, remoteFolder);

@@ -4,6 +4,7 @@
 
 #include "ChildInterface.h"
 #include "FtpUploadFileList.h"
+#include "LFtpTransferPaths.h"
 #include "LFtpTransferQuestions.h"
 #include "foundation/LLog.h"
 #include "net/LFTPDeleteTree.h"
@@ -11,12 +12,6 @@
 #include "net/LFtpTransfer.h"
 
 namespace {
-
-const char* BaseName(const char* path)
-{
-    const char* slash = strrchr(path, '/');
-    return slash ? slash + 1 : path;
-}
 
 void ParentOf(const char* path, char* out)
 {
@@ -72,7 +67,7 @@ int UploadItem(LProcessInterface& job, FtpUploadFileList& record, LXfrUploadItem
 
 int Process(ChildInterface& job, UploadFile& file)
 {
-    job.SetStatus(BaseName(file.localPath), 1);
+    job.SetStatus(LFtpBaseName(file.localPath), 1);
     if (!file.connection) return 2;
     return ProcessFtpUpload(job, *file.connection, file.remotePath, file.localPath, file.status, false);
 }

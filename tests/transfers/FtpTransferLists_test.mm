@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -24,6 +26,7 @@
 #include "gui/support/GuiTestWindow.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpLogOn.h"
+#include "net/support/FtpScriptPeer.h"
 #include "net/support/FtpTestLog.h"
 #include "support/FtpTestServer.h"
 #include "net/support/TestJob.h"
@@ -91,6 +94,12 @@ class HookJob : public TestJob {
 public:
     std::function<void(const char*, int)> onStatus;
     std::function<void(double)> onProgress;
+    std::function<void()> onIsToStop;
+    bool IsToStop() override
+    {
+        if (onIsToStop) onIsToStop();
+        return TestJob::IsToStop();
+    }
     void SetStatus(const char* text, int line) override
     {
         if (onStatus) onStatus(text ? text : "", line);
@@ -151,10 +160,11 @@ protected:
         ASSERT_TRUE(record.session.Set(address.c_str(), server.User().c_str(), server.Password().c_str(), "",
                                        false, false));
         strcpy(record.transfer.remoteBase, "/");
-        for (const char* n : names) record.names.Add(n);
+        for (const char* n : names)
+            record.names.Add(n);
     }
 
-    void Fill(FtpUploadFileList& record, LVector<LStringLongTemplate<char> >& paths,
+    void Fill(FtpUploadFileList& record, LVector<LStringLongTemplate<char>>& paths,
               std::initializer_list<std::string> items)
     {
         record.connection = &protocol;
@@ -163,7 +173,8 @@ protected:
         snprintf(record.transfer.remoteBase, 260, "/%s", server.UploadFolder().c_str());
         ASSERT_TRUE(paths.SetSize(items.size()));
         size_t i = 0;
-        for (const std::string& item : items) paths[i++] = item.c_str();
+        for (const std::string& item : items)
+            paths[i++] = item.c_str();
         record.paths = &paths;
     }
 
@@ -229,10 +240,10 @@ TEST_F(TransferTest, OverwriteQuestionAnsweredYesNoAndForAll)
 {
     struct Case {
         std::vector<int> answers;
-        int check;                // the check box set before the answer (-1 left)
-        size_t questions;         // how many were asked (folder/inner.txt first: "folder" was selected first)
-        const char* hello;        // hello.txt afterwards
-        const char* inner;        // folder/inner.txt afterwards
+        int check;          // the check box set before the answer (-1 left)
+        size_t questions;   // how many were asked (folder/inner.txt first: "folder" was selected first)
+        const char* hello;  // hello.txt afterwards
+        const char* inner;  // folder/inner.txt afterwards
     } cases[] = {
         {{1, 1}, -1, 2, "Hello, world!\r\n", "inner\n"},
         {{2, 2}, -1, 2, "mine", "mine too"},
@@ -312,7 +323,8 @@ TEST_F(TransferTest, FailedDownloadLeavesTheOriginalByteIdentical)
 {
     Start(FtpTestServer::Kind::Vsftpd);
     std::string big(4 << 20, 'r');
-    for (size_t i = 0; i < big.size(); i += 4096) big[i] = (char)('a' + i / 4096 % 26);
+    for (size_t i = 0; i < big.size(); i += 4096)
+        big[i] = (char)('a' + i / 4096 % 26);
     Write(server.Root() + "/big.bin", big);
     Write(local + "/big.bin", "the user's own copy");
     LModalAnswerer answerer;
@@ -388,7 +400,8 @@ TEST_F(TransferTest, LinkLoopsEndAndEachFileArrivesOnce)
         EXPECT_EQ((Tree{{"folder", "/"}, {"folder/inner.txt", "inner\n"}}), TreeOf(local));
         EXPECT_EQ(1u, record.items.Count());
         if (HasFailure())
-            for (auto& l : log.Lines()) printf("LOG %s\n", l.text.c_str());
+            for (auto& l : log.Lines())
+                printf("LOG %s\n", l.text.c_str());
         TearDown();
         server.Stop();
         SetUp();
@@ -409,7 +422,7 @@ TEST_F(TransferTest, TreeUploadedWholeOnEveryServer)
         Write(tree + "/sub/deeper/c.txt", "");
         Write(local + "/single.txt", "single");
         FtpUploadFileList record;
-        LVector<LStringLongTemplate<char> > paths;
+        LVector<LStringLongTemplate<char>> paths;
         Fill(record, paths, {tree, local + "/single.txt"});
         HookJob job;
         int result = ProcessFtpUploadList(job, record);
@@ -438,7 +451,7 @@ TEST_F(TransferTest, RemoteSizeZeroOverwrittenUnaskedSizeOneAsked)
         LModalAnswerer answerer;
         answerer.answers = {answer};
         FtpUploadFileList record;
-        LVector<LStringLongTemplate<char> > paths;
+        LVector<LStringLongTemplate<char>> paths;
         Fill(record, paths, {local + "/zero.txt", local + "/one.txt"});
         HookJob job;
         int result = ProcessFtpUploadList(job, record);
@@ -468,7 +481,7 @@ TEST_F(TransferTest, ItemsFromTwoFoldersAndAnExistingFolderLandByName)
         // A local link loop: entered once.
         ASSERT_EQ(0, symlink(".", (local + "/b/there/loop").c_str()));
         FtpUploadFileList record;
-        LVector<LStringLongTemplate<char> > paths;
+        LVector<LStringLongTemplate<char>> paths;
         Fill(record, paths, {local + "/a/x.txt", local + "/b/there"});
         HookJob job;
         int result = ProcessFtpUploadList(job, record);
@@ -500,7 +513,7 @@ TEST_F(TransferTest, AbortThenDeleteRemovesOnlyWhatThisUploadMade)
     LModalAnswerer answerer;
     answerer.answers = {1};  // "Delete"
     FtpUploadFileList record;
-    LVector<LStringLongTemplate<char> > paths;
+    LVector<LStringLongTemplate<char>> paths;
     Fill(record, paths, {local + "/old", local + "/new"});
     HookJob job;
     int files = 0;
@@ -526,7 +539,7 @@ TEST_F(TransferTest, ControlConnectionDroppedAfterTheFirstStorIsRetried)
     Write(local + "/one.txt", "one");
     Write(local + "/two.txt", "two");
     FtpUploadFileList record;
-    LVector<LStringLongTemplate<char> > paths;
+    LVector<LStringLongTemplate<char>> paths;
     Fill(record, paths, {local + "/one.txt", local + "/two.txt"});
     HookJob job;
     job.onStatus = [&](const char* text, int line) {
@@ -537,6 +550,153 @@ TEST_F(TransferTest, ControlConnectionDroppedAfterTheFirstStorIsRetried)
     EXPECT_EQ(0, result);
     EXPECT_EQ("one", Read(server.Root() + "/upload/one.txt"));
     EXPECT_EQ("two", Read(server.Root() + "/upload/two.txt"));
+}
+
+TEST_F(TransferTest, UnreadableFileIsRefusedBeforeAnyTransfer)
+{
+    Start(FtpTestServer::Kind::Vsftpd);
+    Write(server.Root() + "/secret.bin", "secret");
+    chmod((server.Root() + "/secret.bin").c_str(), 0200);
+    FtpDownloadFileList record;
+    Fill(record, {"secret.bin"});
+    HookJob job;
+    int result = ProcessFtpDownloadList(job, record);
+    FtpDownloadListFinish(record, result);
+    EXPECT_EQ(2, result);
+    EXPECT_TRUE(log.Has("You do not have permission to view/download \"secret.bin\" with the current user."));
+    EXPECT_TRUE(TreeOf(local).empty());
+
+    // The one-file job: the same test, then the transfer.
+    DownloadFile one;
+    one.connection = &protocol;
+    snprintf(one.remotePath, 260, "/secret.bin");
+    snprintf(one.localPath, 260, "%s/secret.bin", local.c_str());
+    EXPECT_EQ(2, Process(job, one));
+    snprintf(one.remotePath, 260, "/hello.txt");
+    snprintf(one.localPath, 260, "%s/hello.txt", local.c_str());
+    EXPECT_EQ(0, Process(job, one));
+    EXPECT_EQ((Tree{{"hello.txt", "Hello, world!\r\n"}}), TreeOf(local));
+}
+
+TEST_F(TransferTest, FileLargerThanTheFreeSpaceIsNotTransferred)
+{
+    std::string small = local + "/small";
+    mkdir(small.c_str(), 0700);
+    ASSERT_EQ(0, mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m")) << "CI runs as root: " << strerror(errno);
+    EXPECT_EQ(1024u * 1024u, LFtpLocalFreeSpace(small.c_str()));
+    Start(FtpTestServer::Kind::Pyftpdlib);
+    Write(server.Root() + "/big.bin", std::string(2 << 20, 'x'));
+    FtpDownloadFileList record;
+    Fill(record, {"hello.txt", "big.bin"});
+    record.localFolder = small.c_str();
+    HookJob job;
+    int result = ProcessFtpDownloadList(job, record);
+    FtpDownloadListFinish(record, result);
+    EXPECT_TRUE(log.Has("Not enough space to download: /big.bin downloading of remote file /big.bin."));
+    EXPECT_EQ((Tree{{"hello.txt", "Hello, world!\r\n"}}), TreeOf(small));
+    umount(small.c_str());
+}
+
+TEST_F(TransferTest, StandbyDuringAFileLogsOnAgainAndCompletes)
+{
+    Start(FtpTestServer::Kind::Vsftpd);
+    std::string big(6 << 20, 'z');
+    Write(server.Root() + "/big.bin", big);
+    FtpDownloadFileList record;
+    Fill(record, {"big.bin"});
+    HookJob job;
+    bool slept = false, reconnecting = false;
+    int calls = 0;
+    // The power commands as the main window gives them: suspend sets the flag and stops the
+    // file's interface; resume clears both a little later.
+    job.onProgress = [&](double fraction) {
+        if (fraction > 0.2 && !slept && gpFtpCurrentInterface) {
+            slept = true;
+            gbFtpPowerSuspendStandBy = true;
+            gpFtpCurrentInterface->stop = true;
+        }
+    };
+    job.onIsToStop = [&] {
+        if (gbFtpPowerSuspendStandBy && ++calls == 5) {
+            gbFtpPowerSuspendStandBy = false;
+            if (gpFtpCurrentInterface) gpFtpCurrentInterface->stop = false;
+        }
+    };
+    job.onStatus = [&](const char* text, int line) {
+        if (line == 1 && strcmp(text, "Reconnecting to Server...") == 0) reconnecting = true;
+    };
+    int result = ProcessFtpDownloadList(job, record);
+    FtpDownloadListFinish(record, result);
+    EXPECT_TRUE(slept);
+    EXPECT_TRUE(reconnecting);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(big, Read(local + "/big.bin"));
+    EXPECT_EQ(nullptr, gpFtpCurrentInterface);
+}
+
+TEST_F(TransferTest, LinksToAFolderAndToAFile)
+{
+    for (FtpTestServer::Kind kind : {FtpTestServer::Kind::Vsftpd, FtpTestServer::Kind::Pyftpdlib}) {
+        SCOPED_TRACE(FtpTestServer::KindName(kind));
+        Start(kind);
+        ASSERT_EQ(0, symlink("folder", (server.Root() + "/data").c_str()));
+        ASSERT_EQ(0, symlink("hello.txt", (server.Root() + "/note").c_str()));
+        FtpDownloadFileList record;
+        Fill(record, {"data", "note"});
+        HookJob job;
+        int result = ProcessFtpDownloadList(job, record);
+        FtpDownloadListFinish(record, result);
+        EXPECT_EQ(0, result);
+        EXPECT_EQ((Tree{{"data", "/"}, {"data/inner.txt", "inner\n"}, {"note", "Hello, world!\r\n"}}), TreeOf(local));
+        TearDown();
+        server.Stop();
+        SetUp();
+    }
+}
+
+// The scripted peer lists hostile names inside a folder: the engine leaves out "../x" and "a/b",
+// the job refuses "a\b" and ends the walk there; what was queued before arrives, inside the target.
+TEST_F(TransferTest, HostileListedNamesWriteNothingOutsideTheTarget)
+{
+    const std::string entry = "-rw-r--r-- 1 u g 5 Mar  5  2019 ";
+    auto list = [](const std::string& lines) {
+        return FtpScriptActions{Reply("150 Here it comes\r\n"), AcceptData(), SendData(lines), CloseData(),
+                                Reply("226 Done\r\n")};
+    };
+    FtpConversation table = {
+        Answer("USER*", "331 Password\r\n"),
+        Answer("PASS*", "230 Logged on\r\n"),
+        Answer("FEAT*", "211-Features:\r\n211 End\r\n"),
+        Answer("SYST*", "215 UNIX Type: L8\r\n"),
+        {"PWD*", {{Reply("257 \"/\"\r\n")}, {Reply("257 \"/\"\r\n")}, {Reply("257 \"/d\"\r\n")}, {Reply("257 \"/\"\r\n")}}},
+        Answer("CWD*", "250 OK\r\n"),
+        Answer("TYPE*", "200 OK\r\n"),
+        Answer("NOOP*", "200 OK\r\n"),
+        {"PASV*", {{Passive()}}},
+        {"LIST*", {list("drwxr-xr-x 2 u g 4096 Mar  5  2019 d\r\n"), list(entry + "../x\r\n" + entry + "a/b\r\n" + entry + "ok.txt\r\n" + entry + "a\\b\r\n" + entry + "z.txt\r\n"), list(entry + "ok.txt\r\n")}},
+        {"RETR*", {{Reply("150 Sending\r\n"), AcceptData(), SendData("hello"), CloseData(), Reply("226 Sent\r\n")}}},
+    };
+    FtpScriptPeer peer(table);
+    address = peer.Address();
+    TestJob logOn;
+    ASSERT_EQ(0, ProcessFtpLogOnServer(logOn, protocol, address.c_str(), "user", "secret", false, false));
+    std::string target = local + "/target";
+    mkdir(target.c_str(), 0700);
+    FtpDownloadFileList record;
+    record.connection = &protocol;
+    record.localFolder = target.c_str();
+    ASSERT_TRUE(record.session.Set(address.c_str(), "user", "secret", "", false, false));
+    strcpy(record.transfer.remoteBase, "/");
+    record.names.Add("d");
+    HookJob job;
+    int result = ProcessFtpDownloadList(job, record);
+    FtpDownloadListFinish(record, result);
+    EXPECT_EQ(0, result);
+    EXPECT_TRUE(log.Has("Skipping download of item with suspicious name: a\\b"));
+    EXPECT_EQ((Tree{{"target", "/"}, {"target/d", "/"}, {"target/d/ok.txt", "hello"}}), TreeOf(local));
+    for (const std::string& command : peer.Commands())
+        EXPECT_EQ(std::string::npos, command.find("z.txt"));
+    protocol.CloseConnection();
 }
 
 }  // namespace
