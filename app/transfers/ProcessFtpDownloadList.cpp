@@ -170,6 +170,7 @@ int ProcessFtpDownloadList(LProcessInterface& job, FtpDownloadFileList& record)
         if (!FTPTestUserHasReadPermissions(job, protocol, first->remotePath)) {
             snprintf(first->status, sizeof first->status, "You do not have permission to view/download \"%s\" with the current user.", first->remotePath);
             first->state = kLXfrFailed;
+            LFtpTransferChangeFolder(never, protocol, record.session, record.transfer.remoteBase);
             return 2;
         }
         int index = 0;

@@ -548,6 +548,10 @@ TEST_F(TransferTest, ControlConnectionDroppedAfterTheFirstStorIsRetried)
     int result = ProcessFtpUploadList(job, record);
     FtpUploadListFinish(record, result, job);
     EXPECT_EQ(0, result);
+    size_t logOns = 0;
+    for (const FtpLogLine& line : log.Lines())
+        logOns += line.text.find("Command: USER") != std::string::npos;
+    EXPECT_EQ(2u, logOns);  // the test's own and one silent reconnect
     EXPECT_EQ("one", Read(server.Root() + "/upload/one.txt"));
     EXPECT_EQ("two", Read(server.Root() + "/upload/two.txt"));
 }
@@ -697,6 +701,41 @@ TEST_F(TransferTest, HostileListedNamesWriteNothingOutsideTheTarget)
     for (const std::string& command : peer.Commands())
         EXPECT_EQ(std::string::npos, command.find("z.txt"));
     protocol.CloseConnection();
+}
+
+TEST_F(TransferTest, StandbyDuringAnUploadLogsOnAgainAndCompletes)
+{
+    Start(FtpTestServer::Kind::Vsftpd);
+    std::string big(6 << 20, 'u');
+    Write(local + "/big.bin", big);
+    FtpUploadFileList record;
+    LVector<LStringLongTemplate<char>> paths;
+    Fill(record, paths, {local + "/big.bin"});
+    HookJob job;
+    bool slept = false, reconnecting = false;
+    int calls = 0;
+    job.onProgress = [&](double fraction) {
+        if (fraction > 0.2 && !slept && gpFtpCurrentInterface) {
+            slept = true;
+            gbFtpPowerSuspendStandBy = true;
+            gpFtpCurrentInterface->stop = true;
+        }
+    };
+    job.onIsToStop = [&] {
+        if (gbFtpPowerSuspendStandBy && ++calls == 5) {
+            gbFtpPowerSuspendStandBy = false;
+            if (gpFtpCurrentInterface) gpFtpCurrentInterface->stop = false;
+        }
+    };
+    job.onStatus = [&](const char* text, int line) {
+        if (line == 1 && strcmp(text, "Reconnecting to Server...") == 0) reconnecting = true;
+    };
+    int result = ProcessFtpUploadList(job, record);
+    FtpUploadListFinish(record, result, job);
+    EXPECT_TRUE(slept);
+    EXPECT_TRUE(reconnecting);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(big, Read(server.Root() + "/upload/big.bin"));
 }
 
 }  // namespace
