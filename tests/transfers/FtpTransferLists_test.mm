@@ -22,6 +22,7 @@
 #include "ChildInterface.h"
 #include "FtpDownloadFileList.h"
 #include "FtpUploadFileList.h"
+#include "foundation/LSettings.h"
 #include "gui/LModalAnswerer.h"
 #include "gui/support/GuiTestWindow.h"
 #include "net/LFileTransferProtocol.h"
@@ -736,6 +737,29 @@ TEST_F(TransferTest, StandbyDuringAnUploadLogsOnAgainAndCompletes)
     EXPECT_TRUE(reconnecting);
     EXPECT_EQ(0, result);
     EXPECT_EQ(big, Read(server.Root() + "/upload/big.bin"));
+}
+
+TEST_F(TransferTest, CleanNamesStoreMyFileTxtAsMyUnderscoreFile)
+{
+    Start(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_TRUE(LUserSettingSetString("Settings", "FtpNoSpaces", "1"));
+    ASSERT_TRUE(LUserSettingSetString("Settings", "FtpLowerCase", "1"));
+    mkdir((local + "/Folder A").c_str(), 0755);
+    Write(local + "/Folder A/My File.TXT", "mine");
+    FtpUploadFileList record;
+    LVector<LStringLongTemplate<char>> paths;
+    Fill(record, paths, {local + "/Folder A"});
+    HookJob job;
+    int result = ProcessFtpUploadList(job, record);
+    FtpUploadListFinish(record, result, job);
+    LUserSettingSetString("Settings", "FtpNoSpaces", "0");
+    LUserSettingSetString("Settings", "FtpLowerCase", "0");
+    EXPECT_EQ(0, result);
+    Tree sent = TreeOf(server.Root() + "/upload");
+    sent.erase(".keep");
+    // Folder names stay as they are; the local file keeps its name.
+    EXPECT_EQ((Tree{{"Folder A", "/"}, {"Folder A/my_file.txt", "mine"}}), sent);
+    EXPECT_EQ("mine", Read(local + "/Folder A/My File.TXT"));
 }
 
 }  // namespace
