@@ -100,7 +100,9 @@ void ReadType(const char* v, size_t n, LFTPMLSDFacts& facts)
     }
     if (StartsWith(v, n, "os.")) {
         const char* equals = (const char*)memchr(v, '=', n);
-        if (equals && StartsWith(equals + 1, n - (size_t)(equals + 1 - v), "slink"))
+        // RFC 3659 names "OS.unix=slink"; some servers write "OS.unix=symlink".
+        const size_t rest = equals ? n - (size_t)(equals + 1 - v) : 0;
+        if (equals && (StartsWith(equals + 1, rest, "slink") || StartsWith(equals + 1, rest, "symlink")))
             facts.isLink = true;
     }
 }

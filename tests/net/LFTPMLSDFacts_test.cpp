@@ -40,6 +40,8 @@ TEST(LFTPMLSDFactsTest, Lines)
          true, TestUtc(2024, 1, 1, 0, 0, 0), "", kLFTPNameDotDot},
         {"symbolic link", "type=OS.unix=slink:/srv/data;modify=20230301101010; data", "data", kLFTPMLSDTypeOther, true,
          true, false, 0, true, TestUtc(2023, 3, 1, 10, 10, 10), "", kLFTPNameOk},
+        {"symbolic link written symlink", "type=OS.unix=symlink;size=1;modify=20230301101010; loop", "loop",
+         kLFTPMLSDTypeOther, true, true, true, 1, true, TestUtc(2023, 3, 1, 10, 10, 10), "", kLFTPNameOk},
         {"other OS type", "type=OS.unix=socket; sock", "sock", kLFTPMLSDTypeOther, true, false, false, 0, false, 0, "",
          kLFTPNameOk},
         {"media-type is not type", "media-type=text/plain;type=file;size=5; typed.txt", "typed.txt", kLFTPMLSDTypeFile,
