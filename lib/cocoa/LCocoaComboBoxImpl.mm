@@ -272,15 +272,7 @@ static BOOL LComboBoxIsUnsignedNumber(NSString* text)
 
 - (void)updateTrackingAreas
 {
-    for (NSTrackingArea* area in [[[self trackingAreas] copy] autorelease])
-        [self removeTrackingArea:area];
-    [trackingArea release];
-    trackingArea = [[NSTrackingArea alloc] initWithRect:[self bounds]
-                                                options:NSTrackingMouseEnteredAndExited | NSTrackingCursorUpdate |
-                                                        NSTrackingActiveInKeyWindow | NSTrackingInVisibleRect
-                                                  owner:self
-                                               userInfo:nil];
-    [self addTrackingArea:trackingArea];
+    trackingArea = [self lpReplaceTrackingAreas:trackingArea options:NSTrackingMouseEnteredAndExited | NSTrackingCursorUpdate | NSTrackingActiveInKeyWindow | NSTrackingInVisibleRect];
 }
 
 - (void)mouseEntered:(NSEvent*)event

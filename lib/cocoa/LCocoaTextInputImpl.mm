@@ -285,15 +285,7 @@ void LCocoaShowRefusedInputLater(NSView* view, NSString* text)
 
 - (void)updateTrackingAreas
 {
-    for (NSTrackingArea* area in [[[self trackingAreas] copy] autorelease])
-        [self removeTrackingArea:area];
-    [trackingArea release];
-    trackingArea = [[NSTrackingArea alloc]
-        initWithRect:[self bounds]
-             options:NSTrackingMouseEnteredAndExited | NSTrackingCursorUpdate | NSTrackingActiveAlways
-               owner:self
-            userInfo:nil];
-    [self addTrackingArea:trackingArea];
+    trackingArea = [self lpReplaceTrackingAreas:trackingArea options:NSTrackingMouseEnteredAndExited | NSTrackingCursorUpdate | NSTrackingActiveAlways];
 }
 
 - (void)cursorUpdate:(NSEvent*)event

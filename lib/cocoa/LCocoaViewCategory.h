@@ -38,6 +38,9 @@ class LCocoaWindow;
 - (void)setDefaultCursor:(BOOL)set;
 // The deferred re-send of performKeyEquivalentCommon: (internal).
 - (void)lcocoaResendKeyDown:(NSEvent*)event;
+// Removes every tracking area of the view and adds one over its bounds with options, owned by
+// the view. Returns it retained; the caller releases old (the area it kept before).
+- (NSTrackingArea*)lpReplaceTrackingAreas:(NSTrackingArea*)old options:(NSTrackingAreaOptions)options;
 @end
 
 // A category alone gives the linker no reason to take its object file out of the static

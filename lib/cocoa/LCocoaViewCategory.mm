@@ -137,4 +137,14 @@ extern "C" const char LCocoaViewCategoryLinkAnchor = 0;
     [[self window] invalidateCursorRectsForView:self];
 }
 
+- (NSTrackingArea*)lpReplaceTrackingAreas:(NSTrackingArea*)old options:(NSTrackingAreaOptions)options
+{
+    for (NSTrackingArea* area in [[[self trackingAreas] copy] autorelease])
+        [self removeTrackingArea:area];
+    [old release];
+    NSTrackingArea* area = [[NSTrackingArea alloc] initWithRect:[self bounds] options:options owner:self userInfo:nil];
+    [self addTrackingArea:area];
+    return area;
+}
+
 @end

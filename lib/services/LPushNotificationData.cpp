@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LPlatformOSVersion.h"
+#include "foundation/LDateTime.h"
 #include "foundation/LURICoding.h"
 #include "services/LPushNotificationSettings.h"
 
@@ -89,16 +90,8 @@ bool DateAt(const char* text, int hour, int minute, int second, time_t& out)
     int year, month, day;
     if (sscanf(text, "%d-%d-%d", &year, &month, &day) != 3)
         return false;
-    struct tm t;
-    memset(&t, 0, sizeof t);
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    out = mktime(&t);
+    out = (time_t)-1;
+    LDateTime::SetDateTime(out, year, month, day, hour, minute, second);
     return out != (time_t)-1;
 }
 
