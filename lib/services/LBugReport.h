@@ -7,7 +7,7 @@
 #ifdef __OBJC__
 @class NSView;
 #else
-typedef struct objc_object NSView;
+class NSView;
 #endif
 
 // Opens a web address; the default runs xdg-open with the address as its only argument.

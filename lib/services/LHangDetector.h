@@ -15,7 +15,7 @@
 #ifdef __OBJC__
 @class NSView;
 #else
-typedef struct objc_object NSView;
+class NSView;
 #endif
 
 class LHangDetector {
