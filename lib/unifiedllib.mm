@@ -135,6 +135,7 @@
 #include "gui/LControlPlacement.cpp"
 #include "gui/LCoolButtonContainer.mm"
 #include "gui/LDialog.mm"
+#include "gui/LDialogMenu.mm"
 #include "gui/LDragDrop.mm"
 #include "gui/LDragFormats.cpp"
 #include "gui/LEventQueue.mm"
