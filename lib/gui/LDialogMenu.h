@@ -17,7 +17,11 @@ struct LDialogMenuItem {
 
 class LDialogMenu : public LDialog, public LKeyHandler {
 public:
-    enum { kMessageId = 101, kMessage2Id = 102, kCheckBoxId = 104, kFirstLinkId = 200, kSeparatorId = 9501 };
+    enum { kMessageId = 101,
+           kMessage2Id = 102,
+           kCheckBoxId = 104,
+           kFirstLinkId = 200,
+           kSeparatorId = 9501 };
 
     // Borrows the texts and the items; counts the items.
     LDialogMenu(NSView* parentView, const char* caption, const char* message, const char* message2,
