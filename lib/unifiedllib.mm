@@ -139,6 +139,7 @@
 #include "gui/LDragDrop.mm"
 #include "gui/LDragFormats.cpp"
 #include "gui/LEventQueue.mm"
+#include "gui/LFilePanels.mm"
 #include "gui/LFileTypeFilter.cpp"
 #include "gui/LGUILayoutWindow.mm"
 #include "gui/LGuiBrush.cpp"

@@ -177,7 +177,16 @@ void LPlatformMainQueueAsync(LPlatformBlock block)
 @implementation LPlatformDelayedBlock
 - (void)fire:(NSTimer*)timer
 {
-    if (block) block();
+    // The timer is in several modes and GNUstep invalidates it only after this returns: a block
+    // that runs a nested loop (a modal panel) would otherwise fire again from inside it.
+    LPlatformBlock b = block;
+    block = nullptr;
+    [timer invalidate];
+    if (!b) return;
+    [self retain];
+    b();
+    Block_release(b);
+    [self release];
 }
 - (void)dealloc
 {
