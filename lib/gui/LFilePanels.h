@@ -27,12 +27,12 @@ void LParseFileTypes(NSMutableArray* extensions, NSMutableArray* firstIndices, N
 }
 // Nil when any of the arrays is missing or empty. Becomes the panel's accessory view.
 - (id)initWithSavePanel:(NSSavePanel*)panel
-              fileGroups:(NSArray*)groups
-               fileTypes:(NSArray*)types
-         fileTypeIndices:(NSArray*)indices
-       defaultGroupIndex:(int)defaultGroup
-       maxGroupNameWidth:(float)width
-             isSavePanel:(BOOL)save;
+             fileGroups:(NSArray*)groups
+              fileTypes:(NSArray*)types
+        fileTypeIndices:(NSArray*)indices
+      defaultGroupIndex:(int)defaultGroup
+      maxGroupNameWidth:(float)width
+            isSavePanel:(BOOL)save;
 - (void)handleSelection:(id)sender;
 - (int)getSelectedGroup;
 @end

@@ -140,12 +140,12 @@ void LParseFileTypes(NSMutableArray* extensions, NSMutableArray* firstIndices, N
 @implementation LSavePanelFileTypesControl
 
 - (id)initWithSavePanel:(NSSavePanel*)panel
-              fileGroups:(NSArray*)groups
-               fileTypes:(NSArray*)types
-         fileTypeIndices:(NSArray*)indices
-       defaultGroupIndex:(int)defaultGroup
-       maxGroupNameWidth:(float)width
-             isSavePanel:(BOOL)save
+             fileGroups:(NSArray*)groups
+              fileTypes:(NSArray*)types
+        fileTypeIndices:(NSArray*)indices
+      defaultGroupIndex:(int)defaultGroup
+      maxGroupNameWidth:(float)width
+            isSavePanel:(BOOL)save
 {
     if ([groups count] == 0 || [types count] == 0 || [indices count] == 0 || [groups count] != [indices count]) {
         [self release];
@@ -314,7 +314,8 @@ bool LFile::BrowseFolder(NSView* view, char* outPath, const char* title, const L
     [panel setTitle:StringOf(title)];
     [panel setPrompt:prompt && prompt[0] ? StringOf(prompt) : @"Choose"];
     char documents[PathBufferSize] = "";
-    const char* start = IsFolder(startFolder) ? startFolder : IsFolder(outPath) ? outPath : nullptr;
+    const char* start = IsFolder(startFolder) ? startFolder : IsFolder(outPath) ? outPath
+                                                                                : nullptr;
     if (!start && GetUserDocumentsFolder(documents) && IsFolder(documents)) start = documents;
 
     LModalAnswerer::Question q;

@@ -51,6 +51,10 @@ bool FtpTestServer::Start(const Options& options, std::string* error)
     Stop();
     std::vector<std::string> args = {Python(), HelperPath(), "serve", KindName(options.kind),
                                      "--tls", TlsName(options.tls), "--cert", options.certificate};
+    if (options.maxRate > 0) {
+        args.push_back("--max-rate");
+        args.push_back(std::to_string(options.maxRate));
+    }
     std::map<std::string, std::string> facts;
     if (!helper_.Start(args, 60000, &facts, error)) return false;
     host_ = facts["host"];

@@ -24,6 +24,8 @@ public:
         // Server certificate: "good" (127.0.0.1 from the test CA), "expired", "wrongname",
         // "untrusted" (from a CA outside ca file).
         std::string certificate = "good";
+        // vsftpd only: each session's transfer rate in bytes per second (0: unlimited).
+        long maxRate = 0;
     };
 
     FtpTestServer() = default;
