@@ -17,6 +17,17 @@
 
 #include "LPlatformUserFolders.h"
 
+#ifdef __OBJC__
+@class NSView;
+#else
+class NSView;
+#endif
+
+// The folder panel's options.
+struct LBrowseFolderFlags {
+    bool bCanCreateFolders = false;
+};
+
 class LFile {
 public:
     enum { PathBufferSize = 260,
@@ -27,6 +38,24 @@ public:
 
     // True when path is non-null and at most 259 characters long.
     static bool _PathFits(const char* path);
+
+    // ---- File panels (the GUI framework's, gui/LFilePanels.mm; main thread) ----
+    // Each runs its panel application-modal over the window of view and returns true when the
+    // user confirmed. Paths are 260-byte buffers; a chosen path over 259 characters is refused.
+    // filter: the file-type groups (gui/LFileTypeFilter.h); inoutGroupIndex may be null; the
+    // last argument is ignored.
+    static bool BrowseReadFilePath(NSView* view, char* outPath, const char* title, char* inoutFolder,
+                                   const char* filter, const char* defaultExtension, const char* prompt,
+                                   int* inoutGroupIndex, bool last = false);
+    static bool BrowseFolder(NSView* view, char* outPath, const char* title, const LBrowseFolderFlags& flags,
+                             const char* prompt, const char* startFolder);
+    // The folder panel with new folders allowed.
+    static bool BrowseFolder(NSView* view, char* outPath, const char* title, const char* prompt,
+                             const char* startFolder);
+    // The save panel; the replace question for an existing file is the caller's. outGroupIndex:
+    // the group chosen (0 without groups), confirmed or not.
+    static bool BrowseSaveFilePathOverwrite(NSView* view, char* inoutPath, const char* title, char* inoutFolder,
+                                            const char* filter, const char* defaultExtension, int& outGroupIndex);
 
     // ---- Path texts (foundation/LFilePathText.cpp) ----
 

@@ -4,6 +4,8 @@
 // (default and modal-panel modes), so a signal raised by another thread wakes the wait.
 #pragma once
 
+#include <stdint.h>
+
 #include "foundation/LProcessInterface.h"
 #include "gui/LGuiObjCTypes.h"
 
@@ -34,10 +36,11 @@ public:
     LDialog* pModalWindow = nullptr;
     void* modalSession = nullptr;  // the NSModalSession
     bool bStop = false;
-    bool bInSessionRun = false;  // inside runModalSession:
-    bool bStopPending = false;   // ModalSessionStop asked inside that call
-    bool bMenuDisabled = false;  // this object greyed the main menu
-    bool bOwnsSession = false;   // this object began the session (else it joined one)
+    bool bInSessionRun = false;     // inside runModalSession:
+    bool bStopPending = false;      // ModalSessionStop asked inside that call
+    bool bMenuDisabled = false;     // this object greyed the main menu
+    bool bOwnsSession = false;      // this object began the session (else it joined one)
+    uint64_t uLastStopCheckMs = 0;  // IsToStop's last session pass (monotonic)
 
 private:
     void EndSession();

@@ -165,6 +165,11 @@ void LMacProcessInterfaceModal::EndSession()
 bool LMacProcessInterfaceModal::IsToStop()
 {
     if (bStop) return true;
+    // A job asks between every piece of work: one pass of the window every few milliseconds
+    // keeps it live without halving a fast transfer.
+    uint64_t now = LPlatformMonotonicMilliseconds();
+    if (now - uLastStopCheckMs < 5) return false;
+    uLastStopCheckMs = now;
     RunSessionOnce();
     return bStop;
 }

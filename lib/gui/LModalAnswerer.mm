@@ -17,3 +17,16 @@ int LModalAnswerer::Answer(const Question&)
     answers.erase(answers.begin());
     return a;
 }
+
+bool LModalAnswerer::NextPanelPath(std::string& path, int& group)
+{
+    group = 0;
+    if (!panelGroups.empty()) {
+        group = panelGroups.front();
+        panelGroups.erase(panelGroups.begin());
+    }
+    if (panelPaths.empty()) return false;
+    path = panelPaths.front();
+    panelPaths.erase(panelPaths.begin());
+    return !path.empty();
+}

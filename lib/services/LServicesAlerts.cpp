@@ -1,7 +1,9 @@
 #include "services/LServicesAlerts.h"
 
+#include "gui/LAlert.h"
+
 bool (*pfnLAlertDisplayTopMostDialog)(NSView* parent, const char* text, const char* title, const char* first,
-                                      const char* second) = nullptr;
+                                      const char* second) = LAlertDisplayTopMostDialog;
 
 const char kLAbnormalTerminationTitle[] = "Abnormal Termination Detected";
 const char kLAbnormalTerminationAskText[] =

@@ -8,8 +8,8 @@
 class NSView;  // mangled as the Objective-C class, so .cpp and .mm callers meet
 #endif
 
-// Shows a modal alert above all windows; true when the first button was pressed. Null until the
-// framework's alerts are linked in: every question then counts as answered with the second button.
+// Shows a modal alert above all windows; true when the first button was pressed. The framework's
+// LAlertDisplayTopMostDialog; a test may put its own in (null counts as the second button).
 extern bool (*pfnLAlertDisplayTopMostDialog)(NSView* parent, const char* text, const char* title, const char* first,
                                              const char* second);
 

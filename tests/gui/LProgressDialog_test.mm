@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <thread>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "LPlatformMainQueue.h"
@@ -338,6 +340,100 @@ TEST_F(FtpJobDialogTest, WrongPasswordIsReportedAndFails)
     ASSERT_EQ(1u, answerer.log.size());
     EXPECT_EQ("Unable to log onto server.", answerer.log[0].text);
     EXPECT_EQ("Connecting", answerer.log[0].caption);
+}
+
+// A download from a rate-limited vsftpd cancelled midway: the old file stays byte for byte,
+// no temporary file is left, and the connection answers its next commands in step.
+TEST_F(FtpJobDialogTest, DownloadCancelledMidwayKeepsTheOldFile)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Vsftpd;
+    options.maxRate = 512 * 1024;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    {
+        std::ofstream big(server.Root() + "/big.bin", std::ios::binary);
+        std::string block(64 * 1024, 'r');
+        for (int i = 0; i < 64; i++)  // 4 MiB: 8 s at the rate
+            big << block;
+    }
+    chmod((server.Root() + "/big.bin").c_str(), 0644);
+    char folder[] = "/tmp/ravelin-cancel-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string target = std::string(folder) + "/big.bin", old = "the old contents\n";
+    std::ofstream(target) << old;
+
+    std::string address = server.Host() + ":" + std::to_string(server.Port());
+    LFileTransferProtocol protocol;
+    LProcessSecureFtpConnect login;
+    login.protocol = &protocol;
+    login.server = address.c_str();
+    login.user = server.User().c_str();
+    login.password = server.Password().c_str();
+    LProcessDialogSecureFtpConnect connect("Connecting", login);
+    connect.Open(nil);
+    ASSERT_EQ(0, connect.iResult);
+
+    LProcessSecureFtpDownloadFile record;
+    record.protocol = &protocol;
+    snprintf(record.localPath, sizeof record.localPath, "%s", target.c_str());
+    strcpy(record.remoteName, "big.bin");
+    LProcessDialogSecureFtpDownloadFile dialog("Downloading", record);
+    // Cancel once a good part has arrived in the temporary file.
+    auto partial = [&]() -> long long {
+        long long most = 0;
+        if (DIR* d = opendir(folder)) {
+            while (dirent* e = readdir(d)) {
+                struct stat st;
+                std::string path = std::string(folder) + "/" + e->d_name;
+                if (strncmp(e->d_name, ".ltmp-download-", 15) == 0 && stat(path.c_str(), &st) == 0)
+                    most = std::max<long long>(most, st.st_size);
+            }
+            closedir(d);
+        }
+        return most;
+    };
+    bool clicked = false;
+    long long atCancel = 0;
+    std::function<void()> poll = [&] {
+        if (!dialog.IsWindowValid() && clicked) return;
+        if (dialog.IsWindowValid() && !clicked && (atCancel = partial()) > 512 * 1024) {
+            [(NSButton*)dialog.GetControlHandle(kCmdCancel) performClick:nil];
+            clicked = true;
+            return;
+        }
+        LPlatformMainQueueAfter(50, ^{ poll(); });
+    };
+    LPlatformMainQueueAfter(50, ^{ poll(); });
+    dialog.Open(nil);
+    EXPECT_TRUE(clicked);
+    EXPECT_GT(atCancel, 512 * 1024);
+    EXPECT_LT(atCancel, 4 * 1024 * 1024);
+    EXPECT_EQ(1, dialog.iResult);
+    std::ifstream in(target, std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(old, now);
+    EXPECT_EQ(0, partial());
+    int entries = 0;
+    if (DIR* d = opendir(folder)) {
+        while (dirent* e = readdir(d))
+            entries += e->d_name[0] != '.' || strncmp(e->d_name, ".ltmp", 5) == 0;
+        closedir(d);
+    }
+    EXPECT_EQ(1, entries);  // only the old file
+
+    // The aborted transfer's replies are all read: NOOP and PWD get their own.
+    LProcessInterfaceVoid job;
+    LFtpReply reply;
+    ASSERT_EQ(0, ProcessFtpSendCommand(job, protocol, "NOOP\r\n", 10000));
+    ASSERT_EQ(0, ProcessFtpReadCommandReply(job, protocol, reply, 10000, false));
+    EXPECT_EQ(200, reply.code);
+    char pwd[260] = "";
+    EXPECT_EQ(0, ProcessFtpGetCurrentDirectory(job, protocol, pwd));
+    EXPECT_STREQ("/", pwd);
+    unlink(target.c_str());
+    rmdir(folder);
 }
 
 }  // namespace

@@ -157,12 +157,14 @@ TEST_F(LBugReportTest, CrashHandlerProcessAsksThenReports)
     LCrashHandlerWait::uPolls = 1;
     WriteReport();
     SetUploadURL(server->Https("/record/crashhandler"));
+    auto* const framework = pfnLAlertDisplayTopMostDialog;
+    pfnLAlertDisplayTopMostDialog = nullptr;
     LDebugCrashHandlerBugReport();  // nothing to ask with: nothing opened or sent
     EXPECT_TRUE(gOpened.empty());
     EXPECT_TRUE(Exists(report));
     pfnLAlertDisplayTopMostDialog = AnswerReportBug;
     LDebugCrashHandlerBugReport();
-    pfnLAlertDisplayTopMostDialog = nullptr;
+    pfnLAlertDisplayTopMostDialog = framework;
     EXPECT_EQ(0u, gAskedText.find("Oops! Ravelin FTP had an abnormal termination."));
     EXPECT_NE(std::string::npos, gAskedText.find("|Report Bug"));
     LCrashHandlerWait::uPolls = 12;

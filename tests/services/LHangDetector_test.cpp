@@ -39,6 +39,7 @@ void RecordPage(const char* address) { gOpened.push_back(address); }
 class LHangDetectorTest : public LaunchctlTestFolders {
 protected:
     std::string marker;
+    bool (*framework)(NSView*, const char*, const char*, const char*, const char*) = nullptr;
     void SetUp() override
     {
         LaunchctlTestFolders::SetUp();
@@ -49,12 +50,13 @@ protected:
         gShown.clear();
         gAnswers.clear();
         gOpened.clear();
+        framework = pfnLAlertDisplayTopMostDialog;
         pfnLAlertDisplayTopMostDialog = Answer;
         pfnLBugReportOpenWebPage = RecordPage;
     }
     void TearDown() override
     {
-        pfnLAlertDisplayTopMostDialog = nullptr;
+        pfnLAlertDisplayTopMostDialog = framework;
         LaunchctlTestFolders::TearDown();
     }
     // Runs InitAndTest in a child process; its outcome, and the child ends without cleaning up

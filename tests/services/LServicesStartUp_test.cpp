@@ -4,12 +4,28 @@
 #include <vector>
 
 #include "services/LCrashReportFinder.h"
+#include "services/LServicesAlerts.h"
 #include "services/LServicesStartUp.h"
 #include "services/support/LaunchctlTestFolders.h"
 
 namespace {
 
-class LServicesStartUpTest : public LaunchctlTestFolders {};
+// The crash handler's question is answered "No" without a window.
+class LServicesStartUpTest : public LaunchctlTestFolders {
+protected:
+    void SetUp() override
+    {
+        LaunchctlTestFolders::SetUp();
+        framework = pfnLAlertDisplayTopMostDialog;
+        pfnLAlertDisplayTopMostDialog = nullptr;
+    }
+    void TearDown() override
+    {
+        pfnLAlertDisplayTopMostDialog = framework;
+        LaunchctlTestFolders::TearDown();
+    }
+    bool (*framework)(NSView*, const char*, const char*, const char*, const char*) = nullptr;
+};
 
 TEST_F(LServicesStartUpTest, ModesAndOtherCommandLines)
 {

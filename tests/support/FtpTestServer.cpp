@@ -55,6 +55,10 @@ bool FtpTestServer::Start(const Options& options, std::string* error)
         args.push_back("--idle-timeout");
         args.push_back(std::to_string(options.idleTimeoutSeconds));
     }
+    if (options.maxRate > 0) {
+        args.push_back("--max-rate");
+        args.push_back(std::to_string(options.maxRate));
+    }
     std::map<std::string, std::string> facts;
     if (!helper_.Start(args, 60000, &facts, error)) return false;
     host_ = facts["host"];

@@ -26,6 +26,8 @@ public:
         std::string certificate = "good";
         // pyftpdlib only: the session is closed after this many idle seconds (0: its default).
         int idleTimeoutSeconds = 0;
+        // vsftpd only: each session's transfer rate in bytes per second (0: unlimited).
+        long maxRate = 0;
     };
 
     FtpTestServer() = default;

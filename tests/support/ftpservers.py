@@ -195,7 +195,7 @@ def binary(*parts):
 class Server:
     """One running server. info holds what the caller needs (host, port, user, password, ...)."""
 
-    def __init__(self, kind, tls, cert, work, script=None, idle_timeout=0):
+    def __init__(self, kind, tls, cert, work, script=None, idle_timeout=0, max_rate=0):
         if kind not in KINDS:
             raise RuntimeError("unknown kind " + kind)
         if tls not in TLS_MODES[kind]:
@@ -204,6 +204,9 @@ class Server:
         if idle_timeout and kind != "pyftpdlib":
             raise RuntimeError("--idle-timeout is for pyftpdlib only")
         self.idle_timeout = idle_timeout
+        if max_rate and kind != "vsftpd":
+            raise RuntimeError("--max-rate is a vsftpd option")
+        self.max_rate = max_rate
         self.proc = None
         self.stopper = None
         self.log = os.path.join(work, "server.log")
@@ -258,6 +261,8 @@ class Server:
             "xferlog_enable=YES", "vsftpd_log_file=" + self.log, "dual_log_enable=NO",
             "use_localtime=NO", "max_per_ip=0", "hide_ids=NO",
         ]
+        if self.max_rate:  # bytes per second and session, so a transfer can be stopped midway
+            lines.append("anon_max_rate=%d" % self.max_rate)
         if self.tls != "none":
             lines += ["ssl_enable=YES", "allow_anon_ssl=YES", "force_anon_logins_ssl=YES",
                       "force_anon_data_ssl=YES", "rsa_cert_file=" + self.cert,
@@ -481,7 +486,7 @@ def cmd_serve(args):
         signal.signal(s, lambda *_: stop.set())
     try:
         try:
-            server = Server(args.kind, args.tls, args.cert, work, args.script, args.idle_timeout)
+            server = Server(args.kind, args.tls, args.cert, work, args.script, args.idle_timeout, args.max_rate)
             info = server.start()
         except Exception as e:  # noqa: BLE001 - reported to the caller as one line
             print("error=%s" % str(e).replace("\n", " "), flush=True)
@@ -594,6 +599,7 @@ def main():
     s.add_argument("--script")
     s.add_argument("--idle-timeout", type=int, default=0)
     s.add_argument("--work")
+    s.add_argument("--max-rate", type=int, default=0, help="vsftpd: bytes per second per session")
     p = sub.add_parser("probe")
     p.add_argument("--port", type=int, required=True)
     p.add_argument("--user", required=True)
