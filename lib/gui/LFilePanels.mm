@@ -315,7 +315,7 @@ bool LFile::BrowseFolder(NSView* view, char* outPath, const char* title, const L
     [panel setPrompt:prompt && prompt[0] ? StringOf(prompt) : @"Choose"];
     char documents[PathBufferSize] = "";
     const char* start = IsPanelFolder(startFolder) ? startFolder : IsPanelFolder(outPath) ? outPath
-                                                                                : nullptr;
+                                                                                          : nullptr;
     if (!start && GetUserDocumentsFolder(documents) && IsPanelFolder(documents)) start = documents;
 
     LModalAnswerer::Question q;
