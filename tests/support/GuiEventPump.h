@@ -64,11 +64,18 @@ inline bool GuiClickView(NSView* view, int button = 1)
 }
 
 // Pumps until window is the key window and holds the X keyboard focus, so that keys typed
-// with xdotool reach it (the window manager may hand the focus over late); at most ms.
+// with xdotool reach it; at most ms. The window manager may hand the focus over late, or keep it
+// on the window closed last: after 2 s the window is activated once, as a user would click it.
 inline bool GuiWaitKeyFocus(NSWindow* window, unsigned ms = 10000)
 {
-    return GuiPumpUntil(
-        [&] { return [window isKeyWindow] && GuiXInputFocus() == (unsigned long)(uintptr_t)[window windowRef]; }, ms);
+    auto focused = [&] { return [window isKeyWindow] && GuiXInputFocus() == (unsigned long)(uintptr_t)[window windowRef]; };
+    unsigned first = ms < 2000 ? ms : 2000;
+    if (GuiPumpUntil(focused, first)) return true;
+    if (first == ms) return false;
+    std::string id = std::to_string((unsigned long)(uintptr_t)[window windowRef]);
+    const char* argv[] = {"xdotool", "windowactivate", id.c_str(), nullptr};
+    GuiWaitProcessPumping(GuiSpawn(argv));
+    return GuiPumpUntil(focused, ms - first);
 }
 
 // Which window holds the X keyboard focus, for a failure message.

@@ -26,14 +26,14 @@ using Kind = FtpTestServer::Kind;
 
 // Rows equal the server's tree on every kind: LIST only (vsftpd), MLSD (proftpd, pure-ftpd,
 // pyftpdlib); no "." or "..". A link the listing marks as one is a Link row (vsftpd's "l",
-// pure-ftpd's "OS.unix=symlink"); proftpd and pyftpdlib follow the link and call it a folder.
+// pure-ftpd's and proftpd's "OS.unix=symlink"); pyftpdlib follows the link and calls it a folder.
 TEST_F(RemotePaneTest, RowsEqualTheServersTreeOnEveryKind)
 {
     struct Case {
         Kind kind;
         int linkType;
     } cases[] = {{Kind::Vsftpd, LFtpList::kLink},
-                 {Kind::Proftpd, LFtpList::kFolder},
+                 {Kind::Proftpd, LFtpList::kLink},
                  {Kind::PureFtpd, LFtpList::kLink},
                  {Kind::Pyftpdlib, LFtpList::kFolder}};
     for (const Case& c : cases) {
