@@ -114,11 +114,19 @@ protected:
     }
     int Run(const std::vector<std::string>& args) { return Wait(Start(args), 30000); }
     // The program's window (its X id), 0 when none showed within 20 s.
+    // Polls for the program's visible window for up to 20 s. One search can end early with an X
+    // error when a window it looks at is destroyed meanwhile (GNUstep makes and drops windows
+    // while it starts), so each search is short and asked again.
     unsigned long WaitForWindow()
     {
-        std::string out =
-            Output(std::string("timeout 20 xdotool search --sync --onlyvisible --name '") + kCaption + "' 2>/dev/null");
-        return strtoul(out.c_str(), nullptr, 10);
+        uint64_t start = NowMs();
+        while (NowMs() - start < 20000) {
+            std::string out = Output(std::string("xdotool search --onlyvisible --name '") + kCaption + "' 2>/dev/null");
+            unsigned long xid = strtoul(out.c_str(), nullptr, 10);
+            if (xid) return xid;
+            usleep(100000);
+        }
+        return 0;
     }
     std::string Geometry(unsigned long xid)
     {
