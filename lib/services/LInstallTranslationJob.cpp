@@ -18,16 +18,6 @@
 #include "services/LSiblingApplications.h"
 #include "services/LZipFile.h"
 
-namespace {
-
-LProcessResult Download(LProcessInterface& job, const char* url, const char* path)
-{
-    LProcessResult result = ProcessHTTPDownloadFile(job, url, path, true);
-    return result == 2 && job.IsToStop() ? 1 : result;
-}
-
-}  // namespace
-
 LProcessResult ProcessInstall(LProcessInterface& job, const LInstallTranslationInfo& info)
 {
     char folder[LFile::PathBufferSize], archive[LFile::PathBufferSize];
@@ -39,9 +29,9 @@ LProcessResult ProcessInstall(LProcessInterface& job, const LInstallTranslationI
     }
     char first[1200], second[1200];
     LInstallTranslationURLs(info, first, second);
-    LProcessResult result = Download(job, first, archive);
+    LProcessResult result = ProcessHTTPDownloadFile(job, first, archive, true);
     if (result == 2 && second[0])
-        result = Download(job, second, archive);
+        result = ProcessHTTPDownloadFile(job, second, archive, true);
     if (result != 0) {
         if (result == 2)
             job.SetError("The installer could not be downloaded.");

@@ -134,12 +134,10 @@ LProcessResult ProcessDownloadAndInstallApplicationFromServer(LProcessInterface&
         char url[1200];
         snprintf(url, sizeof url, "%s/components/%s", host, archiveName);
         result = ProcessHTTPDownloadFile(job, url, archive, false);
-        if (result == 2 && !job.IsToStop()) {
+        if (result == 2) {
             snprintf(url, sizeof url, "%s/%s/%s", host, remoteFolder, archiveName);
             result = ProcessHTTPDownloadFile(job, url, archive, false);
         }
-        if (result == 2 && job.IsToStop())
-            result = 1;  // a stop that broke the connection is still a stop
         if (result == 0) {
             result = 2;
             char image[LFile::PathBufferSize], name[LFile::PathBufferSize];

@@ -181,13 +181,7 @@ void LPushNotificationClient::CmButton(const LPushNotificationData::Button& butt
 {
     if (!notification.IsWellFormed())
         return;
-    LPushNotificationData::Button copy;
-    copy.action = button.action;
-    memcpy(copy.label, button.label, sizeof copy.label);
-    copy.data = button.data.c_str();
-    memcpy(copy.comp, button.comp, sizeof copy.comp);
-    memcpy(copy.key, button.key, sizeof copy.key);
-    copy.swift = button.swift;
+    LPushNotificationData::Button copy = button;  // the notification is reset after the action
     ActionRun(copy);
     notification.Reset();
 }

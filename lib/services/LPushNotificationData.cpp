@@ -140,35 +140,6 @@ void LPushNotificationData::Button::DataRead(const char* text)
 
 LPushNotificationData::LPushNotificationData() : next(nullptr) { Reset(); }
 
-LPushNotificationData& LPushNotificationData::operator=(const LPushNotificationData& other)
-{
-    if (this == &other)
-        return *this;
-    memcpy(id, other.id, sizeof id);
-    os = other.os;
-    osmin = other.osmin;
-    osmax = other.osmax;
-    appmin = other.appmin;
-    appmax = other.appmax;
-    svnmin = other.svnmin;
-    svnmax = other.svnmax;
-    memcpy(datemin, other.datemin, sizeof datemin);
-    memcpy(datemax, other.datemax, sizeof datemax);
-    memcpy(body, other.body, sizeof body);
-    const Button* from[2] = {&other.button1, &other.button2};
-    Button* to[2] = {&button1, &button2};
-    for (int i = 0; i < 2; i++) {
-        to[i]->action = from[i]->action;
-        memcpy(to[i]->label, from[i]->label, sizeof to[i]->label);
-        to[i]->data = from[i]->data.c_str();
-        memcpy(to[i]->comp, from[i]->comp, sizeof to[i]->comp);
-        memcpy(to[i]->key, from[i]->key, sizeof to[i]->key);
-        to[i]->swift = from[i]->swift;
-    }
-    next = other.next;
-    return *this;
-}
-
 void LPushNotificationData::Reset()
 {
     id[0] = 0;

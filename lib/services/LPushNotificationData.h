@@ -57,8 +57,6 @@ public:
     LPushNotificationData* next;  // the list this notification is in (not owned)
 
     LPushNotificationData();
-    LPushNotificationData(const LPushNotificationData& other) { *this = other; }
-    LPushNotificationData& operator=(const LPushNotificationData& other);
 
     void Reset();
 
