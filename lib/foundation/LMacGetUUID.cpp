@@ -45,7 +45,7 @@ void LMacParseUUIDFromRegistryOutput(const char* text, char* out)
     }
 }
 
-static bool ReadMachineId(const char* path, char* out)
+bool LMacReadMachineIdUUID(const char* path, char* out)
 {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -74,5 +74,5 @@ void LMacGetUUID(char* out)
         LMacParseUUIDFromRegistryOutput(text.c_str(), out);
         return;
     }
-    if (!ReadMachineId("/etc/machine-id", out)) ReadMachineId("/var/lib/dbus/machine-id", out);
+    if (!LMacReadMachineIdUUID("/etc/machine-id", out)) LMacReadMachineIdUUID("/var/lib/dbus/machine-id", out);
 }

@@ -2,6 +2,7 @@
 #include <ctype.h>
 #include <gtest/gtest.h>
 #include <string.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <string>
@@ -102,18 +103,41 @@ TEST(LMacGetUUIDTest, ParserTable)
 
 TEST(LMacGetUUIDTest, MachineIdentifierInUUIDForm)
 {
+    char folder[] = "/tmp/ravelin-machine-id-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    struct Case {
+        const char* content;  // null: no file
+        bool ok;
+        const char* uuid;
+    } cases[] = {
+        {"0123456789abcdef0123456789ABCDEF\n", true, "01234567-89AB-CDEF-0123-456789ABCDEF"},
+        {"0123456789abcdef0123456789abcdef", true, "01234567-89AB-CDEF-0123-456789ABCDEF"},
+        {"0123456789abcdef", false, "junk"},
+        {"0123456789abcdef0123456789abcdeg", false, "junk"},
+        {"", false, "junk"},
+        {nullptr, false, "junk"},
+    };
+    for (const Case& c : cases) {
+        std::string path = std::string(folder) + "/machine-id";
+        unlink(path.c_str());
+        if (c.content) {
+            FILE* f = fopen(path.c_str(), "w");
+            ASSERT_NE(nullptr, f);
+            fputs(c.content, f);
+            fclose(f);
+        }
+        char out[260] = "junk";
+        EXPECT_EQ(c.ok, LMacReadMachineIdUUID(path.c_str(), out)) << (c.content ? c.content : "no file");
+        EXPECT_STREQ(c.uuid, out) << (c.content ? c.content : "no file");
+        unlink(path.c_str());
+    }
+    rmdir(folder);
+
+    // This machine's identifier is its machine id in that form, or none without one.
+    char expected[260] = "";
+    if (!LMacReadMachineIdUUID("/etc/machine-id", expected))
+        LMacReadMachineIdUUID("/var/lib/dbus/machine-id", expected);
     char out[260];
     LMacGetUUID(out);
-    if (access("/etc/machine-id", R_OK) != 0 && access("/var/lib/dbus/machine-id", R_OK) != 0)
-        GTEST_SKIP() << "this machine has no machine id";
-    ASSERT_EQ(36u, strlen(out));
-    for (int i = 0; i < 36; ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23)
-            EXPECT_EQ('-', out[i]);
-        else
-            EXPECT_TRUE(isxdigit((unsigned char)out[i]) && !islower((unsigned char)out[i])) << out;
-    }
-    char again[260];
-    LMacGetUUID(again);
-    EXPECT_STREQ(out, again);
+    EXPECT_STREQ(expected, out);
 }
