@@ -19,12 +19,10 @@
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
 #include "support/GuiTestSupport.h"
-#include "support/ScopedEnv.h"
 
 namespace {
 
 const char* kSection = "GuiWindowPlacementTest";
-const char* kChildEnv = "RAVELIN_GUIWINDOW_PLACEMENT_CHILD";
 
 class WindowPlacementTest : public ::testing::Test {
 protected:
@@ -36,12 +34,11 @@ protected:
         GuiPumpEvents(50);
         [pool drain];
     }
-    bool IsChild() const { return getenv(kChildEnv) != nullptr; }
     NSAutoreleasePool* pool = nil;
     GuiTestWindow window;
 };
 
-// Runs this program again with only the named test (and the child marker); its exit status.
+// Runs this program again with only the named (disabled) test; its exit status.
 int RunSelf(const char* filter)
 {
     char exe[4096];
@@ -50,11 +47,7 @@ int RunSelf(const char* filter)
     exe[n] = 0;
     std::string f = std::string("--gtest_filter=") + filter;
     const char* argv[] = {exe, f.c_str(), "--gtest_also_run_disabled_tests", nullptr};
-    pid_t pid;
-    {
-        ScopedEnv child(kChildEnv, "1");
-        pid = GuiSpawn(argv);
-    }
+    pid_t pid = GuiSpawn(argv);
     if (pid < 0) return -1;
     return GuiWaitProcessPumping(pid, 60000);
 }
@@ -73,7 +66,6 @@ unsigned long FindXWindow(const char* title)
 
 TEST_F(WindowPlacementTest, SavedPlacementIsRestoredAfterARestart)
 {
-    if (IsChild()) GTEST_SKIP() << "parent part only";
     LUserSettingDeleteSection(kSection);
     ASSERT_TRUE(window.Create(400, 250));
     window.InitCommon(kLCocoaDialogCenterScreen, true);
@@ -141,7 +133,6 @@ TEST_F(WindowPlacementTest, DISABLED_RestoreClampedInAFreshProcess)
 
 TEST_F(WindowPlacementTest, MaximizedRestoreZoomsAndIgnoresThePosition)
 {
-    if (IsChild()) GTEST_SKIP();
     LUserSettingDeleteSection(kSection);
     LUserSettingSetString(kSection, "X", "300");
     LUserSettingSetString(kSection, "Maximized", "1");
@@ -174,7 +165,6 @@ public:
 
 TEST_F(WindowPlacementTest, LiveResizeLaysTheControlsOutForTheNewSize)
 {
-    if (IsChild()) GTEST_SKIP();
     ASSERT_TRUE(window.Create(400, 250));
     window.SetCaption("GuiWindowResizeTest");
     window.InitCommon(kLCocoaDialogCenterScreen, true);
@@ -203,7 +193,6 @@ TEST_F(WindowPlacementTest, LiveResizeLaysTheControlsOutForTheNewSize)
 
 TEST_F(WindowPlacementTest, WindowManagerCloseButtonClosesThroughCancel)
 {
-    if (IsChild()) GTEST_SKIP();
     ASSERT_TRUE(window.Create(360, 220));
     window.SetCaption("GuiWindowCloseTest");
     window.InitCommon(kLCocoaDialogCenterScreen, true);

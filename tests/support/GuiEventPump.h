@@ -63,6 +63,15 @@ inline bool GuiClickView(NSView* view, int button = 1)
     return GuiWaitProcessPumping(GuiStartClick((int)p.x, (int)p.y, button)) == 0;
 }
 
+// Asks the window manager to activate window (xdotool windowactivate), as a user would by
+// clicking it; the helper's pid (from GuiSpawn), -1 when it could not start.
+inline pid_t GuiStartActivateWindow(NSWindow* window)
+{
+    std::string id = std::to_string((unsigned long)(uintptr_t)[window windowRef]);
+    const char* argv[] = {"xdotool", "windowactivate", id.c_str(), nullptr};
+    return GuiSpawn(argv);
+}
+
 // Pumps until window is the key window and holds the X keyboard focus, so that keys typed
 // with xdotool reach it; at most ms. The window manager may hand the focus over late, or keep it
 // on the window closed last: after 2 s the window is activated once, as a user would click it.
@@ -72,9 +81,7 @@ inline bool GuiWaitKeyFocus(NSWindow* window, unsigned ms = 10000)
     unsigned first = ms < 2000 ? ms : 2000;
     if (GuiPumpUntil(focused, first)) return true;
     if (first == ms) return false;
-    std::string id = std::to_string((unsigned long)(uintptr_t)[window windowRef]);
-    const char* argv[] = {"xdotool", "windowactivate", id.c_str(), nullptr};
-    GuiWaitProcessPumping(GuiSpawn(argv));
+    GuiWaitProcessPumping(GuiStartActivateWindow(window));
     return GuiPumpUntil(focused, ms - first);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/GuiEventPump.h"
 #include "support/GuiTestSupport.h"
 
 bool GuiWindowHasInputFocus(NSWindow* window)
@@ -21,10 +22,5 @@ bool GuiWindowHasInputFocus(NSWindow* window)
 
 void GuiActivateWindow(NSWindow* window)
 {
-    GSDisplayServer* server = window ? GSServerForWindow(window) : nil;
-    if (!server) return;
-    unsigned long xw = (unsigned long)(uintptr_t)[server windowDevice:(int)[window windowNumber]];
-    std::string id = std::to_string(xw);
-    const char* argv[] = {"xdotool", "windowactivate", id.c_str(), nullptr};
-    GuiSpawn(argv);
+    if (window) GuiStartActivateWindow(window);
 }
