@@ -27,6 +27,12 @@ struct LTLSSession {
     int ioErrno = 0;      // errno of the last failed send/recv
     bool closeNotifySent = false;
     bool handshakeDone = false;  // OpenSSL's own state says "in init" again after a failure
+    // Records of one write wait here so that a single send takes them (OpenSSL hands over one
+    // 16 KiB record at a time). outSent of outLen bytes are gone; the rest goes out first.
+    char* out = nullptr;
+    size_t outLen = 0;
+    size_t outSent = 0;
+    bool gather = false;  // inside LTLSSessionWrite: keep records back instead of sending each
     char error[300] = {};
 };
 
@@ -40,12 +46,75 @@ BIO_METHOD* gMethod = nullptr;
 
 // --- the socket callbacks: recv/send on the borrowed descriptor, never SIGPIPE
 
+// Room for one record of any kind (16 KiB of data and the cipher's overhead), and for the
+// records that one write gathers (a transfer's piece of 64 KiB).
+constexpr size_t kRecordRoom = 16384 + 512;
+constexpr size_t kOutCapacity = 4 * kRecordRoom;
+
+size_t OutWaiting(const LTLSSession* s)
+{
+    return s->outLen - s->outSent;
+}
+
+// Sends what waits: kLTLSOK when nothing is left, kLTLSWouldBlock when the socket is full,
+// kLTLSIOError (errno in ioErrno) when the connection broke.
+int FlushOut(LTLSSession* s)
+{
+    while (s->outSent < s->outLen) {
+        ssize_t n = send(s->fd, s->out + s->outSent, s->outLen - s->outSent, MSG_NOSIGNAL);
+        if (n > 0) {
+            s->outSent += (size_t)n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return kLTLSWouldBlock;
+        s->ioErrno = n < 0 ? errno : EPIPE;
+        return kLTLSIOError;
+    }
+    s->outLen = s->outSent = 0;
+    return kLTLSOK;
+}
+
+// Appends behind what waits when it fits; false when it does not.
+bool Keep(LTLSSession* s, const char* data, size_t length)
+{
+    if (!s->out) {
+        s->out = static_cast<char*>(malloc(kOutCapacity));
+        if (!s->out)
+            return false;
+    }
+    if (s->outSent > 0) {
+        memmove(s->out, s->out + s->outSent, OutWaiting(s));
+        s->outLen -= s->outSent;
+        s->outSent = 0;
+    }
+    if (length > kOutCapacity - s->outLen)
+        return false;
+    memcpy(s->out + s->outLen, data, length);
+    s->outLen += length;
+    return true;
+}
+
 int BioWrite(BIO* bio, const char* data, int length)
 {
     LTLSSession* s = static_cast<LTLSSession*>(BIO_get_data(bio));
     BIO_clear_retry_flags(bio);
     if (!s || length < 0)
         return -1;
+    if (s->gather || OutWaiting(s) > 0) {  // behind what waits, never before it
+        if (!Keep(s, data, (size_t)length)) {
+            int f = FlushOut(s);
+            if (f == kLTLSWouldBlock)
+                BIO_set_retry_write(bio);
+            if (f != kLTLSOK || !Keep(s, data, (size_t)length))
+                return -1;
+        }
+        if (!s->gather && FlushOut(s) == kLTLSIOError)
+            return -1;
+        return length;
+    }
     ssize_t n = send(s->fd, data, (size_t)length, MSG_NOSIGNAL);
     if (n >= 0)
         return (int)n;
@@ -81,7 +150,12 @@ long BioCtrl(BIO* bio, int cmd, long, void*)
     LTLSSession* s = static_cast<LTLSSession*>(BIO_get_data(bio));
     switch (cmd) {
     case BIO_CTRL_FLUSH:
-        return 1;  // nothing is buffered here
+        BIO_clear_retry_flags(bio);
+        if (!s || FlushOut(s) == kLTLSOK)
+            return 1;
+        if (s->ioErrno == 0)
+            BIO_set_retry_write(bio);
+        return 0;
     case BIO_CTRL_EOF:
         return s && s->sawEOF ? 1 : 0;
     default:
@@ -318,6 +392,24 @@ int Status(LTLSSession* s, int r)
     return kLTLSIOError;
 }
 
+// The status of a flush that did not send everything.
+int FlushStatus(LTLSSession* s, int f)
+{
+    if (f == kLTLSWouldBlock) {
+        s->want = POLLOUT;
+        return kLTLSWouldBlock;
+    }
+    if (f == kLTLSOK)
+        return kLTLSOK;
+    s->fatal = true;
+    if (s->ioErrno == ECONNRESET || s->ioErrno == EPIPE) {
+        SetError(s, kLTLSFailureReset, "The server reset the TLS connection%s", "");
+        return kLTLSClosedAbort;
+    }
+    SetError(s, kLTLSFailureClosed, "TLS connection failed: %s", strerror(s->ioErrno));
+    return kLTLSIOError;
+}
+
 bool IsIPAddress(const char* name)
 {
     unsigned char buf[16];
@@ -379,6 +471,7 @@ void LTLSSessionSendCloseNotify(LTLSSession* s)
     if (!s || s->fatal || s->closeNotifySent || !s->handshakeDone)
         return;
     s->closeNotifySent = true;
+    FlushOut(s);  // the notification goes behind whatever still waits
     ERR_clear_error();
     SSL_shutdown(s->ssl);  // one attempt: the descriptor is non-blocking and about to close
     ERR_clear_error();
@@ -390,6 +483,7 @@ void LTLSSessionFree(LTLSSession* s)
         return;
     LTLSSessionSendCloseNotify(s);
     SSL_free(s->ssl);  // frees the BIO too
+    free(s->out);
     delete s;
 }
 
@@ -445,6 +539,8 @@ int LTLSSessionHandshake(LTLSSession* s)
 
 short LTLSSessionWantEvents(LTLSSession* s)
 {
+    if (s && OutWaiting(s) > 0)
+        return (short)(POLLOUT | (s->want & POLLIN));
     return s && s->want ? s->want : (short)POLLIN;
 }
 
@@ -454,6 +550,8 @@ long LTLSSessionRead(LTLSSession* s, void* buffer, size_t n)
         return kLTLSIOError;
     if (n == 0)
         return 0;
+    if (OutWaiting(s) > 0 && FlushOut(s) == kLTLSIOError)
+        return FlushStatus(s, kLTLSIOError);
     ERR_clear_error();
     int r = SSL_read(s->ssl, buffer, n > INT_MAX ? INT_MAX : (int)n);
     if (r > 0)
@@ -467,11 +565,35 @@ long LTLSSessionWrite(LTLSSession* s, const void* data, size_t n)
         return kLTLSIOError;
     if (n == 0)
         return 0;
+    if (int f = FlushOut(s))
+        return FlushStatus(s, f);
+    // Record after record into the waiting buffer, then one send for all of them.
+    const char* p = static_cast<const char*>(data);
+    size_t total = 0;
+    int r = 0;
+    s->gather = n > kRecordRoom - 512;  // one record (a command, say) goes out as it is
     ERR_clear_error();
-    int r = SSL_write(s->ssl, data, n > INT_MAX ? INT_MAX : (int)n);
-    if (r > 0)
-        return r;
-    return Status(s, r);
+    do {
+        size_t left = n - total;
+        r = SSL_write(s->ssl, p + total, left > INT_MAX ? INT_MAX : (int)left);
+        if (r > 0)
+            total += (size_t)r;
+    } while (r > 0 && total < n && s->gather && kOutCapacity - s->outLen >= kRecordRoom);
+    s->gather = false;
+    int status = r > 0 ? kLTLSOK : Status(s, r);
+    int f = FlushOut(s);
+    if (total == 0)
+        return status != kLTLSOK ? status : FlushStatus(s, f);
+    if (f == kLTLSIOError)
+        return FlushStatus(s, f);  // the records taken never reach the server
+    return (long)total;            // what still waits goes out first next time (LTLSSessionFlush)
+}
+
+long LTLSSessionFlush(LTLSSession* s)
+{
+    if (!s || s->fatal)
+        return kLTLSIOError;
+    return FlushStatus(s, FlushOut(s));
 }
 
 size_t LTLSSessionPending(LTLSSession* s)

@@ -71,9 +71,13 @@ int LTLSSessionHandshake(LTLSSession* session);
 short LTLSSessionWantEvents(LTLSSession* session);
 
 // At most n bytes: the count (> 0) or a negative status. Write takes the same buffer again
-// after kLTLSWouldBlock (the part held back is sent first); it returns once per record.
+// after kLTLSWouldBlock (the part held back is sent first). Write gathers up to four records
+// into one send; what the socket did not take waits in the session and goes out before
+// anything else: LTLSSessionFlush sends it (before the socket is shut down, for one).
 long LTLSSessionRead(LTLSSession* session, void* buffer, size_t n);
 long LTLSSessionWrite(LTLSSession* session, const void* data, size_t n);
+// kLTLSOK once nothing waits to be sent, kLTLSWouldBlock (wait for POLLOUT), or a failure.
+long LTLSSessionFlush(LTLSSession* session);
 // Decoded bytes that a read returns without touching the descriptor.
 size_t LTLSSessionPending(LTLSSession* session);
 // Handshake done, no failure, and the peer has not ended the session.

@@ -207,12 +207,19 @@ void LFtpCloseUploadData(LSSLSocketTCP& data)
 {
     if (data.sock < 0)
         return;
-    if (data.context)
+    const unsigned long long start = LSocketNow();
+    if (data.context) {
         LTLSSessionSendCloseNotify(data.context);
+        // The notification may wait in the session behind a full socket: out before the shutdown.
+        while (data.Flush() == kLTLSWouldBlock && LSocketTimeLeft(start, kLFtpTransferUploadCloseMs) > 0) {
+            short revents = 0;
+            if (LSocketPoll(data.sock, POLLOUT, kLSocketSlice, &revents) < 0)
+                break;
+        }
+    }
     shutdown(data.sock, SHUT_WR);
     // Whatever the server still sends (TLS tickets, its close notification) is read, so that the
     // close is not a reset that could make the server drop the file's last bytes.
-    const unsigned long long start = LSocketNow();
     char sink[4096];
     while (LSocketTimeLeft(start, kLFtpTransferUploadCloseMs) > 0) {
         short revents = 0;

@@ -146,6 +146,18 @@ long LSSLSocketTCP::Write(const void* data, size_t n)
     return r;
 }
 
+long LSSLSocketTCP::Flush()
+{
+    if (!context)
+        return kLTLSOK;
+    long r = LTLSSessionFlush(context);
+    if (r < 0 && r != kLTLSWouldBlock) {
+        failure = LTLSSessionFailure(context);
+        NoteFailure(LTLSSessionErrorText(context));
+    }
+    return r;
+}
+
 size_t LSSLSocketTCP::GetBytesReady()
 {
     if (context) {
@@ -327,8 +339,11 @@ int ProcessSend(LProcessInterface& job, LSSLSocketTCP& sock, const void* data, s
     if (job.IsToStop())
         return 1;
     const char* p = static_cast<const char*>(data);
-    while (length > 0) {
-        long n = sock.Write(p, length);
+    for (;;) {
+        // Done when every byte was taken and nothing waits in the session any more.
+        long n = length > 0 ? sock.Write(p, length) : sock.Flush();
+        if (length == 0 && n == kLTLSOK)
+            break;
         if (n > 0) {
             p += n;
             length -= (size_t)n;

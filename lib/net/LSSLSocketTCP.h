@@ -64,6 +64,8 @@ public:
     // LTLSOpenSSL.h (kLTLSIOError without a session).
     long Read(void* buffer, size_t n);
     long Write(const void* data, size_t n);
+    // Sends what the TLS session still holds back: kLTLSOK when nothing waits.
+    long Flush();
     // Bytes a read gets without waiting: with a session that is not connected 0; decoded
     // bytes held by the session; otherwise the descriptor's waiting bytes.
     size_t GetBytesReady();

@@ -664,4 +664,34 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A server that reads slower than the engine writes: the socket fills, so the session keeps
+// records back between sends and must have sent every one before the end of the file.
+TEST(SlowReaderTransfer, TlsUploadArrivesWholeWhenTheSocketFills)
+{
+    FtpLogCapture log;
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Vsftpd;
+    options.tls = FtpTestServer::Tls::Explicit;
+    options.maxRate = 6 * 1024 * 1024;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    LTLSSetExtraCAFile(server.CaFile().c_str());
+    LFileTransferProtocol p;
+    LProcessInterfaceVoid never;
+    const std::string where = server.Host() + ":" + std::to_string(server.Port());
+    ASSERT_EQ(0, ProcessFtpLogOnServer(never, p, where.c_str(), server.User().c_str(), server.Password().c_str(),
+                                       true, false));
+    TempFolder local;
+    const std::string bytes = Binary(9 * 1024 * 1024 + 5);
+    WriteFile(local.path + "/source", bytes);
+    RecordingJob job;
+    char text[260];
+    const std::string remote = server.UploadFolder() + "/slow.bin";
+    EXPECT_EQ(0, ProcessFtpUpload(job, p, remote.c_str(), (local.path + "/source").c_str(), text, false)) << text;
+    EXPECT_TRUE(ReadFile(server.Root() + "/" + remote) == bytes);
+    EXPECT_TRUE(InStep(p));
+    LTLSSetExtraCAFile(nullptr);
+}
+
 }  // namespace
