@@ -296,6 +296,7 @@
 #include "services/LComponentInstall.cpp"
 #include "services/LComponentInstalled.cpp"
 #include "services/LCountryLocaleInfo.cpp"
+#include "services/LCrashDumpUploadWindow.mm"
 #include "services/LCrashReportFinder.cpp"
 #include "services/LCreateNSURL.mm"
 #include "services/LDMGMounter.cpp"

@@ -66,10 +66,17 @@ std::string LDebugBugReportURL(const char* dumpName)
            "&data=" + LDebugPercentEncode(data, 8192) + "&rdf=" + rdf;
 }
 
+bool (*pfnLDebugUploadCrashDump)(const char*, const char*, NSView*) = LDebugUploadCrashReportInProgressWindow;
+
 bool LDebugUploadCrashReport(const char* reportPath, const char* dumpName)
 {
-    if (strncmp(LServicesEndpoints::szCrashUploadURL, "https://", 8) != 0) return false;
     LProcessInterfaceVoid job;
+    return LDebugUploadCrashReport(reportPath, dumpName, job);
+}
+
+bool LDebugUploadCrashReport(const char* reportPath, const char* dumpName, LProcessInterface& job)
+{
+    if (strncmp(LServicesEndpoints::szCrashUploadURL, "https://", 8) != 0) return false;
     int status = 0;
     int result = ProcessHTTPPostFileAsFormData(job, LServicesEndpoints::szCrashUploadURL, reportPath, dumpName,
                                                "application/octet-stream", status, 60000);
@@ -92,7 +99,7 @@ void LDebugHangDetectorBugReport(bool crashed, NSView* view)
                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, random % 10000);
     }
     pfnLBugReportOpenWebPage(LDebugBugReportURL(dump[0] ? dump : nullptr).c_str());
-    if (dump[0]) LDebugUploadCrashReport(report, dump);
+    if (dump[0]) pfnLDebugUploadCrashDump(report, dump, view);
 }
 
 void LDebugCrashHandlerBugReport()

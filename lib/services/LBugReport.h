@@ -20,9 +20,17 @@ void LRDFaultGetLatest(char* out);
 // The bug page's address with the encoded machine data (dumpName null: no dump).
 std::string LDebugBugReportURL(const char* dumpName);
 
+class LProcessInterface;
+
 // Uploads the report as the form part "file" named dumpName to the crash-upload address (https
-// only). True when the server answered 2xx; the report is then deleted, else kept.
+// only), as job (stoppable; without one it cannot be stopped). True when the server answered
+// 2xx; the report is then deleted, else kept.
+bool LDebugUploadCrashReport(const char* reportPath, const char* dumpName, LProcessInterface& job);
 bool LDebugUploadCrashReport(const char* reportPath, const char* dumpName);
+// The same in the modal progress window "Uploading Crash Dump File" over view (nil: no owner).
+bool LDebugUploadCrashReportInProgressWindow(const char* reportPath, const char* dumpName, NSView* view);
+// What the bug report uploads with; the progress window unless replaced (tests without a display).
+extern bool (*pfnLDebugUploadCrashDump)(const char* reportPath, const char* dumpName, NSView* view);
 
 // Opens the bug page; when crashed and a report is found, names the dump
 // "Mac_RavelinFTP_<UTC date>-<UTC time>-<4 digits>.crash", puts it in the page's data and

@@ -38,6 +38,9 @@ protected:
         snprintf(LServicesEndpoints::szSecondWebHost, 260, "bugs.test.invalid");
         gOpened.clear();
         pfnLBugReportOpenWebPage = Record;
+        pfnLDebugUploadCrashDump = [](const char* path, const char* name, NSView*) {
+            return LDebugUploadCrashReport(path, name);
+        };
         reports = home + "/Library/Logs/DiagnosticReports";
         MakeFolders(reports);
         report = reports + "/RavelinFTP_2026-12-19-050000.crash";
@@ -46,6 +49,7 @@ protected:
     {
         memcpy(LServicesEndpoints::szSecondWebHost, savedHost, 260);
         memcpy(LServicesEndpoints::szCrashUploadURL, savedUpload, 260);
+        pfnLDebugUploadCrashDump = LDebugUploadCrashReportInProgressWindow;
         LaunchctlTestFolders::TearDown();
     }
     // A fresh report of this program.
