@@ -44,9 +44,13 @@ static BOOL LCocoaStaticSameColor(NSColor* a, NSColor* b)
 {
     NSRect r = [super drawingRectForBounds:bounds];
     if ([[self attributedStringValue] length] == 0) return r;
+    // Wider by the cell's own margins, but never past the control's bounds: the view clips
+    // there, and a text drawn from outside lost its first letter's left edge.
     BOOL centred = [self alignment] == NSCenterTextAlignment;
-    r.origin.x -= centred ? 4 : 2;
-    r.size.width += centred ? 8 : 4;
+    CGFloat left = MIN(centred ? 4 : 2, r.origin.x - bounds.origin.x);
+    CGFloat right = MIN(centred ? 4 : 2, NSMaxX(bounds) - NSMaxX(r));
+    r.origin.x -= MAX(left, 0);
+    r.size.width += MAX(left, 0) + MAX(right, 0);
     if (r.size.height >= 21) {
         float line = (float)[NSFont systemFontSize] * LMacFontSizeGetRatio() + 0.5f;
         r.origin.y = 21 - (int)line;
