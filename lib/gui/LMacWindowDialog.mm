@@ -23,7 +23,12 @@ bool LMacWindow::RunModal(LWindow* parent, LCocoaDialogCenterMode mode)
     InitCommon(mode, true);
     NSWindow* parentNS = (parent && parent->IsWindowValid()) ? parent->cocoaWindow : nil;
     if (parentNS && cocoaWindow) {
-        if (!parent->IsWindowEnabled() || !parent->IsWindowVisible()) parent->ShowWindow(true);
+        // Only a hidden owner is shown: showing raises it, and over X a visible owner then covered
+        // this window (a disabled owner is the usual case: its own modal child is open).
+        if (!parent->IsWindowVisible()) {
+            parent->ShowWindow(true);
+            [cocoaWindow makeKeyAndOrderFront:nil];
+        }
         [parentNS addChildWindow:cocoaWindow ordered:NSWindowAbove];
     }
     [windowManager setCloseWindowByEsc:YES];

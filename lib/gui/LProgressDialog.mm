@@ -91,7 +91,12 @@ void LProgressDialog::CreateProgressDialog()
 void LProgressDialog::OpenModalWindow()
 {
     if (pOwnerWindow && pOwnerWindow->bInitialised && pOwnerWindow->cocoaWindow && cocoaWindow) {
-        if (!pOwnerWindow->IsWindowEnabled() || !pOwnerWindow->IsWindowVisible()) pOwnerWindow->ShowWindow(true);
+        // Only a hidden owner is shown: showing raises it, and over X a visible owner then covered
+        // this window (a disabled owner is the usual case: its own modal child is open).
+        if (!pOwnerWindow->IsWindowVisible()) {
+            pOwnerWindow->ShowWindow(true);
+            [cocoaWindow makeKeyAndOrderFront:nil];
+        }
         [pOwnerWindow->cocoaWindow addChildWindow:cocoaWindow ordered:NSWindowAbove];
     }
     ModalSessionBegin();

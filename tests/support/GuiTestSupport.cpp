@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cerrno>
@@ -213,4 +214,25 @@ bool GuiXWindowManaged(unsigned long xid)
         managed = ((const long*)data)[0] == 1;  // NormalState
     if (data) XFree(data);
     return managed;
+}
+
+std::vector<unsigned long> GuiXStackingOrder()
+{
+    static Display* display = XOpenDisplay(nullptr);
+    std::vector<unsigned long> order;
+    if (display == nullptr) return order;
+    Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), stacking, 0, 1024, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        if (format == 32)
+            for (unsigned long i = 0; i < count; i++)
+                order.push_back(((unsigned long*)data)[i]);
+        XFree(data);
+    }
+    return order;
 }

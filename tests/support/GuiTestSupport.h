@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // Starts argv[0] (searched in PATH) with argv; nullptr-terminated. -1 when it cannot start.
 // Its exit status is known even when something else in the process reaps it.
@@ -40,6 +41,8 @@ pid_t GuiStartKey(const char* key);
 
 // The X window that holds the keyboard focus (where xdotool's keys go); 0 when none or no display.
 unsigned long GuiXInputFocus();
+// The managed X windows from bottom to top, as the window manager stacks them.
+std::vector<unsigned long> GuiXStackingOrder();
 // True when the window manager manages the X window xid (it set WM_STATE to normal on it):
 // only then does a click on the window give it the keyboard.
 bool GuiXWindowManaged(unsigned long xid);
