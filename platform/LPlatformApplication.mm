@@ -5,6 +5,7 @@
 
 #import "LPlatformMainQueue.h"
 #include "LPlatformKeyboard.h"
+#include "LPlatformMenuBarWindow.h"
 #include "LPlatformPopupWindows.h"
 
 // One installed local monitor.
@@ -48,6 +49,7 @@
     if (self != [LPlatformApplication class]) return;
     LPlatformKeyboardRegisterDefaults();
     LPlatformPopupWindowsInstall();
+    LPlatformMenuBarWindowInstall();
 }
 
 - (id)init

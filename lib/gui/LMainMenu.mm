@@ -8,6 +8,7 @@
 
 #import "cocoa/LAssociatedData.h"
 #import "cocoa/LCocoaMenuImpl.h"
+#include "LPlatformMenuBarWindow.h"
 
 namespace {
 NSMenu* Main() { return LMainMenu::theMainMenu.pMenu; }
@@ -31,6 +32,7 @@ void LMainMenu::SetMainMenu(NSMenu* menu, LWindow* window)
             [menu addItem:item];
     }
     // The menu bar sits in the main window only; panels and dialogs have none.
+    LPlatformMenuBarWindowSet(window != nullptr ? window->cocoaWindow : nil);
     if (window != nullptr && window->cocoaWindow != nil) [[GSTheme theme] setMenu:menu forWindow:window->cocoaWindow];
 }
 

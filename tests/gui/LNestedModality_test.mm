@@ -73,10 +73,14 @@ protected:
     void SetUp() override
     {
         pool = [[NSAutoreleasePool alloc] init];
+    }
+    // The main menu, its bar in window.
+    static void InstallMainMenu(LWindow* window)
+    {
         NSMenu* menu = [[NSMenu alloc] initWithTitle:@"Main"];
         [menu setAutoenablesItems:NO];
         [[menu addItemWithTitle:@"File" action:@selector(terminate:) keyEquivalent:@""] setTag:4711];
-        LMainMenu::SetMainMenu(menu);
+        LMainMenu::SetMainMenu(menu, window);
         [menu release];
     }
     void TearDown() override
@@ -92,6 +96,7 @@ TEST_F(NestedModalityTest, EachLoopReturnsItsOwnResultWhileTheMainWindowStaysOut
     GuiTestWindow main;
     ASSERT_TRUE(main.Create(400, 240));
     main.AddPushButton(501, "Main button", 20, 20, 160, 25);
+    InstallMainMenu(&main);
     [main.cocoaWindow makeKeyAndOrderFront:nil];
     GuiPumpEvents(300);
     NSView* mainButton = main.GetControlHandle(501);
@@ -103,7 +108,10 @@ TEST_F(NestedModalityTest, EachLoopReturnsItsOwnResultWhileTheMainWindowStaysOut
     AlertClicker clicker;
     std::vector<LModalAnswerer::Question> checkLog;
     GuiTestDialog dialog;
+    bool dialogBar = true, mainBar = false;
     dialog.onReady = [&](GuiTestDialog& d) {
+        dialogBar = [d.cocoaWindow menu] != nil;
+        mainBar = [main.cocoaWindow menu] != nil;
         FunctionJob job;
         job.body = [&](LProcessInterface& p) {
             p.ProcessWait(300);
@@ -142,6 +150,8 @@ TEST_F(NestedModalityTest, EachLoopReturnsItsOwnResultWhileTheMainWindowStaysOut
     LDialog::OpenGenData data("Owner", kTestLoginWidth, kTestLoginHeight, DlgGendlgTESTLOGIN, true);
     EXPECT_TRUE(dialog.Open(main.contentView, data));
 
+    EXPECT_TRUE(mainBar) << "the menu bar is in the main window";
+    EXPECT_FALSE(dialogBar) << "and not in the dialog";
     EXPECT_EQ(2, progressResult) << "the progress window's job result";
     EXPECT_EQ(1, checkResult) << "the check-box alert's button";
     EXPECT_TRUE(checkState);
