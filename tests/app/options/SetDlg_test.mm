@@ -9,6 +9,7 @@
 #include "DlgGendlgGENERAL.h"
 #include "DlgGendlgPROXY.h"
 #include "SetDlg.h"
+#include "SettingsExportImport.h"
 #import "cocoa/LPropertyTabViewImpl.h"
 #include "gui/LPropertySheet.h"
 #include "net/LFtpLogOn.h"
@@ -229,6 +230,12 @@ TEST_F(SetDlgTest, AFreshStoreShowsNothingSetThenOkStoresWhatWasClickedAndTyped)
     for (const auto& kv : All())
         EXPECT_EQ(std::string::npos, kv.second.find("pr0xy-secret")) << kv.first;
     EXPECT_EQ(std::string::npos, ReadFile(StoreFile()).find("pr0xy-secret"));
+
+    // The export holds the two ticked options and no proxy setting.
+    LModalAnswerer answerer;
+    answerer.panelPaths = {home + "/options.txt"};
+    EXPECT_TRUE(SettingsExportDlg(nil));
+    EXPECT_EQ("FtpLowerCase:1\r\nFtpNoSpaces:1\r\nFtpRetry:0\r\n", ReadFile(home + "/options.txt"));
 }
 
 // "None" greys the proxy fields but keeps them: OK stores kind 0 with the old host, user and
