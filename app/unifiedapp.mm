@@ -28,6 +28,7 @@
 #include "options/LBookmarkRemovePage.mm"
 #include "options/LExportImportFolder.cpp"
 #include "options/LGeneralPage.mm"
+#include "options/LPossibleBookmarks.cpp"
 #include "options/LProxyPage.mm"
 #include "options/SetDlg.mm"
 #include "options/SettingsExportImport.mm"
