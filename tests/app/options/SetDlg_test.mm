@@ -13,6 +13,8 @@
 #import "cocoa/LPropertyTabViewImpl.h"
 #include "gui/LPropertySheet.h"
 #include "net/LFtpLogOn.h"
+#include "support/RecordingFake.h"
+#include "support/ScopedEnv.h"
 #include "support/GuiEventPump.h"
 #include "app/remote/support/RemotePaneTest.h"
 
@@ -338,6 +340,33 @@ TEST_F(SetDlgTest, OkStoresOnlyTheOpenedPages)
     EXPECT_TRUE(Finished(script)) << script.failure;
     Keys keys = All();
     EXPECT_EQ((Keys{{"Settings/FtpLowerCase", "0"}, {"Settings/FtpNoSpaces", "0"}, {"Settings/FtpRetry", "1"}}), keys);
+}
+
+// Help opens the page of the page shown (through a recording xdg-open: no browser starts).
+TEST_F(SetDlgTest, HelpOpensTheShownPagesTopic)
+{
+    std::string bin = home + "/bin";
+    mkdir(bin.c_str(), 0700);
+    RecordingFake opener(bin, "xdg-open");
+    std::string path = bin + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+    ScopedEnv pathEnv("PATH", path.c_str());
+    UiScript script;
+    script.WaitKey([] { return Sheet() ? Sheet()->cocoaWindow : nil; });
+    script.Click(SheetButton(kCmdHelp));
+    script.Add([&] { return opener.Calls().size() == 1; });
+    ClickTab(script, 1);
+    script.Click(SheetButton(kCmdHelp));
+    script.Add([&] { return opener.Calls().size() == 2; });
+    script.Click(SheetButton(kCmdCancel));
+    script.Start(40000);
+    EXPECT_FALSE(SetDlg(nil, 0)) << script.failure;
+    EXPECT_TRUE(Finished(script)) << script.failure;
+    std::vector<RecordingFake::Call> calls = opener.Calls();
+    ASSERT_EQ(2u, calls.size());
+    ASSERT_EQ(2u, calls[0].argv.size());
+    ASSERT_EQ(2u, calls[1].argv.size());
+    EXPECT_NE(std::string::npos, calls[0].argv[1].find("general")) << calls[0].argv[1];
+    EXPECT_NE(std::string::npos, calls[1].argv[1].find("proxy")) << calls[1].argv[1];
 }
 
 }  // namespace
