@@ -8,7 +8,8 @@
 class LBookmarkAddPage : public LDialog {
 public:
     void InitDialog() override;
-    // An empty text is refused with a bubble tip and the dialog stays open.
+    // An empty text, or one over 259 characters, is refused with a bubble tip and the dialog
+    // stays open.
     bool CmOk() override;
     void CmHelp() override;
     void Command(int id, int code) override;
@@ -23,4 +24,5 @@ public:
     bool bRemote = false;
 };
 
-extern const char kBookmarkAddEmptyTip[];  // "Please enter the directory to bookmark."
+extern const char kBookmarkAddEmptyTip[];    // "Please enter the directory to bookmark."
+extern const char kBookmarkAddTooLongTip[];  // a path over 259 characters

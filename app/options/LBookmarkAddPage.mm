@@ -7,6 +7,7 @@
 #include "services/LHelpPages.h"
 
 const char kBookmarkAddEmptyTip[] = "Please enter the directory to bookmark.";
+const char kBookmarkAddTooLongTip[] = "The path is too long: a bookmark holds at most 259 characters.";
 
 namespace {
 
@@ -53,6 +54,13 @@ void LBookmarkAddPage::Command(int id, int code)
 
 bool LBookmarkAddPage::CmOk()
 {
+    // A bookmark holds at most 259 characters: a longer path is refused, never cut.
+    LStringLongTemplate<char> whole;
+    GetText(kIdBookmarkAddPath, whole);
+    if (whole.GetLength() >= sizeof path) {
+        BubbleTipShow(bubbleTip, kIdBookmarkAddPath, kBookmarkAddTooLongTip, 0, nullptr);
+        return false;
+    }
     char typed[260];
     GetTextAndTrim(kIdBookmarkAddPath, typed);
     if (!typed[0]) {

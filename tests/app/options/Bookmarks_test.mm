@@ -340,6 +340,31 @@ TEST_F(BookmarksTest, RemoveDeletesTheClickedRowsAfterConfirmDelete)
               MenuItems(312));
 }
 
+// A path over 259 characters (here pasted in) is refused with a tip, never cut.
+TEST_F(BookmarksTest, APathOverTheLimitIsRefusedNotCut)
+{
+    std::string tip;
+    UiScript script;
+    script.WaitKey([] { return Adder() ? Adder()->cocoaWindow : nil; });
+    script.Add([] {
+        Adder()->SetText(kIdBookmarkAddPath, ("/" + std::string(259, 'a')).c_str());
+        return true;
+    });
+    script.Click(Control(Adder, kCmdOk));
+    script.Add([&] {
+        LBookmarkAddPage* d = Adder();
+        if (!d || !d->bubbleTip.tipView || ![d->bubbleTip.tipView isVisible]) return false;
+        tip = Utf8([d->bubbleTip.tipView text]);
+        return true;
+    });
+    script.Click(Control(Adder, kCmdCancel));
+    script.Start(40000);
+    EXPECT_FALSE(LBookmarkEvAdd(nil, kCmdBookmarkLocalNew, "/srv", "", false)) << script.failure;
+    EXPECT_TRUE(Finished(script)) << script.failure;
+    EXPECT_EQ(kBookmarkAddTooLongTip, tip);
+    EXPECT_TRUE(Stored(true).empty());
+}
+
 // Only the first 50 bookmarks of a side have a command of their own: the 51st is listed greyed and
 // opens nothing.
 TEST_F(BookmarksTest, TheFiftyFirstIsListedButOpensNothing)
