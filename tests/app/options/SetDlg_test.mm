@@ -12,7 +12,9 @@
 #include "SettingsExportImport.h"
 #import "cocoa/LPropertyTabViewImpl.h"
 #include "gui/LPropertySheet.h"
+#include "FtpCleanPath.h"
 #include "net/LFtpLogOn.h"
+#include "net/support/FtpScriptPeer.h"
 #include "support/RecordingFake.h"
 #include "support/ScopedEnv.h"
 #include "support/GuiEventPump.h"
@@ -367,6 +369,42 @@ TEST_F(SetDlgTest, HelpOpensTheShownPagesTopic)
     ASSERT_EQ(2u, calls[1].argv.size());
     EXPECT_NE(std::string::npos, calls[0].argv[1].find("general")) << calls[0].argv[1];
     EXPECT_NE(std::string::npos, calls[1].argv[1].find("proxy")) << calls[1].argv[1];
+}
+
+// Nothing caches the options: the log-on and the upload names right after OK use what the
+// sheet stored.
+TEST_F(SetDlgTest, TheNextLogOnAndUploadUseTheOptionsJustStored)
+{
+    FtpScriptPeer proxy({Answer("OPEN *", "220 Connected to the server\r\n"), Answer("USER *", "331 Password\r\n"),
+                         Answer("PASS *", "230 In\r\n"), Answer("PWD", "257 \"/\"\r\n"), Answer("*", "200 OK\r\n")});
+    std::string where = proxy.Address();
+    char name[260];
+    EXPECT_STREQ("My File.TXT", FtpCleanPath(name, "My File.TXT"));
+    UiScript script;
+    script.WaitKey([] { return Sheet() ? Sheet()->cocoaWindow : nil; });
+    script.Click(Control(0, kIdGeneralFtpNoSpaces));
+    script.Click(Control(0, kIdGeneralFtpLowerCase));
+    script.Add([] { return Page(0)->GetCheck(kIdGeneralFtpLowerCase); });
+    ClickTab(script, 1);
+    script.Click(Control(1, kIdProxyOpen));
+    script.Add([] { return Enabled(Page(1), kIdProxyHost); });
+    script.Click(Control(1, kIdProxyHost));
+    script.Type(where);
+    script.Click(SheetButton(kCmdOk));
+    script.Start(40000);
+    EXPECT_TRUE(SetDlg(nil, 0)) << script.failure;
+    EXPECT_TRUE(Finished(script)) << script.failure;
+
+    EXPECT_STREQ("my_file.txt", FtpCleanPath(name, "My File.TXT"));
+    LFileTransferProtocol protocol;
+    LProcessInterfaceVoid never;
+    EXPECT_EQ(0, ProcessFtpLogOnServer(never, protocol, "ftp.example.com", "someone", "secret", false, false));
+    std::vector<std::string> commands = proxy.Commands();
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ("OPEN ftp.example.com", commands[0]);
+    EXPECT_EQ("USER someone", commands[1]);
+    EXPECT_EQ("PASS secret", commands[2]);
+    protocol.CloseConnection();
 }
 
 }  // namespace
