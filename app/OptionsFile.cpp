@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "FtpCleanPath.h"
@@ -65,11 +66,13 @@ int LOptionsImportLine(const char* line)
 
 int LOptionsImportFile(const char* path)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Not waiting on a named pipe or device either: only a regular file is read.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return 0;
     int found = 0;
-    if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_SH | LOCK_NB) == 0) {
         LReadFileBuffered reader(fd);
         char line[260];
         while (reader.ReadLine(line, sizeof(line)))

@@ -13,7 +13,7 @@ bool LOptionsExportFile(const char* path);
 // its setting to "1" when the decimal number after it (leading blanks and a sign allowed, 0 when
 // there is none) is not zero, else "0". Returns how many it set.
 int LOptionsImportLine(const char* line);
-// Reads the file at path (shared lock, not waiting; lines of at most 259 characters, ended by CR,
+// Reads the regular file at path (shared lock, not waiting; lines of at most 259 characters, ended by CR,
 // LF or CR LF) line by line. Returns how many settings were set; 0 also for a file that cannot be
 // read ("No Ftp settings were found in the file.").
 int LOptionsImportFile(const char* path);

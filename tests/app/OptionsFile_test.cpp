@@ -8,6 +8,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,15 @@ TEST_F(OptionsFileTest, AnExportTheFileSystemRefusesFailsAndLeavesTheOldFile)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(1, WEXITSTATUS(status));
     EXPECT_EQ("old", ReadFile(Path("options.txt")));
+}
+
+// A named pipe (or a folder) chosen as the import file is not waited on: nothing is found.
+TEST_F(OptionsFileTest, APipeOrFolderIsNotRead)
+{
+    ASSERT_EQ(0, mkfifo(Path("pipe.txt").c_str(), 0600));
+    EXPECT_EQ(0, LOptionsImportFile(Path("pipe.txt").c_str()));
+    EXPECT_EQ(0, LOptionsImportFile(home.c_str()));
+    EXPECT_EQ("<missing>", Option("FtpRetry"));
 }
 
 }  // namespace
