@@ -19,6 +19,9 @@
 #include "LFtpListHistory.h"
 #include "foundation/LList.h"
 #include "foundation/LProcessInterface.h"
+#include "foundation/LStringListTemplate.h"
+#include "foundation/LStringLongTemplate.h"
+#include "foundation/LVector.h"
 #include "gui/LListViewSorter.h"
 #include "gui/LListViewTypes.h"
 #include "net/LFileTransferProtocol.h"
@@ -104,6 +107,21 @@ public:
     // The silent reconnect of the folder operations: the last-connection values, no window.
     bool ReconnectSilently();
     bool IsConnected() const { return bConnected; }
+
+    // ---- Synchronise and compare (built in app/sync) ----
+    // Asks "Synchronize" unless told not to, then makes both sides hold the newer copy of every
+    // item of localFolder and the shown remote folder; deletes nothing.
+    void CmSynchronize(LProcessInterface& job, const char* localFolder,
+                       const LVector<LStringLongTemplate<char>>& localPaths);
+    // Selects the rows newer remotely or missing locally; the local items newer or missing
+    // remotely go into differences. 0 compared, 1 stopped (nothing selected), 2 not listed.
+    int CmDirectoryCompare(LProcessInterface& job, const char* localFolder, LStringListTemplate<char>& differences,
+                           bool deferSelection);
+    // The shown remote folder's sub-tree against localFolder: the flags are only ever set.
+    void _TestDifferences(LProcessInterface& job, const char* localFolder, bool recurse, bool& localDiffers,
+                          bool& remoteDiffers);
+    // "Do not ask again." of the synchronise question, for the life of the program.
+    bool bSyncDoNotAsk = false;
 
     // ---- The job interface ----
     bool IsToStop() override { return false; }
