@@ -30,6 +30,7 @@
 #include <string>
 
 class LWindow;
+struct LDroppedFileData;
 
 // The column menu's commands (the header's right click sends 4013).
 enum : int {
@@ -120,6 +121,8 @@ public:
     // The shown remote folder's sub-tree against localFolder: the flags are only ever set.
     void _TestDifferences(LProcessInterface& job, const char* localFolder, bool recurse, bool& localDiffers,
                           bool& remoteDiffers);
+    // Files dropped on the main window: uploaded by name into the shown folder (app/sync).
+    bool EvDropFiles(LDroppedFileData& data);
     // "Do not ask again." of the synchronise question, for the life of the program.
     bool bSyncDoNotAsk = false;
 

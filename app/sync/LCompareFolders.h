@@ -16,7 +16,7 @@
 class LFileTransferProtocol;
 
 struct LCompareResult {
-    std::vector<std::string> remoteNewer;  // names of remote entries (missing locally or newer)
+    std::vector<std::string> remoteNewer;        // names of remote entries (missing locally or newer)
     LStringListTemplate<char> localDifferences;  // names of local items
 };
 

@@ -55,7 +55,7 @@ bool CompareIsLocalFolder(const char* path)
 
 // Into the sub-folder name, the test, back to here. 0 or 1.
 int CompareSubFolder(LProcessInterface& job, LFileTransferProtocol& protocol, const char* here, const char* name,
-                  const char* local, bool& localDiffers, bool& remoteDiffers, int depth)
+                     const char* local, bool& localDiffers, bool& remoteDiffers, int depth)
 {
     char command[600];
     LProcessInterfaceVoid never;
