@@ -128,4 +128,3 @@ void ExpectSynchronised(const std::string& local, const std::string& remote)
     EXPECT_EQ(T + 6, left["ronly.txt"].time);
     EXPECT_EQ(T + 300, left["both/newright.txt"].time);
 }
-
