@@ -26,6 +26,7 @@
 #include "gui/support/GuiTestWindow.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpLogOn.h"
+#include "net/support/FtpScriptPeer.h"
 #include "net/support/FtpTestLog.h"
 #include "net/support/TestJob.h"
 #include "support/FtpTestServer.h"
@@ -321,6 +322,65 @@ TEST_F(SyncTest, CompareMarksExactlyTheNewerSides)
         EXPECT_TRUE(locals.empty()) << locals[0];
         TearDown();
         SetUp();
+    }
+}
+
+// A listing with names that are paths: nothing is written outside the local folder.
+TEST_F(SyncTest, HostileRemoteNamesWriteNothingOutsideTheLocalFolder)
+{
+    const std::string entry = "-rw-r--r-- 1 u g 5 Mar  5  2019 ";
+    struct Case {
+        std::string names;  // the listing's lines
+        int result;         // 0 done; -1 refused
+    } cases[] = {
+        {entry + "../x\r\n" + entry + "a/b\r\n" + entry + "ok.txt\r\n", 0},
+        {entry + "a\\b\r\n" + entry + "ok.txt\r\n", -1},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        FtpConversation table = {
+            Answer("USER*", "331 Password\r\n"),
+            Answer("PASS*", "230 Logged on\r\n"),
+            Answer("FEAT*", "211-Features:\r\n211 End\r\n"),
+            Answer("SYST*", "215 UNIX Type: L8\r\n"),
+            Answer("PWD*", "257 \"/\"\r\n"),
+            Answer("CWD*", "250 OK\r\n"),
+            Answer("TYPE*", "200 OK\r\n"),
+            Answer("NOOP*", "200 OK\r\n"),
+            Answer("SIZE*", "213 5\r\n"),
+            {"PASV*", {{Passive()}}},
+            {"LIST*", {{Reply("150 Here it comes\r\n"), AcceptData(), SendData(c.names), CloseData(), Reply("226 Done\r\n")}}},
+            {"RETR*", {{Reply("150 Sending\r\n"), AcceptData(), SendData("hello"), CloseData(), Reply("226 Sent\r\n")}}},
+        };
+        FtpScriptPeer peer(table);
+        TestJob logOn;
+        ASSERT_EQ(0, ProcessFtpLogOnServer(logOn, protocol, peer.Address().c_str(), "user", "secret", false, false));
+        ASSERT_TRUE(session.Set(peer.Address().c_str(), "user", "secret", "", false, false));
+        std::string target = local + "/target";
+        mkdir(target.c_str(), 0700);
+        LSyncRequest request;
+        request.connection = &protocol;
+        request.session = &session;
+        request.localFolder = target.c_str();
+        request.remoteFolder = "/";
+        LModalAnswerer answerer;
+        TestJob job;
+        int result = LSynchronizeFolders(job, request);
+        std::map<std::string, std::string> everything;
+        for (auto& item : TreeOf(local))
+            everything[item.first] = item.second.content;
+        if (c.result == 0) {
+            EXPECT_EQ(0, result);
+            EXPECT_EQ((std::map<std::string, std::string>{{"target", "/"}, {"target/ok.txt", "hello"}}), everything);
+        } else {
+            // A name the queue builder refuses ends the run with nothing transferred.
+            EXPECT_EQ(2, result);
+            EXPECT_EQ((std::map<std::string, std::string>{{"target", "/"}}), everything);
+            for (const std::string& command : peer.Commands())
+                EXPECT_EQ(std::string::npos, command.find("RETR")) << command;
+        }
+        protocol.CloseConnection();
+        RemoveAll(target);
     }
 }
 
