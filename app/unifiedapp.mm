@@ -32,6 +32,7 @@
 #include "remote/LQuickConnectDlg.mm"
 #include "remote/UserLoginDlg.mm"
 #include "sync/LCompareFolders.mm"
+#include "sync/LFtpListDragHandlers.mm"
 #include "sync/LFtpListDrop.mm"
 #include "sync/LFtpListSynchronize.mm"
 #include "sync/LMainDialogSync.mm"

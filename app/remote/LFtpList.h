@@ -28,9 +28,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class LWindow;
 struct LDroppedFileData;
+struct LPoint;
 
 // The column menu's commands (the header's right click sends 4013).
 enum : int {
@@ -123,6 +125,17 @@ public:
                           bool& remoteDiffers);
     // Files dropped on the main window: uploaded by name into the shown folder (app/sync).
     bool EvDropFiles(LDroppedFileData& data);
+    // A drag over the list itself (app/sync). Nothing attaches these: no drop target or list drag
+    // handler is set on the remote list.
+    void EvDragEnter(unsigned& effect);
+    void EvDragOver(const LPoint& screenPixels, unsigned& effect);
+    void EvDragLeave();
+    void EvDrop(const LPoint& screenPixels, unsigned& effect, const LDroppedFileData& data);
+    // The paths of a drop on the list: uploaded into the target folder row, or, for rows dragged
+    // within the list, moved into it (RNFR/RNTO). EvDrop's work once the paths are known.
+    void DropPaths(const LStringListTemplate<char>& paths);
+    std::vector<int> dragStartSelection;  // rows selected when the drag entered
+    int dragTarget = -1;                  // the folder row the drag is over
     // "Do not ask again." of the synchronise question, for the life of the program.
     bool bSyncDoNotAsk = false;
 

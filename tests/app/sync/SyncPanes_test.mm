@@ -195,6 +195,56 @@ TEST_F(SyncPanesTest, DroppedItemsOfTwoFoldersLandByNameAndNothingElseIsSent)
     EXPECT_GE(window.Find("tree"), 0) << "the list shows what arrived";
 }
 
+// The list's own drag handlers, called as a list drag handler would call them.
+TEST_F(SyncPanesTest, DragOverAFolderRowMovesDraggedRowsIntoItOrUploadsThere)
+{
+    Start(Kind::Vsftpd);
+    ::Put(Remote() + "/moved.txt", "moved", T, true);
+    ::Put(Remote() + "/stays.txt", "stays", T, true);
+    Folder(Remote() + "/into", true);
+    ::Put(local + "/new.txt", "new", T);
+    Panes(("/" + server.UploadFolder()).c_str());
+    auto point = [&](const char* name) {
+        NSPoint p = window.LinePoint(window.Find(name));
+        LPoint at;
+        at.x = (int)p.x;
+        at.y = (int)p.y;
+        return at;
+    };
+    unsigned effect = 0;
+
+    // Left again: the selection of the start comes back.
+    ASSERT_TRUE(LUserSettingSetString("Settings", "DragSource", "remote"));
+    SelectRemote({"moved.txt"});
+    window.pane.EvDragEnter(effect);
+    window.pane.EvDragOver(point("into"), effect);
+    EXPECT_EQ((std::set<std::string>{"into", "moved.txt"}), RemoteSelected());
+    window.pane.EvDragLeave();
+    EXPECT_EQ((std::set<std::string>{"moved.txt"}), RemoteSelected());
+
+    // Dropped on the folder: RNFR and RNTO for each dragged row.
+    window.pane.EvDragEnter(effect);
+    window.pane.EvDragOver(point("into"), effect);
+    window.pane.DropPaths(LStringListTemplate<char>());
+    std::map<std::string, std::string> contents;
+    for (auto& entry : TreeOf(Remote()))
+        contents[entry.first] = entry.second.content;
+    EXPECT_EQ((std::map<std::string, std::string>{{"into", "/"}, {"into/moved.txt", "moved"}, {"stays.txt", "stays"}}),
+              contents);
+    char source[260];
+    LUserSettingGetString("Settings", "DragSource", "", source);
+    EXPECT_STREQ("local", source);
+
+    // From elsewhere onto the folder row: uploaded into it.
+    window.pane.EvDragEnter(effect);
+    EXPECT_TRUE(RemoteSelected().empty());
+    window.pane.EvDragOver(point("into"), effect);
+    LStringListTemplate<char> paths;
+    paths.Add((local + "/new.txt").c_str());
+    window.pane.DropPaths(paths);
+    EXPECT_EQ("new", TreeOf(Remote())["into/new.txt"].content);
+}
+
 TEST_F(SyncPanesTest, CopyPutsTheDownloadedSelectionOnTheClipboardAndPasteUploadsIt)
 {
     LPlatformSetGeneralPasteboard(new LMemoryPasteboard(LPasteboardGeneralName));
