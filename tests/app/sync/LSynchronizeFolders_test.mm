@@ -242,6 +242,7 @@ TEST_F(SyncTest, CancelledSynchroniseLeavesNoPartialFile)
         }
     } job;
     EXPECT_EQ(1, Synchronize(job));
+    EXPECT_FALSE(gbSynchronizing);
     EXPECT_FALSE(log.Has("Synchronize completed."));
     // The file cut midway left nothing; the older copy was never replaced.
     EXPECT_EQ((Tree{{"big.bin", {"older", T}}}), TreeOf(local));
@@ -382,6 +383,58 @@ TEST_F(SyncTest, HostileRemoteNamesWriteNothingOutsideTheLocalFolder)
         protocol.CloseConnection();
         RemoveAll(target);
     }
+}
+
+// A server that gives no time for a file: it counts as modified now, so the older local copy is
+// replaced (asked first); no local time is set from the unknown one.
+TEST_F(SyncTest, UnknownRemoteTimeCountsAsNow)
+{
+    auto list = [](const std::string& lines) {
+        return FtpScriptActions{Reply("150 Here it comes\r\n"), AcceptData(), SendData(lines), CloseData(),
+                                Reply("226 Done\r\n")};
+    };
+    const std::string listing = "-rw-r--r-- 1 u g 5 Mar  5  2019 old.txt\r\n";
+    FtpConversation table = {
+        Answer("USER*", "331 Password\r\n"),
+        Answer("PASS*", "230 Logged on\r\n"),
+        Answer("FEAT*", "211-Features:\r\n MDTM\r\n SIZE\r\n211 End\r\n"),
+        Answer("SYST*", "215 UNIX Type: L8\r\n"),
+        Answer("PWD*", "257 \"/\"\r\n"),
+        Answer("CWD*", "250 OK\r\n"),
+        Answer("TYPE*", "200 OK\r\n"),
+        Answer("NOOP*", "200 OK\r\n"),
+        Answer("SIZE*", "213 5\r\n"),
+        Answer("MDTM*", "550 No time here\r\n"),
+        {"PASV*", {{Passive()}}},
+        {"LIST", {list(listing)}},
+        {"LIST -a", {list(listing)}},
+        {"LIST .", {list(listing)}},
+        {"LIST ", {list(listing)}},
+        Answer("LIST *", "550 Not listed\r\n"),
+        {"RETR*", {{Reply("150 Sending\r\n"), AcceptData(), SendData("hello"), CloseData(), Reply("226 Sent\r\n")}}},
+    };
+    FtpScriptPeer peer(table);
+    TestJob logOn;
+    ASSERT_EQ(0, ProcessFtpLogOnServer(logOn, protocol, peer.Address().c_str(), "user", "secret", false, false));
+    ASSERT_TRUE(session.Set(peer.Address().c_str(), "user", "secret", "", false, false));
+    // Newer than the listing's date, older than now.
+    ::Put(local + "/old.txt", "older", (long long)time(nullptr) - 3600);
+    LSyncRequest request;
+    request.connection = &protocol;
+    request.session = &session;
+    request.localFolder = local.c_str();
+    request.remoteFolder = "/";
+    LModalAnswerer answerer;  // "Overwrite"
+    TestJob job;
+    long long before = (long long)time(nullptr);
+    EXPECT_EQ(0, LSynchronizeFolders(job, request));
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("Overwrite", answerer.log[0].caption);
+    Tree after = TreeOf(local);
+    EXPECT_EQ("hello", after["old.txt"].content);
+    EXPECT_GE(after["old.txt"].time, before) << "no time was set from an unknown one";
+    EXPECT_FALSE(gbSynchronizing);
+    protocol.CloseConnection();
 }
 
 // The flags of one sub-tree: set only, never cleared.
