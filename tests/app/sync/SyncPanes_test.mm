@@ -263,6 +263,7 @@ TEST_F(SyncPanesTest, CopyPutsTheDownloadedSelectionOnTheClipboardAndPasteUpload
     };
 
     SelectRemote({"hello.txt", "folder"});
+    EXPECT_TRUE(window.pane.IsFolderSelected());
     LSyncCmRemoteCopy(window.pane);
     EXPECT_EQ((std::vector<std::string>{copy + "/folder", copy + "/hello.txt"}), clipboard());
     EXPECT_EQ("Hello, world!\r\n", Read(copy + "/hello.txt"));
@@ -270,6 +271,7 @@ TEST_F(SyncPanesTest, CopyPutsTheDownloadedSelectionOnTheClipboardAndPasteUpload
 
     // A second Copy leaves only its own selection.
     SelectRemote({"data.bin"});
+    EXPECT_FALSE(window.pane.IsFolderSelected()) << "the folder row comes first, unselected";
     LSyncCmRemoteCopy(window.pane);
     EXPECT_EQ((std::vector<std::string>{copy + "/data.bin"}), clipboard());
     EXPECT_TRUE(Read(server.Root() + "/data.bin") == Read(copy + "/data.bin")) << "data.bin byte for byte";
