@@ -35,6 +35,7 @@
 #include "sync/LFtpListDragHandlers.mm"
 #include "sync/LFtpListDrop.mm"
 #include "sync/LFtpListSynchronize.mm"
+#include "sync/LMainDialogDrag.mm"
 #include "sync/LMainDialogSync.mm"
 #include "sync/LRemoteClipboard.mm"
 #include "sync/LSyncTransferRuns.mm"

@@ -16,6 +16,7 @@
 
 #include "LExplorerFolderControl.h"
 #include "LFtpListDrop.h"
+#include "LMainDialogDrag.h"
 #include "LMainDialogSync.h"
 #include "LPlatformPasteboard.h"
 #include "LRemoteClipboard.h"
@@ -234,6 +235,15 @@ TEST_F(SyncPanesTest, DragOverAFolderRowMovesDraggedRowsIntoItOrUploadsThere)
     char source[260];
     LUserSettingGetString("Settings", "DragSource", "", source);
     EXPECT_STREQ("local", source);
+
+    // A drag out of the list asks for its files: downloaded into the drag folder, named there.
+    Folder(local + "/drag");
+    SelectRemote({"stays.txt"});
+    LStringListTemplate<char> dragged;
+    LSyncDragHandlerNeedsFiles(window.pane, (local + "/drag").c_str(), dragged, true);
+    ASSERT_EQ(1u, dragged.GetCount());
+    EXPECT_EQ(local + "/drag/stays.txt", dragged[0]);
+    EXPECT_EQ("stays", Read(local + "/drag/stays.txt"));
 
     // From elsewhere onto the folder row: uploaded into it.
     window.pane.EvDragEnter(effect);
