@@ -19,14 +19,20 @@
 #include "LFtpListHistory.h"
 #include "foundation/LList.h"
 #include "foundation/LProcessInterface.h"
+#include "foundation/LStringListTemplate.h"
+#include "foundation/LStringLongTemplate.h"
+#include "foundation/LVector.h"
 #include "gui/LListViewSorter.h"
 #include "gui/LListViewTypes.h"
 #include "net/LFileTransferProtocol.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 class LWindow;
+struct LDroppedFileData;
+struct LPoint;
 
 // The column menu's commands (the header's right click sends 4013).
 enum : int {
@@ -104,6 +110,34 @@ public:
     // The silent reconnect of the folder operations: the last-connection values, no window.
     bool ReconnectSilently();
     bool IsConnected() const { return bConnected; }
+
+    // ---- Synchronise and compare (built in app/sync) ----
+    // Asks "Synchronize" unless told not to, then makes both sides hold the newer copy of every
+    // item of localFolder and the shown remote folder; deletes nothing.
+    void CmSynchronize(LProcessInterface& job, const char* localFolder,
+                       const LVector<LStringLongTemplate<char>>& localPaths);
+    // Selects the rows newer remotely or missing locally; the local items newer or missing
+    // remotely go into differences. 0 compared, 1 stopped (nothing selected), 2 not listed.
+    int CmDirectoryCompare(LProcessInterface& job, const char* localFolder, LStringListTemplate<char>& differences,
+                           bool deferSelection);
+    // The shown remote folder's sub-tree against localFolder: the flags are only ever set.
+    void _TestDifferences(LProcessInterface& job, const char* localFolder, bool recurse, bool& localDiffers,
+                          bool& remoteDiffers);
+    // Files dropped on the main window: uploaded by name into the shown folder (app/sync).
+    bool EvDropFiles(LDroppedFileData& data);
+    // A drag over the list itself (app/sync). Nothing attaches these: no drop target or list drag
+    // handler is set on the remote list.
+    void EvDragEnter(unsigned& effect);
+    void EvDragOver(const LPoint& screenPixels, unsigned& effect);
+    void EvDragLeave();
+    void EvDrop(const LPoint& screenPixels, unsigned& effect, const LDroppedFileData& data);
+    // The paths of a drop on the list: uploaded into the target folder row, or, for rows dragged
+    // within the list, moved into it (RNFR/RNTO). EvDrop's work once the paths are known.
+    void DropPaths(const LStringListTemplate<char>& paths);
+    std::vector<int> dragStartSelection;  // rows selected when the drag entered
+    int dragTarget = -1;                  // the folder row the drag is over
+    // "Do not ask again." of the synchronise question, for the life of the program.
+    bool bSyncDoNotAsk = false;
 
     // ---- The job interface ----
     bool IsToStop() override { return false; }

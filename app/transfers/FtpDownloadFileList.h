@@ -2,6 +2,9 @@
 // the queue builder created (newest first) and the local folder that receives the download.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "LFtpTransferSession.h"
 #include "LStringLongItem.h"
 #include "foundation/LList.h"
@@ -93,6 +96,19 @@ bool _CmDownloadFolderInterfaced(FtpDownloadFileList& record, const char* localF
 bool _CmDownloadSymbolicLinkInterfaced(FtpDownloadFileList& record, const char* localFolder, const char* name,
                                        LProcessInterface& job);
 bool _CmAppendDownloadFile(FtpDownloadFileList& record, const char* localFolder, const char* name);
+// One entry of a remote folder as the download walk lists it: its kind (kLFTPIsDirectory...;
+// folders checked against LIST, links known as links) and where a link leads, as listed.
+struct LXfrListedEntry {
+    std::string name;
+    signed char kind;
+    std::string target;
+};
+// The entries of the current remote folder (folder: its path, for the reconnects), three
+// listings with reconnects; false when all failed.
+bool _ListDownloadFolder(FtpDownloadFileList& record, const char* folder, std::vector<LXfrListedEntry>& entries);
+// The queue builder for a listed entry: its kind and link target decide, as in the walk.
+bool _CmDownloadListedItem(FtpDownloadFileList& record, const char* localFolder, const LXfrListedEntry& entry,
+                           LProcessInterface& job);
 // kLFTPIsDirectory... of name in the current remote folder, three tries with reconnects.
 signed char _IsDirectoryFTP(FtpDownloadFileList& record, LProcessInterface& job, const char* name,
                             const char* remoteFolder);

@@ -222,6 +222,21 @@ signed char _IsDirectoryFTP(FtpDownloadFileList& record, LProcessInterface& job,
     return kLFTPIsDirectoryFile;
 }
 
+bool _ListDownloadFolder(FtpDownloadFileList& record, const char* folder, std::vector<LXfrListedEntry>& entries)
+{
+    std::vector<ListedEntry> listed;
+    if (!ListFolder(record, folder, listed)) return false;
+    for (const ListedEntry& entry : listed)
+        entries.push_back({entry.name, entry.kind, entry.target});
+    return true;
+}
+
+bool _CmDownloadListedItem(FtpDownloadFileList& record, const char* localFolder, const LXfrListedEntry& entry,
+                           LProcessInterface& job)
+{
+    return ItemListWithKind(record, localFolder, entry.name.c_str(), job, entry.kind, entry.target.c_str());
+}
+
 bool _CmDownloadItemListInterfaced(FtpDownloadFileList& record, const char* localFolder, const char* name,
                                    LProcessInterface& job)
 {

@@ -77,7 +77,8 @@ public:
     void GetFilesFromList(LVector<LStringLongTemplate<char>>& paths);
     void GetFiles(LVector<LStringLongTemplate<char>>& paths);
     void CmClearSelection();
-    void CmSetSelection(const char*) {}
+    // Adds the row named name to the selection (nothing when no row has that name).
+    void CmSetSelection(const char* name);
     void EvSize() {}
 
     // The list and its rows (pixels of the owner's content view).

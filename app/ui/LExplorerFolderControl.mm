@@ -318,4 +318,16 @@ void LExplorerFolderControl::CmClearSelection()
     if (row >= 0) LVSetSel(listId, row, false);
 }
 
+void LExplorerFolderControl::CmSetSelection(const char* name)
+{
+    if (!name || !name[0]) return;
+    for (int row = 0; row < LVGetCount(listId); row++) {
+        char text[260];
+        if (LVGetString(listId, row, text) && strcmp(text, name) == 0) {
+            LVSetSel(listId, row, true);
+            return;
+        }
+    }
+}
+
 void LExplorerFolderControl::SetFilter(const char* text) { snprintf(filter, sizeof filter, "%s", text ? text : ""); }
