@@ -22,7 +22,7 @@ public:
     static char szPrimaryKey[260];  // its label; "" for a new site
     static char szServer[260];
     static char szUserName[260];
-    static char szRecordPath[260];  // the record the caller named; "" to find it by user name
+    static char szRecordPath[260];        // the record the caller named; "" to find it by user name
     static LSharedSettingsRecord srUser;  // the edited record, when one was found
 
     // A refusal of OK, shown by the sheet once the page of its control is selected.

@@ -41,7 +41,7 @@ namespace {
 
 char szFinishLabel[260];
 
-void Copy(char* out, const char* text) { snprintf(out, 260, "%s", text ? text : ""); }
+void SitePropCopy(char* out, const char* text) { snprintf(out, 260, "%s", text ? text : ""); }
 
 const LMacWindow::ToolListItem kGeneralTips[] = {
     {kIdSitePropServer,
@@ -140,7 +140,7 @@ void LSPGeneralPage::InitDialog()
         char* colon = strchr(server, ':');
         char port[260] = {};
         if (colon) {
-            Copy(port, colon + 1);
+            SitePropCopy(port, colon + 1);
             LStringTrimWhiteSpace(port);
             *colon = 0;
         }
@@ -201,8 +201,8 @@ void LSPGeneralPage::PortLeft()
     if (PDLGetCurSel(kIdSitePropKind) == kLSiteKindImplicitTLS || strcmp(port, "990") != 0)
         return;
     LAlert alert(contentView, "Port 990 is usually used for implicit SSL, do you want to use it?", "Confirm FTP Method");
-    Copy(alert.button1, "Use implicit SSL/TLS");
-    Copy(alert.button2, "Don't change");
+    SitePropCopy(alert.button1, "Use implicit SSL/TLS");
+    SitePropCopy(alert.button2, "Don't change");
     if (alert._Run() == 1) {
         PDLSetCurSel(kIdSitePropKind, kLSiteKindImplicitTLS);
         SetPortPrompt();
@@ -223,7 +223,7 @@ void LSPGeneralPage::BrowseRemote()
     if (port[0])
         snprintf(server, sizeof server, "%s:%s", typed, port);
     else
-        Copy(server, typed);
+        SitePropCopy(server, typed);
     GetText(kIdSitePropUser, user);
     GetPasswordText(kIdSitePropPassword, password);
     pAdvanced->GetText(kIdAdvPropRemoteFolder, folder);
@@ -313,7 +313,7 @@ bool LSPGeneralPage::CmOk()
     if (!in.password[0])
         SetCheck(kIdSitePropRememberPassword, false);
     if (!in.userName[0])
-        Copy(in.userName, "anonymous");
+        SitePropCopy(in.userName, "anonymous");
     in.rememberPassword = GetCheck(kIdSitePropRememberPassword);
     in.kind = PDLGetCurSel(kIdSitePropKind);
     if (in.kind < 0 || in.kind > kLSiteKindSFTP)
@@ -342,7 +342,7 @@ bool LSPGeneralPage::CmOk()
         in.useRecentLocal = strcmp(flag, "0") != 0;
     }
     if (addressPath[0]) {
-        Copy(in.directory, addressPath);
+        SitePropCopy(in.directory, addressPath);
         in.useRecentRemote = false;
         if (opened) {
             adv.SetText(kIdAdvPropRemoteFolder, addressPath);
@@ -353,14 +353,14 @@ bool LSPGeneralPage::CmOk()
 
     // 8 to 10. The record.
     if (srUser.IsValid())
-        Copy(in.recordPath, srUser.keyPath);
+        SitePropCopy(in.recordPath, srUser.keyPath);
     char savedPath[260];
     if (!LSiteSaveRecord(in, savedPath)) {
         LOGWARNF("The site \"%s\" could not be saved.", in.label);
         return Refuse(this, kIdSitePropServer, "The site could not be saved.", "Site Not Saved");
     }
     srUser.SetKeyPath(savedPath);
-    Copy(szFinishLabel, in.label);
+    SitePropCopy(szFinishLabel, in.label);
 
     // 11. The connection test, on the folder the record now starts in.
     RunConnectionTest(in.useRecentRemote ? "/" : in.directory);
@@ -378,10 +378,10 @@ void LSPGeneralPage::RunConnectionTest(const char* remoteFolder)
     }
     GetTextAndTrim(kIdSitePropUser, user);
     if (!user[0])
-        Copy(user, "anonymous");
+        SitePropCopy(user, "anonymous");
     GetPasswordText(kIdSitePropPassword, password);
     if (strcasecmp(user, "anonymous") == 0 && !password[0])
-        Copy(password, kLFtpAnonymousPassword);
+        SitePropCopy(password, kLFtpAnonymousPassword);
     const int kind = PDLGetCurSel(kIdSitePropKind);
     NSView* owner = pSheet ? pSheet->contentView : contentView;
     LFtpTestReadWrite(owner, server, user, password, remoteFolder, kind != kLSiteKindStandard,
@@ -497,18 +497,18 @@ const char* RunSheet(NSView* parentView)
 
 const char* SitePropertiesDlg(NSView* parentView, const char* label, const char* server, const char* user)
 {
-    Copy(LSPGeneralPage::szPrimaryKey, label);
-    Copy(LSPGeneralPage::szServer, server);
-    Copy(LSPGeneralPage::szUserName, user);
+    SitePropCopy(LSPGeneralPage::szPrimaryKey, label);
+    SitePropCopy(LSPGeneralPage::szServer, server);
+    SitePropCopy(LSPGeneralPage::szUserName, user);
     LSPGeneralPage::szRecordPath[0] = 0;
     return RunSheet(parentView);
 }
 
 const char* SitePropertiesDlgForRecord(NSView* parentView, const LFTPSiteEntry& site)
 {
-    Copy(LSPGeneralPage::szPrimaryKey, site.label);
-    Copy(LSPGeneralPage::szServer, site.server);
-    Copy(LSPGeneralPage::szUserName, site.userName);
-    Copy(LSPGeneralPage::szRecordPath, site.recordPath);
+    SitePropCopy(LSPGeneralPage::szPrimaryKey, site.label);
+    SitePropCopy(LSPGeneralPage::szServer, site.server);
+    SitePropCopy(LSPGeneralPage::szUserName, site.userName);
+    SitePropCopy(LSPGeneralPage::szRecordPath, site.recordPath);
     return RunSheet(parentView);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-void Copy(char* out, const char* text) { snprintf(out, LSETTINGS_VALUE_SIZE, "%s", text ? text : ""); }
+void SiteSaveCopy(char* out, const char* text) { snprintf(out, LSETTINGS_VALUE_SIZE, "%s", text ? text : ""); }
 
 bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
 
@@ -43,21 +43,7 @@ bool Empty(const char* path)
     return names.empty();
 }
 
-// Removes the server node of the record at path when it holds no record, then the label node
-// when it holds no server.
-void PruneAbove(const char* recordPath)
-{
-    char server[LSETTINGS_VALUE_SIZE], label[LSETTINGS_VALUE_SIZE];
-    if (!ParentPath(recordPath, server) || !ParentPath(server, label))
-        return;
-    if (!Empty(server))
-        return;
-    LUserSettingsRecord(server).DeleteRecord();
-    if (strcmp(label, LFTPACCOUNTS_PATH) != 0 && Empty(label))
-        LUserSettingsRecord(label).DeleteRecord();
-}
-
-bool SetFlag(LUserSettingsRecord& record, const char* field, bool on) { return record.SetString(field, on ? "1" : "0"); }
+bool SaveFlag(LUserSettingsRecord& record, const char* field, bool on) { return record.SetString(field, on ? "1" : "0"); }
 
 }  // namespace
 
@@ -72,26 +58,26 @@ void StripAddressOfProtocolAndPort(char* text)
 LSiteServerResult LSiteParseServer(const char* typed, const char* port, char* stripped, char* server,
                                    char* addressPath)
 {
-    Copy(stripped, typed);
+    SiteSaveCopy(stripped, typed);
     LStringTrimWhiteSpace(stripped);
     server[0] = addressPath[0] = 0;
     if (!stripped[0])
         return kLSiteServerEmpty;
     StripAddressOfProtocolAndPort(stripped);
     char host[LSETTINGS_VALUE_SIZE];
-    Copy(host, stripped);
+    SiteSaveCopy(host, stripped);
     if (char* slash = strchr(host, '/')) {
-        Copy(addressPath, slash);
+        SiteSaveCopy(addressPath, slash);
         LStringTrimWhiteSpace(addressPath);
         *slash = 0;
     }
     char portText[LSETTINGS_VALUE_SIZE];
-    Copy(portText, port);
+    SiteSaveCopy(portText, port);
     LStringTrimWhiteSpace(portText);
     if (portText[0] && snprintf(server, LSETTINGS_VALUE_SIZE, "%s:%s", host, portText) >= LSETTINGS_VALUE_SIZE)
         return kLSiteServerBad;
     if (!portText[0])
-        Copy(server, host);
+        SiteSaveCopy(server, host);
     if (!ScrubIpOrHostName(server)) {
         server[0] = 0;
         return kLSiteServerBad;
@@ -111,10 +97,10 @@ bool LSiteLabelExists(const char* label)
 
 LSiteLabelResult LSiteChooseLabel(const char* typed, const char* oldLabel, char* out)
 {
-    Copy(out, typed);
+    SiteSaveCopy(out, typed);
     LStringTrimWhiteSpace(out);
     if (!out[0])
-        Copy(out, oldLabel);
+        SiteSaveCopy(out, oldLabel);
     if (strchr(out, '/') || strchr(out, '\\'))
         return kLSiteLabelSlash;
     if (out[0] && strcasecmp(out, oldLabel ? oldLabel : "") != 0 && LSiteLabelExists(out))
@@ -123,9 +109,23 @@ LSiteLabelResult LSiteChooseLabel(const char* typed, const char* oldLabel, char*
         char name[32];
         snprintf(name, sizeof name, "Site%d", n);
         if (!LSiteLabelExists(name))
-            Copy(out, name);
+            SiteSaveCopy(out, name);
     }
     return kLSiteLabelOk;
+}
+
+// Removes the server node of the record at path when it holds no record, then the label node
+// when it holds no server.
+void LSitePruneEmptyNodes(const char* recordPath)
+{
+    char server[LSETTINGS_VALUE_SIZE], label[LSETTINGS_VALUE_SIZE];
+    if (!ParentPath(recordPath, server) || !ParentPath(server, label))
+        return;
+    if (!Empty(server))
+        return;
+    LUserSettingsRecord(server).DeleteRecord();
+    if (strcmp(label, LFTPACCOUNTS_PATH) != 0 && Empty(label))
+        LUserSettingsRecord(label).DeleteRecord();
 }
 
 LSiteSaveInput::~LSiteSaveInput() { memset(password, 0, sizeof password); }
@@ -150,7 +150,7 @@ bool LSiteSaveRecord(const LSiteSaveInput& in, char* outPath)
         inPlace = strchr(rest, '/') == rest + strlen(rest) - 1;
     }
     if (inPlace) {
-        Copy(target, in.recordPath);
+        SiteSaveCopy(target, in.recordPath);
     } else {
         // Another record of this user at the new place gives way to the edited one; else the
         // lowest free number.
@@ -163,7 +163,7 @@ bool LSiteSaveRecord(const LSiteSaveInput& in, char* outPath)
                 return false;
             if (!store->MoveKeysWithPrefix(in.recordPath, target, number))
                 return false;
-            PruneAbove(in.recordPath);
+            LSitePruneEmptyNodes(in.recordPath);
         }
     }
     LUserSettingsRecord record(target);
@@ -172,22 +172,22 @@ bool LSiteSaveRecord(const LSiteSaveInput& in, char* outPath)
     bool ok = record.SetString("Server", in.server);
     ok = record.SetString("UserName", in.userName) && ok;
     ok = record.SetPassword("Password", in.rememberPassword ? in.password : "") && ok;
-    ok = SetFlag(record, "UseRecentRemote", in.useRecentRemote) && ok;
+    ok = SaveFlag(record, "UseRecentRemote", in.useRecentRemote) && ok;
     ok = record.SetString("Directory", in.directory) && ok;
-    ok = SetFlag(record, "UseRecentLocal", in.useRecentLocal) && ok;
+    ok = SaveFlag(record, "UseRecentLocal", in.useRecentLocal) && ok;
     ok = record.SetString("LocalDirectory", in.localDirectory) && ok;
     if (!record.TestFieldExists("RecentLocalDirectory"))
         ok = record.SetString("RecentLocalDirectory", in.localDirectory) && ok;
-    ok = SetFlag(record, "UseExplicitSSL", in.kind == kLSiteKindExplicitTLS) && ok;
-    ok = SetFlag(record, "UseImplicitSSL", in.kind == kLSiteKindImplicitTLS) && ok;
-    ok = SetFlag(record, "UseSFTP", in.kind == kLSiteKindSFTP) && ok;
-    ok = SetFlag(record, "RemP", in.rememberPassword) && ok;
+    ok = SaveFlag(record, "UseExplicitSSL", in.kind == kLSiteKindExplicitTLS) && ok;
+    ok = SaveFlag(record, "UseImplicitSSL", in.kind == kLSiteKindImplicitTLS) && ok;
+    ok = SaveFlag(record, "UseSFTP", in.kind == kLSiteKindSFTP) && ok;
+    ok = SaveFlag(record, "RemP", in.rememberPassword) && ok;
     for (const char* list : {"LocalBookmarks", "RemoteBookmarks"}) {
         char path[LSETTINGS_VALUE_SIZE];
         if (snprintf(path, sizeof path, "%s%s/", target, list) >= (int)sizeof path ||
             !_LSettingMakeParentKeyPath(kLSettingsCurrentUser, path))
             ok = false;
     }
-    Copy(outPath, target);
+    SiteSaveCopy(outPath, target);
     return ok;
 }

@@ -65,3 +65,7 @@ struct LSiteSaveInput {
 // Writes the record (see above); outPath (260 bytes) = where it now is. False when label or
 // server cannot name a record or the store refused a write.
 bool LSiteSaveRecord(const LSiteSaveInput& in, char* outPath);
+
+// Removes the server node above the record at recordPath when it holds no record any more, then
+// the label node when it holds no server.
+void LSitePruneEmptyNodes(const char* recordPath);
