@@ -21,8 +21,11 @@ const char kSiteFileFilter[] = "Text Documents\0*.txt\0";  // the literal's own 
 namespace {
 
 const LVColDynamicGlobal kSiteExportColumns[] = {
-    {"Site Label", 15, 0, false}, {"FTP Server", 30, 0, false}, {"User Name", 15, 0, false},
-    {"Directory", 30, 0, false},  {nullptr, -1, 0, false},
+    {"Site Label", 15, 0, false},
+    {"FTP Server", 30, 0, false},
+    {"User Name", 15, 0, false},
+    {"Directory", 30, 0, false},
+    {nullptr, -1, 0, false},
 };
 const int kSiteExportImages[] = {12, 13, 0};
 

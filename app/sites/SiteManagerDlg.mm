@@ -17,8 +17,12 @@
 namespace {
 
 const LVColDynamicGlobal kSiteManagerColumns[] = {
-    {"Site Label", 15, 0, false}, {"FTP Server", 30, 0, false}, {"User Name", 15, 0, false},
-    {"Directory", 30, 0, false},  {"Status", 10, 0, false},     {nullptr, -1, 0, false},
+    {"Site Label", 15, 0, false},
+    {"FTP Server", 30, 0, false},
+    {"User Name", 15, 0, false},
+    {"Directory", 30, 0, false},
+    {"Status", 10, 0, false},
+    {nullptr, -1, 0, false},
 };
 const int kSiteManagerImages[] = {12, 13, 0};
 

@@ -67,6 +67,8 @@ public:
     bool CmOk() override;
 
     LSPGeneralPage* pGeneral = nullptr;
+    LSPAdvancedPage* pAdvanced = nullptr;
+    static LSitePropertySheet* pOpen;  // the sheet while one is open (one at a time)
 };
 
 // The sheet over parentView for the site label / server / user ("" each: a new site). Returns the

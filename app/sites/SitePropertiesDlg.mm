@@ -214,8 +214,9 @@ void LSPGeneralPage::BrowseRemote()
     char typed[260], port[260];
     GetTextAndTrim(kIdSitePropServer, typed);
     if (!typed[0]) {
-        pAdvanced->BubbleTipShow(pAdvanced->bubbleTip, kIdAdvPropRemoteBrowse, kSitePropServerBadTip, 0,
-                                 "FTP Server Required");
+        if (pSheet)
+            [pSheet->tabView selectTab:0];
+        BubbleTipShow(bubbleTip, kIdSitePropServer, kSitePropServerBadTip, 0, "FTP Server Required");
         return;
     }
     GetTextAndTrim(kIdSitePropPort, port);
@@ -322,6 +323,8 @@ bool LSPGeneralPage::CmOk()
     // 5 to 7. The folders: from the page when it was opened, else as the edited record has them.
     if (opened) {
         adv.GetTextAndTrim(kIdAdvPropRemoteFolder, in.directory);
+        if (!in.directory[0])
+            SitePropCopy(in.directory, "/");
         in.useRecentRemote = adv.GetRadioCheck(kIdAdvPropRemoteRecent);
         if (!in.useRecentRemote && addressPath[0] && in.directory[0] && strcasecmp(addressPath, in.directory) != 0)
             return Refuse(&adv, kIdAdvPropRemoteFolder,
@@ -448,6 +451,8 @@ void LSPAdvancedPage::CmHelp() { LOpenHelpPage(contentView, "advprop"); }
 
 // ---- The sheet ----
 
+LSitePropertySheet* LSitePropertySheet::pOpen = nullptr;
+
 void LSitePropertySheet::InitDialog()
 {
     LPropertySheet::InitDialog();
@@ -481,11 +486,14 @@ const char* RunSheet(NSView* parentView)
     general.pAdvanced = &advanced;
     advanced.pGeneral = &general;
     sheet.pGeneral = &general;
+    sheet.pAdvanced = &advanced;
     static const LDialog::OpenGenData generalData("FTP Site Properties", 652, 296, DlgGendlgSITEPROP<LDialog>, false);
     static const LDialog::OpenGenData advancedData("Advanced Properties", 652, 326, DlgGendlgADVPROP<LDialog>, false);
     sheet.AddPage(general, generalData, "FTP Site Properties");
     sheet.AddPage(advanced, advancedData, "Advanced Properties");
+    LSitePropertySheet::pOpen = &sheet;
     const bool ok = sheet.Open(parentView, LSPGeneralPage::szPrimaryKey[0] ? "Site Properties" : "Add New Site", 0);
+    LSitePropertySheet::pOpen = nullptr;
     general.BubbleTipHide(general.bubbleTip);
     advanced.BubbleTipHide(advanced.bubbleTip);
     LSharedSettingsRecord none;
