@@ -138,7 +138,10 @@ protected:
         };
     }
     // After the sheet returned: the script's last step (a click's helper process) ends too.
-    static void Finish(UiScript& script) { GuiPumpUntil([&] { return script.Done(); }, 10000); }
+    static void Finish(UiScript& script)
+    {
+        GuiPumpUntil([&] { return script.Done(); }, 10000);
+    }
 
     NSAutoreleasePool* pool = nil;
     LModalAnswerer answerer;
@@ -306,21 +309,17 @@ TEST_F(SitePropertiesTest, SavesAndRefusalsOfTypedFields)
         Keys seed;
         const char* server;
         const char* port;
-        const char* label;  // null: the Advanced page is not opened
+        const char* label;     // null: the Advanced page is not opened
         const char* tipTitle;  // null: saved
         const char* savedLabel;
         const char* savedServer;
         const char* directory;
         const char* useRecentRemote;
     } cases[] = {
-        {"an empty label gives Site1", {}, "one.example.invalid", "", nullptr, nullptr, "Site1", "one.example.invalid",
-         "/", "1"},
-        {"then Site2", {{"FTPAccounts/site1/x.example.invalid/0/UserName", "u"}}, "two.example.invalid", "", "",
-         nullptr, "Site2", "two.example.invalid", "/", "1"},
-        {"a prefix and a port in the address go", {}, "ftp://Host.EXAMPLE.invalid:21", "", nullptr, nullptr,
-         "Site1", "host.example.invalid", "/", "1"},
-        {"an address path with a port typed", {}, "host.example.invalid/var/www", "2121", nullptr, nullptr, "Site1",
-         "host.example.invalid:2121", "/var/www", "0"},
+        {"an empty label gives Site1", {}, "one.example.invalid", "", nullptr, nullptr, "Site1", "one.example.invalid", "/", "1"},
+        {"then Site2", {{"FTPAccounts/site1/x.example.invalid/0/UserName", "u"}}, "two.example.invalid", "", "", nullptr, "Site2", "two.example.invalid", "/", "1"},
+        {"a prefix and a port in the address go", {}, "ftp://Host.EXAMPLE.invalid:21", "", nullptr, nullptr, "Site1", "host.example.invalid", "/", "1"},
+        {"an address path with a port typed", {}, "host.example.invalid/var/www", "2121", nullptr, nullptr, "Site1", "host.example.invalid:2121", "/var/www", "0"},
         {"no dot", {}, "localhost", "", nullptr, "FTP Server Required"},
         {"a slash in the label", {}, "one.example.invalid", "", "a/b", "Bad Label"},
         {"a backslash in the label", {}, "one.example.invalid", "", "a\\b", "Bad Label"},
