@@ -56,7 +56,11 @@ void DlgGendlgSITEPROP(D& d, int x0, int y0, bool)
                 x0 + 30, y0 + 40, 590, 21);
     d.AddStatic(kIdSitePropServerLabel, "FTP Server:", label, x0 + 30, y0 + 98, 156, 21);
     d.AddInput(kIdSitePropServer, input, x0 + 192, y0 + 98, 216);
-    d.AddStatic(kIdSitePropPortLabel, "         Port:", label, x0 + 414, y0 + 100, 54, 21);
+    // The label's leading blanks are wider than its box: it is set flush right.
+    LStaticFlags portLabel;
+    portLabel.alignment = 2;
+    portLabel.lineBreak = 2;
+    d.AddStatic(kIdSitePropPortLabel, "         Port:", portLabel, x0 + 414, y0 + 100, 54, 21);
     d.AddInput(kIdSitePropPort, port, x0 + 476, y0 + 98, 144);
     d.AddStatic(kIdSitePropUserLabel, "User Name:", label, x0 + 30, y0 + 130, 156, 21);
     d.AddInput(kIdSitePropUser, input, x0 + 192, y0 + 130, 216);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "DlgGendlgSITEMANAGER.h"
+#include "DlgGendlgSITEPROP.h"
 #include "SiteManagerDlg.h"
+#include "SitePropertiesDlg.h"
 #include "app/remote/support/RemotePaneTest.h"
 
 namespace {
@@ -267,4 +269,41 @@ TEST_F(SiteManagerTest, DeleteRemovesTheRowsRecordAndPrunesEmptyNodes)
     EXPECT_EQ("cat", Under("FTPAccounts/Shop/b.example.invalid:2121/0/")["UserName"]);
     EXPECT_TRUE(Under("FTPAccounts/zed/").empty()) << "the emptied label is pruned";
     EXPECT_EQ(0u, all.count("FTPAccounts/zed/"));
+}
+
+// Site Properties on a row edits that row's record: here one whose user name has a domain.
+TEST_F(SiteManagerTest, SitePropertiesEditsTheRowsRecord)
+{
+    Put(kSeed);
+    std::string shownUser;
+    UiScript script;
+    script.WaitKey([this] { return dialog.IsWindowValid() ? dialog.cocoaWindow : nil; });
+    script.Add(Select(0));
+    script.Click(Control(kIdSiteProperties));
+    script.WaitKey([] { return ModalWindowTitled("Site Properties"); });
+    script.Add([&] {
+        LSPGeneralPage& g = *LSitePropertySheet::pOpen->pGeneral;
+        char user[260];
+        g.GetText(kIdSitePropUser, user);
+        shownUser = user;
+        g.SetText(kIdSitePropPassword, "pw");
+        g.SetCheck(kIdSitePropRememberPassword, true);
+        return true;
+    });
+    script.Click([]() -> NSView* {
+        LSitePropertySheet* s = LSitePropertySheet::pOpen;
+        return s && s->IsWindowValid() ? s->GetControlHandle(kCmdOk) : (NSView*)nullptr;
+    });
+    script.Add([this] { return dialog.IsWindowValid() && !LSitePropertySheet::pOpen; });
+    script.Click(Control(kCmdCancel));
+    EXPECT_FALSE(Run(script));
+    EXPECT_TRUE(script.Done()) << script.failure;
+    EXPECT_EQ("ann", shownUser);
+    Keys record = Under("FTPAccounts/Shop/a.example.invalid/0/");
+    EXPECT_EQ("ann", record["UserName"]);
+    EXPECT_EQ("corp", record["Domain"]) << "a field the sheet does not edit stays";
+    EXPECT_EQ("1", record["RemP"]);
+    EXPECT_FALSE(record["__Password"].empty());
+    EXPECT_EQ("x/y", Under("FTPAccounts/Shop/a.example.invalid/1/")["UserName"]);
+    EXPECT_TRUE(Under("FTPAccounts/Shop/a.example.invalid/2/").empty()) << "no new record";
 }

@@ -405,10 +405,12 @@ TEST_F(SitePropertiesTest, EditingARecordKeepsTheOthersAndCarriesItsFields)
         const char* newServer;  // null: unchanged
         const char* where;      // the record's path afterwards
         bool oldServerNodeGone;
+        const char* newUser = nullptr;  // null: unchanged; "" stores "anonymous"
     } cases[] = {
         {"in place, without the Advanced page", nullptr, nullptr, "FTPAccounts/Shop/a.example.invalid/1/", false},
         {"renamed", "Shop2", nullptr, "FTPAccounts/Shop2/a.example.invalid/0/", false},
         {"another server", nullptr, "c.example.invalid", "FTPAccounts/Shop/c.example.invalid/0/", false},
+        {"renamed with the user emptied", "Shop3", nullptr, "FTPAccounts/Shop3/a.example.invalid/0/", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,6 +427,7 @@ TEST_F(SitePropertiesTest, EditingARecordKeepsTheOthersAndCarriesItsFields)
             shownFolder = Text(*Sheet()->pAdvanced, kIdAdvPropRemoteFolder);
             Sheet()->pGeneral->SetText(kIdSitePropPassword, "new secret");
             if (c.newServer) Sheet()->pGeneral->SetText(kIdSitePropServer, c.newServer);
+            if (c.newUser) Sheet()->pGeneral->SetText(kIdSitePropUser, c.newUser);
             if (c.newLabel) {
                 if (!ShowAdvanced()) return false;
                 Sheet()->pAdvanced->SetText(kIdAdvPropLabel, c.newLabel);
@@ -448,7 +451,7 @@ TEST_F(SitePropertiesTest, EditingARecordKeepsTheOthersAndCarriesItsFields)
         EXPECT_EQ("bob", shownUser);
         EXPECT_EQ("/b", shownFolder);
         Keys record = Under(c.where);
-        EXPECT_EQ("bob", record["UserName"]);
+        EXPECT_EQ(c.newUser ? "anonymous" : "bob", record["UserName"]);
         EXPECT_EQ("/b", record["Directory"]) << "folders kept";
         EXPECT_EQ("0", record["UseRecentRemote"]);
         EXPECT_EQ("/tmp", record["LocalDirectory"]);
