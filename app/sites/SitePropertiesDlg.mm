@@ -6,6 +6,8 @@
 #include <string.h>
 #include <strings.h>
 
+#include <vector>
+
 #include "DlgGendlgSITEPROP.h"
 #include "LFTPAccountStore.h"
 #include "LFtpList.h"
@@ -295,6 +297,13 @@ bool LSPGeneralPage::CmOk()
                       "Site Name Already Exists");
     default:
         break;
+    }
+    // Only the letter case changed while the label holds other records: they keep one spelling.
+    if (szPrimaryKey[0] && strcasecmp(in.label, szPrimaryKey) == 0 && strcmp(in.label, szPrimaryKey) != 0) {
+        std::vector<LFTPSiteEntry> records;
+        LFTPSiteListLabel(szPrimaryKey, records);
+        if (records.size() > (srUser.IsValid() ? 1u : 0u))
+            SitePropCopy(in.label, szPrimaryKey);
     }
 
     // 2. The server, its port and an address path.

@@ -14,6 +14,7 @@
 #include "DlgGendlgSITEPROP.h"
 #include "LFtpTestReadWrite.h"
 #include "SitePropertiesDlg.h"
+#include "SiteCommands.h"
 #include "SiteSave.h"
 #import "cocoa/LCocoaTextInputImpl.h"
 #import "cocoa/LPropertyTabViewImpl.h"
@@ -465,6 +466,70 @@ TEST_F(SitePropertiesTest, EditingARecordKeepsTheOthersAndCarriesItsFields)
         if (strcmp(c.where, "FTPAccounts/Shop/a.example.invalid/1/") != 0)
             EXPECT_TRUE(Under("FTPAccounts/Shop/a.example.invalid/1/").empty()) << "the old place is gone";
     }
+}
+
+// Only the letter case of a label with other records changed: the label keeps its one spelling.
+TEST_F(SitePropertiesTest, ACaseOnlyRenameOfASharedLabelKeepsOneSpelling)
+{
+    Put({{"FTPAccounts/Shop/a.example.invalid/0/UserName", "ann"},
+         {"FTPAccounts/Shop/a.example.invalid/0/Server", "a.example.invalid"},
+         {"FTPAccounts/Shop/b.example.invalid/0/UserName", "cat"},
+         {"FTPAccounts/Shop/b.example.invalid/0/Server", "b.example.invalid"}});
+    UiScript script;
+    script.WaitKey([] { return ModalWindowTitled("Site Properties"); });
+    script.Add([&] {
+        if (!ShowAdvanced()) return false;
+        Sheet()->pAdvanced->SetText(kIdAdvPropLabel, "SHOP");
+        return true;
+    });
+    script.Add(Settled());
+    script.Click(SheetButton(kCmdOk));
+    script.Start(30000);
+    const char* label = SitePropertiesDlg(nil, "Shop", "a.example.invalid", "ann");
+    Finish(script);
+    EXPECT_TRUE(script.Done()) << script.failure;
+    ASSERT_NE(nullptr, label);
+    EXPECT_STREQ("Shop", label);
+    EXPECT_EQ("ann", Under("FTPAccounts/Shop/a.example.invalid/0/")["UserName"]);
+    EXPECT_EQ("cat", Under("FTPAccounts/Shop/b.example.invalid/0/")["UserName"]);
+    EXPECT_TRUE(Under("FTPAccounts/SHOP/").empty());
+}
+
+// The site menus' commands: "New Site ..." adds a site that becomes the current one; a site's
+// item opens its record.
+TEST_F(SitePropertiesTest, TheSiteMenuCommandsOpenTheSheet)
+{
+    UiScript script;
+    script.WaitKey([] { return ModalWindowTitled("Add New Site"); });
+    script.Add([&] {
+        Sheet()->pGeneral->SetText(kIdSitePropServer, "new.example.invalid");
+        Sheet()->pGeneral->SetText(kIdSitePropUser, "neo");
+        return true;
+    });
+    script.Click(SheetButton(kCmdOk));
+    script.Start(30000);
+    EXPECT_TRUE(SiteCmManageSiteProperties(nil, 5998));
+    Finish(script);
+    EXPECT_TRUE(script.Done()) << script.failure;
+    EXPECT_EQ("Site1", Under("Settings/")["Current"]);
+    EXPECT_EQ("new.example.invalid", Under("Settings/")["CurrentServer"]);
+    EXPECT_EQ("neo", Under("Settings/")["CurrentUser"]);
+
+    std::string shownUser, caption;
+    UiScript edit;
+    edit.WaitKey([] { return ModalWindowTitled("Site Properties"); });
+    edit.Add([&] {
+        char user[260];
+        Sheet()->pGeneral->GetText(kIdSitePropUser, user);
+        shownUser = user;
+        return true;
+    });
+    edit.Click(SheetButton(kCmdCancel));
+    edit.Start(30000);
+    EXPECT_FALSE(SiteCmManageSiteProperties(nil, 5001));
+    Finish(edit);
+    EXPECT_TRUE(edit.Done()) << edit.failure;
+    EXPECT_EQ("neo", shownUser);
 }
 
 // The server's last record moved away: the empty server node goes, and with the label's last
