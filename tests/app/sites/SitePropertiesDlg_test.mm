@@ -532,6 +532,70 @@ TEST_F(SitePropertiesTest, TheSiteMenuCommandsOpenTheSheet)
     EXPECT_EQ("neo", shownUser);
 }
 
+// The Advanced page's refusals, and its local Browse... through the folder panel.
+TEST_F(SitePropertiesTest, AdvancedPageFoldersAreChecked)
+{
+    char tmpl[] = "/tmp/ravelin-site-local-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    const std::string chosen = tmpl;
+    answerer.panelPaths = {chosen};
+    bool browseOffAtFirst = true, browseOnWhenAlways = false;
+    std::string picked;
+    UiScript script;
+    script.WaitKey([] { return ModalWindowTitled("Add New Site"); });
+    script.Add(ShowAdvanced);
+    script.Add(Settled());
+    script.Add([&] {
+        browseOffAtFirst = ![(NSControl*)Sheet()->pAdvanced->GetControlHandle(kIdAdvPropLocalBrowse) isEnabled];
+        return true;
+    });
+    script.Click(Control(true, kIdAdvPropLocalAlways));
+    script.Add([&] { return browseOnWhenAlways = [(NSControl*)Sheet()->pAdvanced->GetControlHandle(kIdAdvPropLocalBrowse) isEnabled]; });
+    script.Click(Control(true, kIdAdvPropLocalBrowse));
+    script.Add([&] {
+        picked = Text(*Sheet()->pAdvanced, kIdAdvPropLocalFolder);
+        return picked == chosen;
+    });
+    script.Add([&] {
+        // A remote folder other than the address's path.
+        Sheet()->pGeneral->SetText(kIdSitePropServer, "h.example.invalid/var/www");
+        Sheet()->pAdvanced->SetRadioCheck(kIdAdvPropRemoteAlways, true);
+        Sheet()->pAdvanced->SetRadioCheck(kIdAdvPropRemoteRecent, false);
+        Sheet()->pAdvanced->SetText(kIdAdvPropRemoteFolder, "/other");
+        return true;
+    });
+    script.Click(SheetButton(kCmdOk));
+    script.Add(WaitTips(1));
+    script.Add([&] {
+        Sheet()->pAdvanced->SetText(kIdAdvPropRemoteFolder, "/VAR/www");  // the same, letter case aside
+        Sheet()->pAdvanced->SetText(kIdAdvPropLocalFolder, "/no/such/folder");
+        return true;
+    });
+    script.Add(Settled());
+    script.Click(SheetButton(kCmdOk));
+    script.Add(WaitTips(2));
+    script.Click(SheetButton(kCmdCancel));
+    script.Start(30000);
+    EXPECT_EQ(nullptr, SitePropertiesDlg(nil, "", "", ""));
+    Finish(script);
+    EXPECT_TRUE(script.Done()) << script.failure;
+    rmdir(tmpl);
+    EXPECT_TRUE(browseOffAtFirst);
+    EXPECT_TRUE(browseOnWhenAlways);
+    EXPECT_EQ(chosen, picked);
+    std::vector<LModalAnswerer::Question> panels = Logged("folder panel");
+    ASSERT_EQ(1u, panels.size());
+    EXPECT_EQ("Select local folder", panels[0].caption);
+    std::vector<LModalAnswerer::Question> tips = Logged("bubble tip");
+    ASSERT_EQ(2u, tips.size());
+    EXPECT_EQ("Different Directories", tips[0].caption);
+    EXPECT_EQ("The directory you specified at the server address is different from the remote directory path",
+              tips[0].text);
+    EXPECT_EQ("Invalid Folder", tips[1].caption);
+    EXPECT_EQ("Please select a valid folder.", tips[1].text);
+    EXPECT_TRUE(All().empty()) << "nothing written";
+}
+
 // The server's last record moved away: the empty server node goes, and with the label's last
 // server the label.
 TEST_F(SitePropertiesTest, AServerOrLabelLeftEmptyByAMoveIsPruned)
