@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DlgGendlgSITEPROP.h"
+#include "LFTPAccountSettings.h"
 #include "LFTPAccountStore.h"
 #include "LFtpList.h"
 #include "LFtpTestReadWrite.h"
@@ -110,6 +111,23 @@ bool LocalFolderUsable(const char* text)
     if (LFile::TestFolderExists(text))
         return true;
     return strncmp(text, "file://", 7) == 0 && text[7] == '/' && LFile::TestFolderExists(text + 7);
+}
+
+// When the edited record is the current site, the current site's keys follow it to its new
+// label, server and user, so that its recent folders and counters are still kept.
+void FollowCurrentSite(const char* oldLabel, const char* oldServer, const char* oldUser, const LSiteSaveInput& in)
+{
+    if (!oldLabel[0] || !oldServer[0])
+        return;
+    char label[260], server[260], user[260];
+    LUserSettingGetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_LABEL, "", label);
+    LUserSettingGetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_SERVER, "", server);
+    LUserSettingGetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_USER, "", user);
+    if (strcasecmp(label, oldLabel) != 0 || strcasecmp(server, oldServer) != 0 || strcasecmp(user, oldUser) != 0)
+        return;
+    LUserSettingSetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_LABEL, in.label);
+    LUserSettingSetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_SERVER, in.server);
+    LUserSettingSetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_USER, in.userName);
 }
 
 }  // namespace
@@ -364,8 +382,12 @@ bool LSPGeneralPage::CmOk()
     }
 
     // 8 to 10. The record.
-    if (srUser.IsValid())
+    char oldServer[260] = {}, oldUser[260] = {};
+    if (srUser.IsValid()) {
         SitePropCopy(in.recordPath, srUser.keyPath);
+        srUser.GetString("Server", "", oldServer);
+        srUser.GetString("UserName", "", oldUser);
+    }
     char savedPath[260];
     if (!LSiteSaveRecord(in, savedPath)) {
         LOGWARNF("The site \"%s\" could not be saved.", in.label);
@@ -373,6 +395,7 @@ bool LSPGeneralPage::CmOk()
     }
     srUser.SetKeyPath(savedPath);
     SitePropCopy(szFinishLabel, in.label);
+    FollowCurrentSite(szPrimaryKey, oldServer, oldUser, in);
 
     // 11. The connection test, on the folder the record now starts in.
     RunConnectionTest(in.useRecentRemote ? "/" : in.directory);

@@ -417,6 +417,7 @@ TEST_F(SitePropertiesTest, EditingARecordKeepsTheOthersAndCarriesItsFields)
         SCOPED_TRACE(c.name);
         LUserSettingDeleteSection("FTPAccounts");
         Put(seed);
+        SetCurrent("Shop", "a.example.invalid", "bob");
         const Keys ann = Under("FTPAccounts/Shop/a.example.invalid/0/");
         const Keys cat = Under("FTPAccounts/Shop/b.example.invalid/0/");
         answerer.log.clear();
@@ -462,6 +463,10 @@ TEST_F(SitePropertiesTest, EditingARecordKeepsTheOthersAndCarriesItsFields)
         EXPECT_EQ("7", record["UploadCount"]) << "counters kept";
         EXPECT_FALSE(record["__Password"].empty());
         EXPECT_EQ(ann, Under("FTPAccounts/Shop/a.example.invalid/0/")) << "another user's record untouched";
+        Keys current = Under("Settings/");
+        EXPECT_EQ(c.newLabel ? c.newLabel : "Shop", current["Current"]) << "the current site follows its record";
+        EXPECT_EQ(c.newServer ? c.newServer : "a.example.invalid", current["CurrentServer"]);
+        EXPECT_EQ(c.newUser ? "anonymous" : "bob", current["CurrentUser"]);
         EXPECT_EQ(cat, Under("FTPAccounts/Shop/b.example.invalid/0/")) << "another server's record untouched";
         if (strcmp(c.where, "FTPAccounts/Shop/a.example.invalid/1/") != 0)
             EXPECT_TRUE(Under("FTPAccounts/Shop/a.example.invalid/1/").empty()) << "the old place is gone";
