@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <stddef.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "LFTPAccountStore.h"
 #include "foundation/LReadFileBuffered.h"
@@ -72,11 +74,20 @@ int SiteImportStoreRecord(const LSiteImportRecord& r, LSiteImportQuestions& ques
     if (!r.IsComplete())
         return -1;
     std::string user = r.domain[0] ? std::string(r.domain) + "/" + r.userName : std::string(r.userName);
+    // Labels are one site whatever their letter case: a record joins the label as stored.
+    std::string label = r.label;
+    std::vector<std::string> labels;
+    LFTPAccountSubRecords(LFTPACCOUNTS_PATH, labels);
+    for (const std::string& stored : labels)
+        if (strcasecmp(stored.c_str(), r.label) == 0) {
+            label = stored;
+            break;
+        }
     char serverPath[LSETTINGS_VALUE_SIZE], number[LSETTINGS_VALUE_SIZE];
-    if (user.size() >= LSETTINGS_VALUE_SIZE || !LFTPAccountServerPath(serverPath, r.label, r.server))
+    if (user.size() >= LSETTINGS_VALUE_SIZE || !LFTPAccountServerPath(serverPath, label.c_str(), r.server))
         return -1;
     char oldNumber[LSETTINGS_VALUE_SIZE] = "";
-    if (GetUserKey(r.label, r.server, user.c_str(), oldNumber) && !questions.AskOverwrite(r.label))
+    if (GetUserKey(label.c_str(), r.server, user.c_str(), oldNumber) && !questions.AskOverwrite(label.c_str()))
         return 0;
     // The new record is written beside the old one and takes its number only once complete, so a
     // failed write never costs the record it was to replace.

@@ -3,11 +3,14 @@
 
 #include <stdio.h>
 
+#include <string>
+
 #import "cocoa/LCocoaFrameworkStandIns.h"
 #import "cocoa/LCocoaTooltipImpl.h"
 #include "foundation/LUnicode.h"
 #include "foundation/LCFString.h"
 #include "gui/LMacWindow.h"
+#include "gui/LModalAnswerer.h"
 
 // The guard that opens every tip operation: a content view in a window, not being destroyed.
 static bool LMacWindowTipsUsable(const LMacWindow* w)
@@ -15,7 +18,7 @@ static bool LMacWindowTipsUsable(const LMacWindow* w)
     return w->contentView && [w->contentView window] && !w->IsClosing();
 }
 
-void LMacWindow::BubbleTipShow(BubbleTip& tip, int cid, const char* text, int, const char*)
+void LMacWindow::BubbleTipShow(BubbleTip& tip, int cid, const char* text, int, const char* title)
 {
     if (!LMacWindowTipsUsable(this)) return;
     if (!tip.tipView) tip.tipView = [[LCocoaTooltipImpl alloc] initWithText:@"" bubbleTipShape:YES];
@@ -23,7 +26,17 @@ void LMacWindow::BubbleTipShow(BubbleTip& tip, int cid, const char* text, int, c
     NSView* control = GetControlHandle(cid);
     if (!control) return;
     tip.control = control;
-    BubbleTipSetText(tip, text);
+    if (LModalAnswerer* answerer = LModalAnswerer::Current()) {
+        LModalAnswerer::Question q;
+        q.kind = "bubble tip";
+        q.caption = title ? title : "";
+        q.text = text ? text : "";
+        q.ownerSet = true;
+        answerer->log.push_back(q);
+    }
+    // A title is the tip's first line.
+    std::string shown = title && title[0] ? std::string(title) + "\n" + (text ? text : "") : (text ? text : "");
+    BubbleTipSetText(tip, shown.c_str());
     BubbleTipMove(tip);
 }
 

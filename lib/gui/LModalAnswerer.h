@@ -1,6 +1,7 @@
 // LModalAnswerer: a test seam. A test installs one for a scope; while it is installed every
 // alert the framework runs logs its question and is answered from inside its modal loop, as a
-// user would answer it (the real button is clicked). The program never installs one.
+// user would answer it (the real button is clicked). Bubble tips are logged too (their title as
+// the caption), with nothing to answer. The program never installs one.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 class LModalAnswerer {
 public:
     struct Question {
-        std::string kind;     // "alert", "choice", "open panel", "folder panel", "save panel"
+        std::string kind;     // "alert", "choice", "open panel", "folder panel", "save panel", "bubble tip"
         std::string caption;  // the window's title or the message
         std::string text;
         std::vector<std::string> buttons;  // left to right as numbered: 1, 2, 3

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,21 +52,26 @@ bool ServerFound(const char* server)
 }
 
 // Steps 7 to 10 of the read-only test: the names of the current folder into the report and the
-// lists. 1 when stopped.
+// lists; every further name only into names. 1 when stopped.
 int ListFolder(LProcessInterface& job, LFileTransferProtocol& p, ProcessSecureFtpTestReadOnly& r)
 {
     r.report.Append("Contains:");
     LFileTransferProtocolDirIterator listing;
-    if (listing._LoadList(job, p, "*") == 1)
+    const int loaded = listing._LoadList(job, p, "*");
+    if (loaded == 1)
         return 1;
     int listed = 0;
     for (bool more = listing.GetCurrent() != nullptr; more; more = listing.Next()) {
         const char* name = listing.GetName();
         if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
             continue;
+        r.names.Add(name);
+        if (listed > kTestListedItems)
+            continue;
         if (listed == kTestListedItems) {
             r.files.Add("[More...]");
-            break;
+            ++listed;
+            continue;
         }
         const bool folder = listing.IsDirectory();  // asked of the server when the listing had no type
         (folder ? r.folders : r.files).Add(name);
@@ -79,6 +85,7 @@ int ListFolder(LProcessInterface& job, LFileTransferProtocol& p, ProcessSecureFt
     if (listed == 0)
         r.report.Append(" [no files]");
     r.report.Append("\r\n");
+    r.listedWhole = loaded == 0 && !listing.passiveFailed;
     if (listing.passiveFailed) {
         r.report.Append("Passive Connection Failed!\r\n");
         r.report.tsprintfappend("see %s\r\n", kLFtpPassiveHelpAddress);
@@ -89,11 +96,39 @@ int ListFolder(LProcessInterface& job, LFileTransferProtocol& p, ProcessSecureFt
     return 0;
 }
 
+// r.testFileName = "_ftptest", or the first of "_ftptest1", "_ftptest2", ... that the listing
+// lacks (compared without regard to case, as some servers name files). False when all are taken.
+bool ChooseTestFileName(ProcessSecureFtpTestReadOnly& r)
+{
+    for (int n = 0; n < 1000; ++n) {
+        char name[sizeof r.testFileName];
+        if (n == 0)
+            snprintf(name, sizeof name, "%s", kTestFileName);
+        else
+            snprintf(name, sizeof name, "%s%d", kTestFileName, n);
+        bool taken = false;
+        for (size_t i = 0; i < r.names.GetCount() && !taken; ++i)
+            taken = strcasecmp(r.names[i], name) == 0;
+        if (!taken) {
+            memcpy(r.testFileName, name, sizeof name);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Steps 2 and 3 of the read-write test. 1 when stopped.
 int UploadAndDelete(LProcessInterface& job, LFileTransferProtocol& p, ProcessSecureFtpTestReadOnly& r)
 {
     job.SetProgress(0.8);
     job.SetStatus("Upload test...", 1);
+    r.testFileName[0] = 0;
+    if (!r.listedWhole || !ChooseTestFileName(r)) {
+        r.report.Append(" Unable to upload to the server: the folder could not be listed whole.");
+        r.stage = kLFtpTestUploadRefused;
+        r.uploadState = kLFtpTestStepFailed;
+        return 0;
+    }
     char folder[LFile::PathBufferSize], path[LFile::PathBufferSize];
     int res = 2;
     if (LFile::GetTempFolder(folder) && LFile::_MakeFilePath(path, folder, "0XXXXXX", "") >= 0) {
@@ -102,7 +137,7 @@ int UploadAndDelete(LProcessInterface& job, LFileTransferProtocol& p, ProcessSec
             fchmod(fd, 0666);
             close(fd);
             if (LSaveText(path, "Test"))
-                res = ProcessFtpUpload(job, p, kTestFileName, path, nullptr, false);
+                res = ProcessFtpUpload(job, p, r.testFileName, path, nullptr, false);
             unlink(path);
         }
     }
@@ -119,8 +154,9 @@ int UploadAndDelete(LProcessInterface& job, LFileTransferProtocol& p, ProcessSec
     job.SetProgress(0.9);
     job.SetStatus("Deleting file...", 1);
     char command[280];
-    snprintf(command, sizeof command, "DELE %s\r\n", kTestFileName);
-    res = ProcessFtpSendAndWaitForReply(job, p, command);
+    res = LFtpFormatCommand(command, sizeof command, "DELE %s\r\n", r.testFileName)
+              ? ProcessFtpSendAndWaitForReply(job, p, command)
+              : 2;
     if (res == 1)
         return 1;
     if (res != 0) {
@@ -176,6 +212,9 @@ int ProcessTestReadOnly(LProcessInterface& job, LFileTransferProtocol& p, Proces
     r.currentFolder[0] = 0;
     r.folders.Clear();
     r.files.Clear();
+    r.names.Clear();
+    r.listedWhole = false;
+    r.testFileName[0] = 0;
     const char* server = r.server ? r.server : "";
 
     job.SetProgress(0.01);

@@ -70,9 +70,14 @@ struct ProcessSecureFtpTestReadOnly {
     char currentFolder[260] = {};
     LStringListTemplate<char> folders;
     LStringListTemplate<char> files;  // ends with "[More...]" when more than 20 items were listed
+    LStringListTemplate<char> names;  // every name of the listing, the 20 shown and the rest
+    bool listedWhole = false;         // the listing arrived whole: names is the folder's content
+    char testFileName[260] = {};      // the read-write test's upload: a name the listing lacked
 };
 
-// The read-only test, then an upload of a small file as "_ftptest" and its delete.
+// The read-only test, then an upload of a small file and its delete. The file is "_ftptest" when
+// the listing holds no such name, else "_ftptest1", "_ftptest2", ...: the test never replaces a
+// file, and deletes only the one it uploaded. Without a whole listing nothing is uploaded.
 struct ProcessSecureFtpTestReadWrite : ProcessSecureFtpTestReadOnly {
 };
 

@@ -246,6 +246,19 @@ TEST_F(SiteExportImportTest, AnotherUserTakesTheNextNumberAndCancelSkips)
     EXPECT_EQ(before, All());
 }
 
+// A label is one site whatever its letter case: "work" joins "Work" as stored.
+TEST_F(SiteExportImportTest, ALabelInOtherCaseJoinsTheStoredOne)
+{
+    SaveWork();
+    Answers overwrite(true);
+    EXPECT_EQ(1, Import("Label:work\nServer:ftp.example.com:2121\nUsername:carol\n").stored);
+    EXPECT_EQ("carol", Under("FTPAccounts/Work/ftp.example.com:2121/1/")["UserName"]);
+    EXPECT_TRUE(Under("FTPAccounts/work/").empty());
+    EXPECT_EQ(1, Import("Label:WORK\nServer:ftp.example.com:2121\nUsername:bob\n", overwrite).stored);
+    EXPECT_EQ(std::vector<std::string>{"Work"}, overwrite.asked);
+    EXPECT_TRUE(Under("FTPAccounts/WORK/").empty());
+}
+
 TEST_F(SiteExportImportTest, APasswordLineIsStoredEnciphered)
 {
     EXPECT_EQ(1, Import("Label:S\nServer:h.example.com\nUsername:u\nPassword:from-the-file\nRemP:1\n").stored);

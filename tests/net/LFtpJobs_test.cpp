@@ -276,6 +276,74 @@ TEST_F(FtpJobs, SiteTestsAgainstRealServers)
     }
 }
 
+// The read-write test never replaces a file: it uploads under a name the listing lacks (names past
+// the 20 shown count too, letter case ignored) and deletes only that one.
+TEST_F(FtpJobs, ReadWriteTestUploadsUnderAFreeNameAndLeavesOtherFiles)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    const std::string folder = server.Root() + "/upload";
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder + "/" + name, std::ios::binary) << text;
+    };
+    for (int i = 0; i < 25; ++i)
+        write("a" + std::to_string(100 + i), "x");
+    write("_ftptest", "keep me\n");
+    write("_FTPTEST1", "and me\n");
+    auto read = [&](const std::string& name) {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string where = server.Host() + ":" + std::to_string(server.Port());
+    RecordingJob job;
+    ProcessSecureFtpTestReadWrite record;
+    record.server = where.c_str();
+    record.user = server.User().c_str();
+    record.password = server.Password().c_str();
+    record.folder = "upload";
+    EXPECT_EQ(0, Process(job, record));
+    EXPECT_EQ(kLFtpTestPassed, record.stage) << record.report.c_str();
+    EXPECT_STREQ("_ftptest2", record.testFileName);
+    EXPECT_GE(record.names.GetCount(), 27u) << "names past the 20 shown";
+    EXPECT_NE(-1, record.names.Find("_FTPTEST1"));
+    EXPECT_EQ("keep me\n", read("_ftptest"));
+    EXPECT_EQ("and me\n", read("_FTPTEST1"));
+    EXPECT_NE(0, access((folder + "/_ftptest2").c_str(), F_OK)) << "test file left";
+    EXPECT_NE(std::string::npos, std::string(record.report.c_str()).find("File uploaded OK.\r\nFile deleted OK.\r\n"));
+    for (const FtpLogLine& line : log.Lines()) {
+        EXPECT_EQ(std::string::npos, line.text.find("STOR _ftptest\r")) << line.text;
+        EXPECT_EQ(std::string::npos, line.text.find("DELE _ftptest\r")) << line.text;
+    }
+}
+
+// Without a whole listing the test cannot know which names are free: it uploads nothing.
+TEST_F(FtpJobs, ReadWriteTestUploadsNothingWithoutAWholeListing)
+{
+    FtpScriptPeer peer({Answer("USER *", "331 Password\r\n"), Answer("PASS *", "230 In\r\n"),
+                        Answer("PWD", "257 \"/\"\r\n"), Answer("TYPE *", "200 Ok\r\n"),
+                        Answer("PASV", "227 Entering Passive Mode (127,0,0,1,0,1).\r\n"),
+                        Answer("LIST*", "425 Can't open data connection.\r\n"),
+                        Answer("MLSD*", "425 Can't open data connection.\r\n")});
+    const std::string server = peer.Address();
+    RecordingJob job;
+    ProcessSecureFtpTestReadWrite record;
+    record.server = server.c_str();
+    record.user = "u";
+    record.password = "p";
+    EXPECT_EQ(0, Process(job, record));
+    EXPECT_EQ(kLFtpTestUploadRefused, record.stage) << record.report.c_str();
+    EXPECT_FALSE(record.listedWhole);
+    for (const std::string& line : peer.Commands()) {
+        EXPECT_NE(0u, line.compare(0, 4, "STOR")) << line;
+        EXPECT_NE(0u, line.compare(0, 4, "DELE")) << line;
+    }
+}
+
 TEST_F(FtpJobs, StoppedTestReturnsOne)
 {
     FtpFaultPeer::Plan plan;

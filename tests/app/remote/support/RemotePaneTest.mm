@@ -174,7 +174,8 @@ void UiScript::Poll()
         return;
     }
     if (steps[at]()) at++;
-    LPlatformMainQueueAfter(30, ^{ Poll(); });
+    // No poll after the last step: the script may be gone by then.
+    if (!Done()) LPlatformMainQueueAfter(30, ^{ Poll(); });
 }
 
 void PrintTo(const ExpectedRow& row, std::ostream* os)
