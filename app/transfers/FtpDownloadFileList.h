@@ -79,6 +79,8 @@ unsigned long long LFtpLocalFreeSpace(const char* folder);
 
 // The job: the walk of the selected names, then the files one by one, then the end stage.
 int ProcessFtpDownloadList(LProcessInterface& job, FtpDownloadFileList& record);
+// The same, as the progress window runs it.
+int Process(LProcessInterface& job, FtpDownloadFileList& record);
 
 // After the job (its result), on the main thread: the result and failures logged ("%s downloading of remote file %s."),
 // each downloaded file given the remote time (an unknown time leaves the file's own), its

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct FtpUploadFileListCleanup {
 
 // The job: the queue built from the paths, then the files one by one. 0, 1 or 2.
 int ProcessFtpUploadList(LProcessInterface& job, FtpUploadFileList& record);
+// The same as the progress window runs it: "Uploading file(s)..." on line 0 first.
+int Process(LProcessInterface& job, FtpUploadFileList& record);
 // Removes the files this upload completed and the folders it created. 0, or 1 when stopped.
 int Process(LProcessInterface& job, FtpUploadFileListCleanup& record);
 // One file: its name on line 1, then ProcessFtpUpload without resume.
@@ -64,6 +67,10 @@ int Process(ChildInterface& job, UploadFile& file);
 // After the job, on the main thread: the result logged, after an abort the offer to delete what
 // this upload made (run with cleanupJob), the items' failures logged, "Upload complete".
 void FtpUploadListFinish(FtpUploadFileList& record, int result, LProcessInterface& cleanupJob);
+// The same without "Upload complete" (the caller logs it once the folder listed again); the
+// clean-up runs through runCleanup (a progress window of the caller's).
+void FtpUploadListFinish(FtpUploadFileList& record, int result,
+                         const std::function<int(FtpUploadFileListCleanup&)>& runCleanup);
 
 // Queue builders: 0 go on, 1 stopped, 2 failed.
 int _CmUploadItemList(LProcessInterface& job, FtpUploadFileList& record, const char* localBase, const char* path);

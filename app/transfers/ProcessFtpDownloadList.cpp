@@ -215,3 +215,5 @@ void FtpDownloadListFinish(FtpDownloadFileList& record, int result)
         LOG("Downloaded file OK.");
     }
 }
+
+int Process(LProcessInterface& job, FtpDownloadFileList& record) { return ProcessFtpDownloadList(job, record); }

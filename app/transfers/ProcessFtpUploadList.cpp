@@ -152,7 +152,8 @@ int Process(LProcessInterface& job, FtpUploadFileListCleanup& record)
     return 0;
 }
 
-void FtpUploadListFinish(FtpUploadFileList& record, int result, LProcessInterface& cleanupJob)
+void FtpUploadListFinish(FtpUploadFileList& record, int result,
+                         const std::function<int(FtpUploadFileListCleanup&)>& runCleanup)
 {
     if (result != 0) {
         if (!record.connection->IsOpen()) LOGERROR("Disconnected from server");
@@ -163,12 +164,23 @@ void FtpUploadListFinish(FtpUploadFileList& record, int result, LProcessInterfac
                                 "Do you wish to delete the already uploaded files and folders?", "Delete", "Cancel")) {
                 FtpUploadFileListCleanup cleanup;
                 cleanup.list = &record;
-                if (Process(cleanupJob, cleanup) == 0) LOG("Files deleted");
+                if (runCleanup(cleanup) == 0) LOG("Files deleted");
             }
         } else
             LOGERROR("Cannot upload the file list");
     }
     for (LXfrUploadItem* item = record.items.head; item; item = item->next)
         if (item->file.status[0]) LOGERROR(item->file.status);
+}
+
+void FtpUploadListFinish(FtpUploadFileList& record, int result, LProcessInterface& cleanupJob)
+{
+    FtpUploadListFinish(record, result, [&](FtpUploadFileListCleanup& cleanup) { return Process(cleanupJob, cleanup); });
     if (result == 0) LOG("Upload complete");
+}
+
+int Process(LProcessInterface& job, FtpUploadFileList& record)
+{
+    job.SetStatus("Uploading file(s)...", 0);
+    return ProcessFtpUploadList(job, record);
 }
