@@ -429,7 +429,7 @@ bool LFtpList::IsFolderSelected() const
     if (!window)
         return false;
     for (LWindow::LVSelectedIterator it(*window, listId); it.IsValid(); it.Next()) {
-        LFtpExpListItem* row = GetRow(it.index);
+        LFtpExpListItem* row = GetRow(it.GetListViewID());
         if (row && row->type == kFolder)
             return true;
     }

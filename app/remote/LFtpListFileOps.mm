@@ -9,6 +9,7 @@
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -61,7 +62,13 @@ bool FileOpsEndsWithIgnoringCase(const char* text, const char* suffix)
 bool FileOpsOpenFilesFolder(char out[260])
 {
     static char folder[260];
-    if (!folder[0] && !LMakePrivateCacheFolder(folder, "ravelin-open-XXXXXX")) return false;
+    struct stat st;
+    bool usable = folder[0] && lstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+                  (st.st_mode & 077) == 0;
+    if (!usable && !LMakePrivateCacheFolder(folder, "ravelin-open-XXXXXX")) {
+        folder[0] = 0;
+        return false;
+    }
     snprintf(out, 260, "%s", folder);
     return true;
 }
@@ -281,7 +288,7 @@ int LFtpList::CmDelete(LProcessInterface& job)
     };
     std::vector<Item> items;
     for (LWindow::LVSelectedIterator it(*window, listId); it.IsValid(); it.Next())
-        if (LFtpExpListItem* row = GetRow(it.index)) items.push_back({row->name, row->type});
+        if (LFtpExpListItem* row = GetRow(it.GetListViewID())) items.push_back({row->name, row->type});
     size_t n = items.size();
     char text[600];
     for (size_t k = 0; k < n; k++) {

@@ -33,7 +33,7 @@ void LFtpList::CmChangePermissions()
 
     std::vector<int> lines;
     for (LWindow::LVSelectedIterator it(*window, listId); it.IsValid(); it.Next())
-        lines.push_back(it.index);
+        lines.push_back(it.GetListViewID());
     NSView* view = window->contentView;
     for (int line : lines) {
         LFtpExpListItem* row = GetRow(line);

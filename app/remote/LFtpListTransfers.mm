@@ -36,7 +36,7 @@ int LFtpList::CmDownloadList(const char* localFolder)
     record.connection = &ftp;
     record.localFolder = localFolder ? localFolder : "";
     for (LWindow::LVSelectedIterator it(*window, listId); it.IsValid(); it.Next())
-        if (LFtpExpListItem* row = GetRow(it.index)) record.names.Add(row->name);
+        if (LFtpExpListItem* row = GetRow(it.GetListViewID())) record.names.Add(row->name);
     ListTransferCopyText(record.transfer.remoteBase, base);
     ListTransferCopyText(record.transfer.localBase, record.localFolder.c_str());
     record.transfer.overwrite = false;
