@@ -271,7 +271,8 @@ int LFtpList::CmDelete()
     ApplyDirectory();
     int lines = window->LVGetCount(listId);
     if (lines > 0) {
-        int line = current < 0 ? 0 : current < lines ? current : lines - 1;
+        int line = current < 0 ? 0 : current < lines ? current
+                                                     : lines - 1;
         window->LVSetCurSel(listId, line);
         window->LVEnsureVisible(listId, line);
     }
