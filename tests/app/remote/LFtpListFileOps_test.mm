@@ -75,6 +75,12 @@ bool Exists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
+uid_t Uid(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_uid : (uid_t)-1;
+}
+
 unsigned Mode(const std::string& path)
 {
     struct stat st;
@@ -586,6 +592,54 @@ TEST_F(RemoteFileOpsTest, DownloadOfASelectedTreeAndUploadIntoTheCurrentFolder)
     EXPECT_GE(window.Find("folder"), 0);
     EXPECT_GE(window.Find("hello.txt"), 0);
     EXPECT_STREQ("/upload", window.pane.szCurrentDirectory);
+}
+
+// Cancel clicked in "Uploading file list" once the first file arrived: "Delete" removes what this
+// upload made, in "Deleting files and folders"; a folder that was there before stays.
+TEST_F(RemoteFileOpsTest, UploadCancelledThenDeleteRemovesOnlyWhatItMade)
+{
+    FtpTestServer::Options options;
+    options.kind = Kind::Vsftpd;
+    options.maxRate = 200000;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    address = server.Host() + ":" + std::to_string(server.Port());
+    mkdir((server.Root() + "/upload/kept").c_str(), 0755);
+    chown((server.Root() + "/upload/kept").c_str(), Uid(server.Root() + "/upload"), (gid_t)-1);
+    mkdir((local + "/kept").c_str(), 0755);
+    Write(local + "/kept/small.txt", "small");
+    mkdir((local + "/new").c_str(), 0755);
+    Write(local + "/new/inner.txt", "inner");
+    Write(local + "/big.bin", std::string(4 << 20, 'b'));
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(window.pane.CmOpenFolder("upload"));
+    bool cleanupSeen = false;
+    UiScript& script = Script();
+    script.Add([&] { return ModalWindowTitled("Uploading file list") && Exists(server.Root() + "/upload/big.bin"); });
+    script.Click(ModalControl(kCmdCancel));
+    script.Add([&] {
+        if (!ModalWindowTitled("Deleting files and folders")) return false;
+        cleanupSeen = true;
+        return true;
+    });
+    script.Start(60000);
+    LVector<LStringLongTemplate<char>> paths;
+    ASSERT_TRUE(paths.SetSize(3));
+    paths[0] = (local + "/big.bin").c_str();  // queued first, sent last
+    paths[1] = (local + "/kept").c_str();
+    paths[2] = (local + "/new").c_str();
+    answerer.answers = {1};
+    EXPECT_EQ(1, window.pane.CmUploadList(paths, local.c_str()));
+    EXPECT_TRUE(script.Done()) << script.failure;
+    EXPECT_TRUE(cleanupSeen);
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("Do you wish to delete the already uploaded files and folders?", answerer.log[0].text);
+    EXPECT_TRUE(log.Has("User aborted upload"));
+    EXPECT_TRUE(log.Has("Files deleted"));
+    EXPECT_FALSE(Exists(server.Root() + "/upload/new"));
+    EXPECT_FALSE(Exists(server.Root() + "/upload/kept/small.txt"));
+    EXPECT_TRUE(Exists(server.Root() + "/upload/kept")) << "the folder was there before";
+    EXPECT_FALSE(log.Has("Upload complete"));
 }
 
 // Rows named "../x" and "a/b" (as a hostile listing might give them) are refused by the
