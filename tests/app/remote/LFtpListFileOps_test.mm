@@ -103,6 +103,13 @@ public:
     PaneWindow& window;
 };
 
+// A script's last step may be a click whose xdotool is still ending when the dialog it closed
+// has already returned: its end is waited for.
+bool Finished(UiScript& script)
+{
+    return GuiPumpUntil([&] { return script.Done() || !script.failure.empty(); }, 5000) && script.Done();
+}
+
 // The window object of the modal dialog up now.
 LWindow* ModalDialog() { return LMacWindow::GetWindowFromView([[NSApp modalWindow] contentView]); }
 
@@ -426,7 +433,7 @@ TEST_F(RemoteFileOpsTest, PermissionsChangedByTheBoxesAndReadBack)
         script.Click(ModalControl(kCmdOk));
         script.Start();
         window.pane.CmChangePermissions();
-        EXPECT_TRUE(script.Done()) << script.failure;
+        EXPECT_TRUE(Finished(script)) << script.failure;
         std::vector<bool> expected = known ? std::vector<bool>{true, true, false, true, false, false, true, false, false}
                                            : std::vector<bool>(9, false);
         EXPECT_EQ(expected, boxes)
@@ -477,7 +484,7 @@ TEST_F(RemoteFileOpsTest, A504ToSiteChmodStopsAfterTheFirstFile)
     script.Click(ModalControl(kCmdOk));
     script.Start();
     window.pane.CmChangePermissions();
-    EXPECT_TRUE(script.Done()) << script.failure;
+    EXPECT_TRUE(Finished(script)) << script.failure;
     EXPECT_TRUE(log.Has("Changing file permissions is not supported on this server."));
     int chmods = 0;
     for (const std::string& c : peer.Commands())
@@ -557,7 +564,7 @@ TEST_F(RemoteFileOpsTest, DownloadOfASelectedTreeAndUploadIntoTheCurrentFolder)
     script.Start();
     Select({"folder", "hello.txt", "data.bin"});
     EXPECT_EQ(0, window.pane.CmDownloadList(local.c_str()));
-    EXPECT_TRUE(script.Done()) << script.failure;
+    EXPECT_TRUE(Finished(script)) << script.failure;
     Tree expected = {{"folder", "/"},
                      {"folder/inner.txt", Read(server.Root() + "/folder/inner.txt")},
                      {"hello.txt", Read(server.Root() + "/hello.txt")},
@@ -583,7 +590,7 @@ TEST_F(RemoteFileOpsTest, DownloadOfASelectedTreeAndUploadIntoTheCurrentFolder)
     paths[2] = (local + "/data.bin").c_str();
     log.Clear();
     EXPECT_EQ(0, window.pane.CmUploadList(paths, local.c_str()));
-    EXPECT_TRUE(upload.Done()) << upload.failure;
+    EXPECT_TRUE(Finished(upload)) << upload.failure;
     EXPECT_EQ((std::vector<std::string>{"Downloading file list", "Uploading file list"}), seen);
     Tree sent = TreeOf(server.Root() + "/upload");
     sent.erase(".keep");
@@ -630,7 +637,7 @@ TEST_F(RemoteFileOpsTest, UploadCancelledThenDeleteRemovesOnlyWhatItMade)
     paths[2] = (local + "/new").c_str();
     answerer.answers = {1};
     EXPECT_EQ(1, window.pane.CmUploadList(paths, local.c_str()));
-    EXPECT_TRUE(script.Done()) << script.failure;
+    EXPECT_TRUE(Finished(script)) << script.failure;
     EXPECT_TRUE(cleanupSeen);
     ASSERT_EQ(1u, answerer.log.size());
     EXPECT_EQ("Do you wish to delete the already uploaded files and folders?", answerer.log[0].text);
