@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,9 @@ public:
     LFtpTransferSession session;
     // Local folders entered (device, inode): a local link loop is walked once.
     std::vector<std::pair<dev_t, ino_t>> enteredFolders;
+    // Remote folders this upload created (MKD answered 2xx): nothing in them can be overwritten,
+    // so their files are queued without asking the server for a size.
+    std::unordered_set<std::string> newRemoteFolders;
 
     bool AddFile(const char* localPath, const char* remotePath, const char* remoteFolder);
     bool AddFolderToCreatedFolderList(const char* path);

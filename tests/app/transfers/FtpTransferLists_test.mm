@@ -757,6 +757,40 @@ TEST_F(TransferTest, FilesOfAWalkedFolderAreCheckedByTheirListing)
     protocol.CloseConnection();
 }
 
+// Files of a folder this upload created are queued without a size query (nothing there can be
+// overwritten) and sent one after the other without a CWD each; a folder that existed asks.
+TEST_F(TransferTest, AFreshRemoteFolderIsFilledWithoutPerFileQueries)
+{
+    Start(FtpTestServer::Kind::Pyftpdlib);
+    mkdir((local + "/fresh").c_str(), 0755);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        Write(local + "/fresh/" + name, name);
+    mkdir((server.Root() + "/upload/old").c_str(), 0755);
+    Write(server.Root() + "/upload/old/x.txt", "server's");
+    mkdir((local + "/old").c_str(), 0755);
+    Write(local + "/old/x.txt", "mine");
+    FtpUploadFileList record;
+    LVector<LStringLongTemplate<char>> paths;
+    Fill(record, paths, {local + "/fresh", local + "/old"});
+    LModalAnswerer answerer;
+    answerer.answers = {2};  // Skip
+    HookJob job;
+    int result = ProcessFtpUploadList(job, record);
+    FtpUploadListFinish(record, result, job);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ((Tree{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}, {"c.txt", "c.txt"}}), TreeOf(server.Root() + "/upload/fresh"));
+    EXPECT_EQ("server's", Read(server.Root() + "/upload/old/x.txt"));
+    ASSERT_EQ(1u, answerer.log.size()) << "the existing folder's file is asked about";
+    int sizes = 0, freshCwds = 0;
+    for (const FtpLogLine& line : log.Lines()) {
+        sizes += line.text.find("SIZE") != std::string::npos && line.text.find("x.txt") == std::string::npos &&
+                 line.text.compare(0, 8, "Command:") == 0;
+        freshCwds += line.text.find("Command: CWD") == 0 && line.text.find("/upload/fresh") != std::string::npos;
+    }
+    EXPECT_EQ(0, sizes);
+    EXPECT_EQ(2, freshCwds) << "the queue builder's and the first file's";
+}
+
 TEST_F(TransferTest, StandbyDuringAnUploadLogsOnAgainAndCompletes)
 {
     Start(FtpTestServer::Kind::Vsftpd);
