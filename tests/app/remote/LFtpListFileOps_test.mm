@@ -257,6 +257,7 @@ TEST_F(RemoteFileOpsTest, RenameInPlaceAlsoOfLetterCaseAndARefusedRenameShowsThe
     EXPECT_EQ("File name cannot be empty.", answerer.log[0].text);
     EXPECT_FALSE(log.HasPrefix("Command: RNFR"));
     EXPECT_TRUE(Exists(server.Root() + "/RENAMED.TXT"));
+    EXPECT_GE(window.Find("RENAMED.TXT"), 0) << "the row keeps its name";
     window.pane.CmDisconnect();
     server.Stop();
 
