@@ -600,6 +600,18 @@ TEST_F(RemoteFileOpsTest, DownloadOfASelectedTreeAndUploadIntoTheCurrentFolder)
     EXPECT_GE(window.Find("folder"), 0);
     EXPECT_GE(window.Find("hello.txt"), 0);
     EXPECT_STREQ("/upload", window.pane.szCurrentDirectory);
+
+    // Dropped on the folder row: into that folder, and the flag is used up.
+    Write(local + "/dropped.txt", "dropped");
+    paths[0] = (local + "/dropped.txt").c_str();
+    paths.SetSize(1);
+    Select({"folder"});
+    window.pane.bDropOnFolder = true;
+    EXPECT_EQ(0, window.pane.CmUploadList(paths, local.c_str()));
+    EXPECT_FALSE(window.pane.bDropOnFolder);
+    EXPECT_EQ("dropped", Read(server.Root() + "/upload/folder/dropped.txt"));
+    EXPECT_FALSE(Exists(server.Root() + "/upload/dropped.txt"));
+    EXPECT_EQ("folder", SelectedName()) << "the row current before is current again";
 }
 
 // Cancel clicked in "Uploading file list" once the first file arrived: "Delete" removes what this
