@@ -9,12 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <map>
 #include <string>
 
+#include "BenchmarkFtpServer.h"
 #include "LPlatformMainQueue.h"
 #import "LPlatformApplication.h"
 #include "net/LFileTransferProtocol.h"
@@ -23,50 +22,6 @@
 extern "C" void LCocoaBackEndLinkAll(void);
 
 namespace {
-
-// vsftpd through the test servers' helper; info holds its facts (host, port, user, root, ...).
-struct Server {
-    pid_t pid = -1;
-    int toChild = -1;
-    std::map<std::string, std::string> info;
-};
-
-bool StartServer(Server& s)
-{
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return false;
-    s.pid = fork();
-    if (s.pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        close(in[1]);
-        close(out[0]);
-        const std::string helper = std::string(RAVELIN_SOURCE_DIR) + "/tests/support/ftpservers.py";
-        execl("/usr/bin/python3", "python3", helper.c_str(), "serve", "vsftpd", (char*)nullptr);
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    s.toChild = in[1];
-    FILE* f = fdopen(out[0], "r");
-    char line[1024];
-    while (f && fgets(line, sizeof line, f)) {
-        line[strcspn(line, "\r\n")] = 0;
-        if (strcmp(line, "ready") == 0) {
-            fclose(f);
-            return true;
-        }
-        if (const char* eq = strchr(line, '=')) s.info[std::string(line, eq - line)] = eq + 1;
-    }
-    if (f) fclose(f);
-    return false;
-}
-
-void StopServer(Server& s)
-{
-    if (s.toChild >= 0) close(s.toChild);
-    if (s.pid > 0) waitpid(s.pid, nullptr, 0);
-}
 
 bool MakeFile(const std::string& path, size_t mib)
 {
@@ -122,8 +77,8 @@ int main(int argc, char** argv)
         [LPlatformApplication sharedApplication];
         [NSApp finishLaunching];
 
-        Server server;
-        if (!StartServer(server)) {
+        BenchmarkFtpServer server;
+        if (!server.Start("vsftpd")) {
             fprintf(stderr, "vsftpd did not start\n");
             return 1;
         }
@@ -160,7 +115,7 @@ int main(int argc, char** argv)
                best[0] > 0 ? (best[0] - best[1]) * 100.0 / best[0] : 0.0);
         rmdir(folder);
         protocol.CloseConnection();
-        StopServer(server);
+        server.Stop();
         return 0;
     }
 }

@@ -24,6 +24,7 @@
 #include "foundation/LVector.h"
 #include "gui/LListViewSorter.h"
 #include "gui/LListViewTypes.h"
+#include "gui/LQueuedNotifyData.h"
 #include "net/LFileTransferProtocol.h"
 
 #include <map>
@@ -33,12 +34,27 @@
 class LWindow;
 struct LDroppedFileData;
 struct LPoint;
+class LPopupMenu;
 
 // The column menu's commands (the header's right click sends 4013).
 enum : int {
     kCmdRemoteHeaderMenu = 4013,
     kCmdRemoteColumnSize = 4014,  // to 4019: columns 1 to 6
     kCmdRemoteColumnOwnerGroup = 4019,
+};
+
+// The commands of the list's context menu (delivered to the main window).
+enum : int {
+    kCmdRemoteDownload = 4001,
+    kCmdRemoteOpenItem = 4002,
+    kCmdRemoteDelete = 4003,
+    kCmdRemoteRename = 4004,
+    kCmdRemoteNewFolder = 4005,
+    kCmdRemoteRefresh = 4006,
+    kCmdRemoteChangePermissions = 4007,
+    kCmdRemoteContextMenu = 4012,
+    kCmdRemoteCopy = 4021,
+    kCmdRemotePaste = 4022,
 };
 
 class LFtpList : public LListViewSorter, public LProcessInterfaceVoid {
@@ -138,6 +154,35 @@ public:
     int dragTarget = -1;                  // the folder row the drag is over
     // "Do not ask again." of the synchronise question, for the life of the program.
     bool bSyncDoNotAsk = false;
+    // ---- File operations (LFtpListFileOps.mm, LFtpListPermissions.mm) ----
+    // The context menu at the mouse; BuildContextMenu fills it.
+    void EvRightClick();
+    void BuildContextMenu(LPopupMenu& menu);
+    // One selected row: a folder opens, a link opens as a folder (else as a file with
+    // openFiles), a file is opened with openFiles.
+    void EvDoubleClick(bool openFiles);
+    // In-place rename of the current row's name; EvListEditStart keeps the old name, the edit's
+    // end sends RNFR/RNTO (MKD for a new row without a name).
+    void CmRename();
+    void EvListEditStart();
+    void EvListEditComplete(int row, const char* text);
+    // Downloads the file of the current folder into a private folder and opens it with the
+    // desktop's application. False when refused or not downloaded.
+    bool CmOpenFile(const char* name);
+    void CmNewFolder(const char* name);
+    bool _CreateDirectoryFTP(const char* path);
+    // Asks "Confirm Delete", then deletes the selected rows in "Deleting". 1 without a selection.
+    int CmDelete();
+    // The delete job over the selected rows. 0, 1 or 2.
+    int CmDelete(LProcessInterface& job);
+    void CmChangePermissions();
+
+    // ---- Transfers (LFtpListTransfers.mm) ----
+    // Downloads the selected rows into localFolder in "Downloading file list". The job's result
+    // (2 when nothing ran).
+    int CmDownloadList(const char* localFolder);
+    // Uploads the local paths into the current remote folder in "Uploading file list".
+    int CmUploadList(const LVector<LStringLongTemplate<char>>& paths, const char* localFolder);
 
     // ---- The job interface ----
     bool IsToStop() override { return false; }
@@ -164,6 +209,10 @@ public:
     char szRename[260] = {};
     int listId = 0;
     LWindow* window = nullptr;  // borrowed
+    // Told 0 before and 1 after a transfer that is not a progress-window job of the list's own.
+    LQueuedNotifyDataSender notify;
+    // Set by a drop on a folder row; the next upload goes into that folder.
+    bool bDropOnFolder = false;
 
     // The transfer under way (set by the transfers), and the values of the last connect attempt
     // for silent reconnects. The password lives in memory only.

@@ -366,9 +366,8 @@ bool LFtpList::CmOpenSymbolicLink(const char* text, bool orAsFile)
     if (CmOpenFolder(start))
         return true;
     if (orAsFile) {
-        // Opening a link as a file belongs to the remote file operations.
         LOG("Attempt to open symbolic link as file: ", start);
-        return false;
+        return CmOpenFile(start);
     }
     LOG("Could not open symbolic link as directory.");
     return false;

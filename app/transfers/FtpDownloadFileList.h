@@ -11,6 +11,11 @@
 #include "foundation/LStringListTemplate.h"
 #include "foundation/LStringLongTemplate.h"
 
+#include <stdint.h>
+
+#include <map>
+#include <string>
+
 class LFileTransferProtocol;
 class LFtpList;
 
@@ -44,6 +49,14 @@ public:
     LFtpTransferSession session;
     // Remote folders the walk entered (their PWD answers), to end link cycles.
     LStringListTemplate<char> walkedFolders;
+    // What the walk's listings said of each file (by full remote path): the per-file size and
+    // permission queries are asked only of files the listings left without them.
+    struct ListedFacts {
+        std::string permissions;
+        uint64_t size = 0;
+        bool hasPermissions = false, hasSize = false;
+    };
+    std::map<std::string, ListedFacts> listedFacts;
     int depth = 0;
 
     // False when out of memory or a path does not fit in 259 characters.
@@ -73,6 +86,8 @@ int Process(LProcessInterface& job, GetPermissionsData& record);
 // have permission to view/download \"%s\" with the current user.") when the text denies reading.
 bool FTPTestUserHasReadPermissions(LProcessInterface& job, LFileTransferProtocol& connection,
                                    const char* remotePath);
+// The same rule on a permission text already known (a listing's); the same log line.
+bool LFtpTextAllowsRead(const char* remotePath, const char* permissions);
 
 // The read test, then ProcessFtpDownload; 2 without a transfer when the test fails.
 int Process(LProcessInterface& job, DownloadFile& record);
@@ -82,6 +97,8 @@ unsigned long long LFtpLocalFreeSpace(const char* folder);
 
 // The job: the walk of the selected names, then the files one by one, then the end stage.
 int ProcessFtpDownloadList(LProcessInterface& job, FtpDownloadFileList& record);
+// The same, as the progress window runs it.
+int Process(LProcessInterface& job, FtpDownloadFileList& record);
 
 // After the job (its result), on the main thread: the result and failures logged ("%s downloading of remote file %s."),
 // each downloaded file given the remote time (an unknown time leaves the file's own), its

@@ -36,8 +36,14 @@ bool FTPTestUserHasReadPermissions(LProcessInterface& job, LFileTransferProtocol
     snprintf(record.name, sizeof record.name, "%s", name);
     record.connection = &connection;
     Process(job, record);
-    if (LFtpPermissionsAllowRead(record.permissions)) return true;
-    LOGERRORF("You do not have permission to view/download \"%s\" with the current user.", name);
+    return LFtpTextAllowsRead(remotePath, record.permissions);
+}
+
+bool LFtpTextAllowsRead(const char* remotePath, const char* permissions)
+{
+    if (LFtpPermissionsAllowRead(permissions)) return true;
+    const char* slash = strrchr(remotePath, '/');
+    LOGERRORF("You do not have permission to view/download \"%s\" with the current user.", slash ? slash + 1 : remotePath);
     return false;
 }
 

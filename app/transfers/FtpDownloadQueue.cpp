@@ -52,6 +52,7 @@ struct ListedEntry {
     std::string name;
     signed char kind;
     std::string target;  // where a link leads, as listed
+    FtpDownloadFileList::ListedFacts facts;
 };
 
 // path with ".", ".." and empty components resolved, against folder when relative.
@@ -114,7 +115,12 @@ bool ListFolder(FtpDownloadFileList& record, const char* folder, std::vector<Lis
             if (item->hasType) kind = item->isLink ? kLFTPIsDirectoryLink : item->isDir ? kLFTPIsDirectoryFolder
                                                                                         : kLFTPIsDirectoryFile;
             links = links || kind == kLFTPIsDirectoryLink;
-            entries.push_back({name, kind, ""});
+            FtpDownloadFileList::ListedFacts facts;
+            facts.hasPermissions = item->hasPermissions && item->permissions[0];
+            if (facts.hasPermissions) facts.permissions = item->permissions;
+            facts.hasSize = item->hasSize;
+            facts.size = item->size;
+            entries.push_back({name, kind, "", facts});
         }
         if (links) AddLinkTargets(protocol, entries);
         return true;
@@ -286,6 +292,9 @@ bool _CmDownloadFolderInterfaced(FtpDownloadFileList& record, const char* localF
     bool goOn = true;
     if (listed) {
         record.depth++;
+        for (const ListedEntry& entry : entries)
+            if (entry.kind == kLFTPIsDirectoryFile && (entry.facts.hasSize || entry.facts.hasPermissions))
+                record.listedFacts[std::string(walked) + (strcmp(walked, "/") ? "/" : "") + entry.name] = entry.facts;
         for (const ListedEntry& entry : entries) {
             if (!ItemListWithKind(record, localPath, entry.name.c_str(), job, entry.kind, entry.target.c_str())) {
                 goOn = false;

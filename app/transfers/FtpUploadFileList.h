@@ -4,6 +4,9 @@
 
 #include <sys/types.h>
 
+#include <functional>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -45,6 +48,9 @@ public:
     LFtpTransferSession session;
     // Local folders entered (device, inode): a local link loop is walked once.
     std::vector<std::pair<dev_t, ino_t>> enteredFolders;
+    // Remote folders this upload created (MKD answered 2xx): nothing in them can be overwritten,
+    // so their files are queued without asking the server for a size.
+    std::unordered_set<std::string> newRemoteFolders;
 
     bool AddFile(const char* localPath, const char* remotePath, const char* remoteFolder);
     bool AddFolderToCreatedFolderList(const char* path);
@@ -56,6 +62,8 @@ struct FtpUploadFileListCleanup {
 
 // The job: the queue built from the paths, then the files one by one. 0, 1 or 2.
 int ProcessFtpUploadList(LProcessInterface& job, FtpUploadFileList& record);
+// The same as the progress window runs it: "Uploading file(s)..." on line 0 first.
+int Process(LProcessInterface& job, FtpUploadFileList& record);
 // Removes the files this upload completed and the folders it created. 0, or 1 when stopped.
 int Process(LProcessInterface& job, FtpUploadFileListCleanup& record);
 // One file: its name on line 1, then ProcessFtpUpload without resume.
@@ -64,6 +72,10 @@ int Process(ChildInterface& job, UploadFile& file);
 // After the job, on the main thread: the result logged, after an abort the offer to delete what
 // this upload made (run with cleanupJob), the items' failures logged, "Upload complete".
 void FtpUploadListFinish(FtpUploadFileList& record, int result, LProcessInterface& cleanupJob);
+// The same without "Upload complete" (the caller logs it once the folder listed again); the
+// clean-up runs through runCleanup (a progress window of the caller's).
+void FtpUploadListFinish(FtpUploadFileList& record, int result,
+                         const std::function<int(FtpUploadFileListCleanup&)>& runCleanup);
 
 // Queue builders: 0 go on, 1 stopped, 2 failed.
 int _CmUploadItemList(LProcessInterface& job, FtpUploadFileList& record, const char* localBase, const char* path);

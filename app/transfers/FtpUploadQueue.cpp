@@ -50,6 +50,7 @@ int MakeRemoteFolder(LProcessInterface& job, FtpUploadFileList& record, const ch
         if (result == 1) return 1;
         if (result == 0) {
             record.AddFolderToCreatedFolderList(remote);
+            record.newRemoteFolders.insert(remote);
             return 0;
         }
         if (code == 521) return 0;  // it exists already
@@ -155,7 +156,8 @@ int _CmAppendUploadFile(LProcessInterface& job, FtpUploadFileList& record, const
     if (job.IsToStop()) return 1;
     char remoteName[260];
     FtpCleanPath(remoteName, LFtpBaseName(path));
-    if (!_CheckCanOverwrite(job, record, remoteName)) return 0;
+    bool fresh = record.newRemoteFolders.count(remoteFolder) > 0;
+    if (!fresh && !_CheckCanOverwrite(job, record, remoteName)) return 0;
     LOGF("Queuing file: %s", path);
     record.AddFile(path, remoteName, remoteFolder);
     return job.IsToStop() ? 1 : 0;

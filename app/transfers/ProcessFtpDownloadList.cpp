@@ -65,8 +65,10 @@ int DownloadItem(LProcessInterface& job, FtpDownloadFileList& record, LXfrDownlo
     }
     job.SetProgress((double)index / count);
 
-    uint64_t size = 0;
-    if (ProcessFtpGetFileSize(job, protocol, item.remotePath, size) == 0) {
+    auto listed = record.listedFacts.find(item.remotePath);
+    const FtpDownloadFileList::ListedFacts* facts = listed == record.listedFacts.end() ? nullptr : &listed->second;
+    uint64_t size = facts && facts->hasSize ? facts->size : 0;
+    if ((facts && facts->hasSize) || ProcessFtpGetFileSize(job, protocol, item.remotePath, size) == 0) {
         char folder[260];
         FolderOf(item.localPath, folder);
         if (access(folder, F_OK) != 0 && !folder[0]) strcpy(folder, "/");
@@ -79,9 +81,11 @@ int DownloadItem(LProcessInterface& job, FtpDownloadFileList& record, LXfrDownlo
 
     int result = 2;
     for (int attempt = 0;;) {
-        result = FTPTestUserHasReadPermissions(child, protocol, item.remotePath)
-                     ? ProcessFtpDownload(child, protocol, item.remotePath, item.localPath, item.status)
-                     : 2;
+        // A later attempt asks the server again; the first one reads what the listing said.
+        bool readable = attempt == 0 && facts && facts->hasPermissions
+                            ? LFtpTextAllowsRead(item.remotePath, facts->permissions.c_str())
+                            : FTPTestUserHasReadPermissions(child, protocol, item.remotePath);
+        result = readable ? ProcessFtpDownload(child, protocol, item.remotePath, item.localPath, item.status) : 2;
         if (result == 2 && attempt <= 1) {
             LProcessInterfaceVoid never;
             LFtpTransferReconnect(never, protocol, record.session);
@@ -167,7 +171,11 @@ int ProcessFtpDownloadList(LProcessInterface& job, FtpDownloadFileList& record)
     int result = stopped ? 1 : 0;
     if (count > 0 && !stopped) {
         LXfrDownloadItem* first = record.items.head;
-        if (!FTPTestUserHasReadPermissions(job, protocol, first->remotePath)) {
+        auto listed = record.listedFacts.find(first->remotePath);
+        bool readable = listed != record.listedFacts.end() && listed->second.hasPermissions
+                            ? LFtpTextAllowsRead(first->remotePath, listed->second.permissions.c_str())
+                            : FTPTestUserHasReadPermissions(job, protocol, first->remotePath);
+        if (!readable) {
             snprintf(first->status, sizeof first->status, "You do not have permission to view/download \"%s\" with the current user.", first->remotePath);
             first->state = kLXfrFailed;
             LFtpTransferChangeFolder(never, protocol, record.session, record.transfer.remoteBase);
@@ -215,3 +223,5 @@ void FtpDownloadListFinish(FtpDownloadFileList& record, int result)
         LOG("Downloaded file OK.");
     }
 }
+
+int Process(LProcessInterface& job, FtpDownloadFileList& record) { return ProcessFtpDownloadList(job, record); }

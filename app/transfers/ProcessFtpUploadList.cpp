@@ -2,6 +2,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "ChildInterface.h"
 #include "FtpUploadFileList.h"
 #include "LFtpTransferPaths.h"
@@ -23,12 +25,20 @@ void ParentOf(const char* path, char* out)
 }
 
 // One file with its attempts; the file's result.
-int UploadItem(LProcessInterface& job, FtpUploadFileList& record, LXfrUploadItem& item, int index, int count)
+// current: the remote folder the connection is in after the last file ("" unknown); a file
+// for the same folder is sent without another CWD.
+int UploadItem(LProcessInterface& job, FtpUploadFileList& record, LXfrUploadItem& item, int index, int count,
+               std::string& current)
 {
     LFileTransferProtocol& protocol = *record.connection;
     LProcessInterfaceVoid never;
-    int result = LFtpTransferChangeFolder(job, protocol, record.session, item.remoteFolder);
-    if (result != 0) return result;
+    int result = 0;
+    if (current != item.remoteFolder || !protocol.IsOpen()) {
+        current.clear();
+        result = LFtpTransferChangeFolder(job, protocol, record.session, item.remoteFolder);
+        if (result != 0) return result;
+        current = item.remoteFolder;
+    }
     char line[300];
     snprintf(line, sizeof line, "Uploading file %d of %d", index + 1, count);
     job.SetStatus(line, 0);
@@ -54,6 +64,8 @@ int UploadItem(LProcessInterface& job, FtpUploadFileList& record, LXfrUploadItem
         }
         break;
     }
+    // After a reconnect the folder was entered again; after a failure it is not known.
+    if (result != 0) current.clear();
     if (result == 0) {
         char full[600];
         snprintf(full, sizeof full, strcmp(item.remoteFolder, "/") == 0 ? "%s%s" : "%s/%s", item.remoteFolder,
@@ -107,8 +119,9 @@ int ProcessFtpUploadList(LProcessInterface& job, FtpUploadFileList& record)
     job.SetProgress(0);
     int count = (int)record.items.Count();
     int index = 0;
+    std::string current = record.transfer.remoteBase;
     for (LXfrUploadItem* item = record.items.head; item; item = item->next, index++) {
-        result = UploadItem(job, record, *item, index, count);
+        result = UploadItem(job, record, *item, index, count, current);
         if (result != 0) break;
     }
     gpFtpCurrentInterface = nullptr;
@@ -152,7 +165,8 @@ int Process(LProcessInterface& job, FtpUploadFileListCleanup& record)
     return 0;
 }
 
-void FtpUploadListFinish(FtpUploadFileList& record, int result, LProcessInterface& cleanupJob)
+void FtpUploadListFinish(FtpUploadFileList& record, int result,
+                         const std::function<int(FtpUploadFileListCleanup&)>& runCleanup)
 {
     if (result != 0) {
         if (!record.connection->IsOpen()) LOGERROR("Disconnected from server");
@@ -163,12 +177,23 @@ void FtpUploadListFinish(FtpUploadFileList& record, int result, LProcessInterfac
                                 "Do you wish to delete the already uploaded files and folders?", "Delete", "Cancel")) {
                 FtpUploadFileListCleanup cleanup;
                 cleanup.list = &record;
-                if (Process(cleanupJob, cleanup) == 0) LOG("Files deleted");
+                if (runCleanup(cleanup) == 0) LOG("Files deleted");
             }
         } else
             LOGERROR("Cannot upload the file list");
     }
     for (LXfrUploadItem* item = record.items.head; item; item = item->next)
         if (item->file.status[0]) LOGERROR(item->file.status);
+}
+
+void FtpUploadListFinish(FtpUploadFileList& record, int result, LProcessInterface& cleanupJob)
+{
+    FtpUploadListFinish(record, result, [&](FtpUploadFileListCleanup& cleanup) { return Process(cleanupJob, cleanup); });
     if (result == 0) LOG("Upload complete");
+}
+
+int Process(LProcessInterface& job, FtpUploadFileList& record)
+{
+    job.SetStatus("Uploading file(s)...", 0);
+    return ProcessFtpUploadList(job, record);
 }

@@ -704,6 +704,93 @@ TEST_F(TransferTest, HostileListedNamesWriteNothingOutsideTheTarget)
     protocol.CloseConnection();
 }
 
+// Files inside a walked folder take their size and permissions from the folder's listing: no
+// SIZE and no per-file LIST for the files that arrive; one unreadable by its listed mode is
+// refused with the same line.
+TEST_F(TransferTest, FilesOfAWalkedFolderAreCheckedByTheirListing)
+{
+    auto list = [](const std::string& lines) {
+        return FtpScriptActions{Reply("150 Here it comes\r\n"), AcceptData(), SendData(lines), CloseData(),
+                                Reply("226 Done\r\n")};
+    };
+    FtpConversation table = {
+        Answer("USER*", "331 Password\r\n"),
+        Answer("PASS*", "230 Logged on\r\n"),
+        Answer("FEAT*", "211-Features:\r\n211 End\r\n"),
+        Answer("SYST*", "215 UNIX Type: L8\r\n"),
+        {"PWD*", {{Reply("257 \"/\"\r\n")}, {Reply("257 \"/\"\r\n")}, {Reply("257 \"/d\"\r\n")}, {Reply("257 \"/\"\r\n")}}},
+        Answer("CWD*", "250 OK\r\n"),
+        Answer("TYPE*", "200 OK\r\n"),
+        Answer("MDTM*", "550 No time\r\n"),
+        {"PASV*", {{Passive()}}},
+        // A connection's first listing also shows the unreadable file: the refused file's later
+        // attempts, each on a new connection, find it there.
+        {"LIST*", {list("drwxr-xr-x 2 u g 4096 Mar  5  2019 d\r\n--w------- 1 u g 5 Mar  5  2019 secret\r\n"), list("-rw-r--r-- 1 u g 5 Mar  5  2019 a.txt\r\n--w------- 1 u g 5 Mar  5  2019 secret\r\n"
+                                                                                                                    "-rw-r--r-- 1 u g 5 Mar  5  2019 b.txt\r\n")}},
+        {"RETR*", {{Reply("150 Sending\r\n"), AcceptData(), SendData("hello"), CloseData(), Reply("226 Sent\r\n")}}},
+    };
+    FtpScriptPeer peer(table);
+    address = peer.Address();
+    TestJob logOn;
+    ASSERT_EQ(0, ProcessFtpLogOnServer(logOn, protocol, address.c_str(), "user", "secret", false, false));
+    FtpDownloadFileList record;
+    record.connection = &protocol;
+    record.localFolder = local.c_str();
+    ASSERT_TRUE(record.session.Set(address.c_str(), "user", "secret", "", false, false));
+    strcpy(record.transfer.remoteBase, "/");
+    record.names.Add("d");
+    HookJob job;
+    int result = ProcessFtpDownloadList(job, record);
+    FtpDownloadListFinish(record, result);
+    EXPECT_EQ(0, result) << "the last file (a.txt) arrived";
+    EXPECT_TRUE(log.Has("You do not have permission to view/download \"secret\" with the current user."));
+    EXPECT_EQ((Tree{{"d", "/"}, {"d/a.txt", "hello"}, {"d/b.txt", "hello"}}), TreeOf(local));
+    // Before the first file's RETR only the folder's own listing is a bare LIST: the file's
+    // read test took the listed mode.
+    int bareLists = 0;
+    for (const std::string& command : peer.Commands()) {
+        EXPECT_NE(0, command.compare(0, 4, "SIZE")) << command;
+        if (command == "RETR /d/b.txt") break;
+        bareLists += command == "LIST";
+    }
+    EXPECT_EQ(1, bareLists);
+    protocol.CloseConnection();
+}
+
+// Files of a folder this upload created are queued without a size query (nothing there can be
+// overwritten) and sent one after the other without a CWD each; a folder that existed asks.
+TEST_F(TransferTest, AFreshRemoteFolderIsFilledWithoutPerFileQueries)
+{
+    Start(FtpTestServer::Kind::Pyftpdlib);
+    mkdir((local + "/fresh").c_str(), 0755);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        Write(local + "/fresh/" + name, name);
+    mkdir((server.Root() + "/upload/old").c_str(), 0755);
+    Write(server.Root() + "/upload/old/x.txt", "server's");
+    mkdir((local + "/old").c_str(), 0755);
+    Write(local + "/old/x.txt", "mine");
+    FtpUploadFileList record;
+    LVector<LStringLongTemplate<char>> paths;
+    Fill(record, paths, {local + "/fresh", local + "/old"});
+    LModalAnswerer answerer;
+    answerer.answers = {2};  // Skip
+    HookJob job;
+    int result = ProcessFtpUploadList(job, record);
+    FtpUploadListFinish(record, result, job);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ((Tree{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}, {"c.txt", "c.txt"}}), TreeOf(server.Root() + "/upload/fresh"));
+    EXPECT_EQ("server's", Read(server.Root() + "/upload/old/x.txt"));
+    ASSERT_EQ(1u, answerer.log.size()) << "the existing folder's file is asked about";
+    int sizes = 0, freshCwds = 0;
+    for (const FtpLogLine& line : log.Lines()) {
+        sizes += line.text.find("SIZE") != std::string::npos && line.text.find("x.txt") == std::string::npos &&
+                 line.text.compare(0, 8, "Command:") == 0;
+        freshCwds += line.text.find("Command: CWD") == 0 && line.text.find("/upload/fresh") != std::string::npos;
+    }
+    EXPECT_EQ(0, sizes);
+    EXPECT_EQ(2, freshCwds) << "the queue builder's and the first file's";
+}
+
 TEST_F(TransferTest, StandbyDuringAnUploadLogsOnAgainAndCompletes)
 {
     Start(FtpTestServer::Kind::Vsftpd);
