@@ -308,7 +308,9 @@ TEST_F(RemoteFileOpsTest, NewFolderFromTheDialogADuplicateAndARefusal)
     EXPECT_FALSE(Exists(server.Root() + "/a"));
     EXPECT_TRUE(log.Has("New folder 'Fresh Folder' created."));
     EXPECT_EQ("Fresh Folder", SelectedName());
-    EXPECT_TRUE(answerer.log.empty());
+    ASSERT_EQ(1u, answerer.log.size()) << "the tip about \"a/b\" only";
+    EXPECT_EQ("bubble tip", answerer.log[0].kind);
+    answerer.log.clear();
 
     window.pane.CmNewFolder("Fresh Folder");
     ASSERT_EQ(1u, answerer.log.size());
