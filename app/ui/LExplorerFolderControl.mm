@@ -41,7 +41,9 @@ void Append(LVector<LStringLongTemplate<char>>& paths, const char* path)
 
 LExplorerFolderControl::LExplorerFolderControl() : LListViewSorter(-1) {}
 
-LExplorerFolderControl::~LExplorerFolderControl()
+LExplorerFolderControl::~LExplorerFolderControl() { Detach(); }
+
+void LExplorerFolderControl::Detach()
 {
     // The list's manager goes with LVDestroy: the sorter base must not reach it afterwards.
     if (manager) [manager setLvSorter:nullptr];
