@@ -93,10 +93,9 @@ void MainDialog::InitDialog()
     char filtersOn[260];
     LUserSettingGetString("Settings", "FiltersOn", "", filtersOn);
     bFiltersShown = FlagOn(filtersOn);
-    // 5. The menu table is filled once; the framework's menus follow it.
-    static bool menuFilled = false;
-    SetMenu(menuFilled ? nullptr : kMenu, menuFilled ? 0 : kMenuCount, kKeyMap, kKeyMapCount);
-    menuFilled = true;
+    // 5. The menu table (into the menu bar the window base has just made), then the
+    // framework's menus.
+    SetMenu(kMenu, kMenuCount, kKeyMap, kKeyMapCount);
     SetMenuItemText(kCmdToggleFilters, bFiltersShown ? "Hide Filters" : "Show Filters");
     EvUpdateMainMenu();
     // 6. The window toolbar and the two pane toolbars.
@@ -170,6 +169,7 @@ void MainDialog::InitDialog()
 
 void MainDialog::FillFilterBox(int boxId, const char* section, char (*filters)[260])
 {
+    boxUpdates++;
     CBClear(boxId);
     CBSetText(boxId, "");
     char count[260];
@@ -186,6 +186,7 @@ void MainDialog::FillFilterBox(int boxId, const char* section, char (*filters)[2
     CBAddString(boxId, kFilterNew);
     CBAddString(boxId, kFilterClearAll);
     CBPromptSet(boxId, "[Filter]");
+    boxUpdates--;
 }
 
 void MainDialog::StoreFilterBox(int boxId, const char* section)

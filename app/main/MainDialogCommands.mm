@@ -174,6 +174,10 @@ void MainDialog::DeleteFocused()
 
 void MainDialog::Command(int id, int code)
 {
+    if (boxUpdates > 0 && (id == kIdLocalPathChosen || id == kIdRemotePathChosen || id == kIdLocalApplyFilter ||
+                           id == kIdRemoteApplyFilter || id == kIdLocalPath || id == kIdLocalFilter ||
+                           id == kIdRemotePath || id == kIdRemoteFilter))
+        return;
     switch (id) {
     case kCmdMainGo:
         CmGo();
@@ -304,7 +308,7 @@ void MainDialog::Command(int id, int code)
         return;
     case kCmdLocalRename:
     case kCmdLocalRenameMenu:
-        if (local.HasSelection() && LVGetSelCount(kIdLocalList) == 1) {
+        if (local.HasSelection() && local.LVGetSelCount(kIdLocalList) == 1) {
             bLocalRenamePending = true;
             local.CmRename();
         }

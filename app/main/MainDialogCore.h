@@ -55,6 +55,9 @@ public:
     char localFilters[kFilterCount][260] = {};
     char remoteFilters[kFilterCount][260] = {};
     bool bUnsavedQuickConnection = false;
+    // Above 0 while the core itself changes the path and filter boxes: the selection changes
+    // those changes report are not the user's.
+    int boxUpdates = 0;
 
 protected:
     // The local folder a connected site starts in.

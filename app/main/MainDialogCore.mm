@@ -44,6 +44,13 @@ void LowerCase(char* text)
         *p = (char)tolower((unsigned char)*p);
 }
 
+// Marks the boxes as changed by the core for the scope.
+struct BoxUpdate {
+    int& count;
+    explicit BoxUpdate(int& c) : count(c) { count++; }
+    ~BoxUpdate() { count--; }
+};
+
 }  // namespace
 
 // ---- Connecting ----
@@ -54,6 +61,7 @@ bool MainDialogCore::ConnectWithRetries(const char* server, const char* user, co
     bool connected = remote.CmConnect(server, user, password, folder, secure, implicitTLS, true);
     for (int i = 0; !connected && i < 3 && FtpRetryOn() && remote.bRetryAllowed; i++)
         connected = remote.CmConnect(server, user, password, folder, secure, implicitTLS, true);
+    BoxUpdate update(boxUpdates);
     if (pMainWindow) pMainWindow->CBSetText(kIdRemotePath, "");
     return connected;
 }
@@ -195,6 +203,7 @@ bool MainDialogCore::DisconnectWithMessage(bool reconnect)
 void MainDialogCore::_CmDisconnect()
 {
     remote.CmDisconnect();
+    BoxUpdate update(boxUpdates);
     if (pMainWindow) pMainWindow->CBSetText(kIdRemotePath, "");
 }
 
@@ -253,6 +262,7 @@ void MainDialogCore::SetFilter(int box, bool remove, bool isLocal)
 {
     LWindow* w = pMainWindow;
     if (!w) return;
+    BoxUpdate update(boxUpdates);
     char text[260] = {};
     w->CBGetText(box, text);
     if (!strcmp(text, kFilterNone)) {
@@ -300,6 +310,7 @@ void MainDialogCore::EvLocalPathChanged()
     LWindow* w = pMainWindow;
     const char* folder = local.GetCurrentFolder();
     if (!w || !folder[0]) return;
+    BoxUpdate update(boxUpdates);
     char path[260];
     snprintf(path, sizeof path, "%s", folder);
     int at = w->CBFindString(kIdLocalPath, path);
@@ -326,6 +337,7 @@ void MainDialogCore::EvRemotePathChanged()
         remote.bEditing = false;
     }
     const char* folder = remote.szCurrentDirectory;
+    BoxUpdate update(boxUpdates);
     if (folder[0]) {
         int at = w->CBFindString(kIdRemotePath, folder);
         if (at >= 0) w->CBDeleteItem(kIdRemotePath, at);

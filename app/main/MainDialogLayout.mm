@@ -36,7 +36,7 @@ bool MainDialog::LayoutControls(int W, int H)
     MoveControlPixels(kIdLocalToolBar, 0, y, P + 4, LT);
     localToolBar.ToolBarResize();
     SetControlWidthPixels(kIdLocalToolBar, P + 4);
-    local.MoveListPixels(0, y + LT, P + 4, H - (y + LT));
+    local.MoveListPixels(0, y + LT, P + 4, H > y + LT ? H - (y + LT) : 0);
     // 4. The transfer column.
     const int x = P + g + 2, m = (H - T - LT - e - 4) / 2;
     MoveControlPixels(kIdTransferIcon, x, LT + m - 50, 50, 50);
@@ -66,7 +66,8 @@ bool MainDialog::LayoutControls(int W, int H)
     LVMovePixels(kIdRemoteList, LFtpList::kColumns, R, y, P, L);
     splitter.SetLineBounds(R, P);
     splitter.SetControlPosition(y + L);
-    MoveControlPixels(kIdLogPane, R, y + L + 5, P, H - 6 - (y + L));
+    const int logHeight = H - 6 - (y + L);
+    MoveControlPixels(kIdLogPane, R, y + L + 5, P, logHeight > 0 ? logHeight : 0);
     // 7.
     int edges[2] = {W - P - 4, -1};
     statusBar.StatusBarSetParts(2, edges);

@@ -104,15 +104,24 @@ const LKeyToCommandMap MainDialog::kKeyMap[] = {
 const size_t MainDialog::kKeyMapCount = sizeof kKeyMap / sizeof kKeyMap[0];
 
 const LKeyToCommandMap MainDialog::kToolTipKeyMap[] = {
-    {LKey(0x10054), kCmdConnectMenu},          {LKey(0x10053), kCmdSites},
-    {LKey(0x10057), kCmdCloseWindow},          {LKey(0x1002C), kCmdSettings},
-    {LKey(0x33010000), kCmdLocalDelete},       {LKey(0x78000000), kCmdLocalRename},
-    {LKey(0x7B080000), kCmdLocalBack},         {LKey(0x7C080000), kCmdLocalForward},
-    {LKey(0x7E080000), kCmdLocalUp},           {LKey(0x10052), kCmdLocalRefresh},
-    {LKey(0x75020000), kCmdRemoteDelete},      {LKey(0x78020000), kCmdRemoteRename},
-    {LKey(0x30052), kCmdRemoteRefresh},        {LKey(0x7B020000), kCmdRemoteBack},
-    {LKey(0x7C020000), kCmdRemoteForward},     {LKey(0x7E020000), kCmdRemoteUp},
-    {LKey(0x10055), kIdUploadButton},          {LKey(0x10044), kIdDownloadButton},
+    {LKey(0x10054), kCmdConnectMenu},
+    {LKey(0x10053), kCmdSites},
+    {LKey(0x10057), kCmdCloseWindow},
+    {LKey(0x1002C), kCmdSettings},
+    {LKey(0x33010000), kCmdLocalDelete},
+    {LKey(0x78000000), kCmdLocalRename},
+    {LKey(0x7B080000), kCmdLocalBack},
+    {LKey(0x7C080000), kCmdLocalForward},
+    {LKey(0x7E080000), kCmdLocalUp},
+    {LKey(0x10052), kCmdLocalRefresh},
+    {LKey(0x75020000), kCmdRemoteDelete},
+    {LKey(0x78020000), kCmdRemoteRename},
+    {LKey(0x30052), kCmdRemoteRefresh},
+    {LKey(0x7B020000), kCmdRemoteBack},
+    {LKey(0x7C020000), kCmdRemoteForward},
+    {LKey(0x7E020000), kCmdRemoteUp},
+    {LKey(0x10055), kIdUploadButton},
+    {LKey(0x10044), kIdDownloadButton},
 };
 const size_t MainDialog::kToolTipKeyMapCount = sizeof kToolTipKeyMap / sizeof kToolTipKeyMap[0];
 
@@ -128,8 +137,14 @@ const LToolBar::ToolBarItem MainDialog::kToolBarItems[] = {
 };
 const size_t MainDialog::kToolBarItemCount = sizeof kToolBarItems / sizeof kToolBarItems[0];
 
-#define L_PANE_BUTTON(command, icon, text) {LToolBar::kTypeSmallButton, command, icon, text, text, text, 0, 0}
-#define L_PANE_GAP {LToolBar::kTypeSeparator, 0, 0, "", "", "", 0, 0}
+#define L_PANE_BUTTON(command, icon, text)                                \
+    {                                                                     \
+        LToolBar::kTypeSmallButton, command, icon, text, text, text, 0, 0 \
+    }
+#define L_PANE_GAP                                       \
+    {                                                    \
+        LToolBar::kTypeSeparator, 0, 0, "", "", "", 0, 0 \
+    }
 
 const LToolBar::ToolBarItem MainDialog::kLocalToolBarItems[] = {
     L_PANE_GAP,
