@@ -63,8 +63,6 @@ void MainDialog::AddControls()
     flags.sortableHeader = true;
     flags.editable = true;
     AddList(kIdRemoteList, flags, 0, 0, 300, 200);
-    HandleLVClick(kIdRemoteList, kCmdRemoteClicked);
-    HandleLVFocusLost(kIdRemoteList, kCmdRemoteFocusLost);
     AddStatusWindow(kIdLogPane);
     logPane.Init(*this, kIdLogPane);
     splitter.Init(*this, kIdSplitter, 0, 0);
@@ -150,6 +148,8 @@ void MainDialog::InitDialog()
     HandleComboBoxTextChange(*this, kIdLocalFilter, kIdLocalFilter);
     HandleComboBoxTextChange(*this, kIdRemotePath, kIdRemotePath);
     HandleComboBoxTextChange(*this, kIdRemoteFilter, kIdRemoteFilter);
+    HandleLVClick(kIdRemoteList, kCmdRemoteClicked);
+    HandleLVFocusLost(kIdRemoteList, kCmdRemoteFocusLost);
     HandleLVDoubleClick(kIdRemoteList, kCmdRemoteOpen);
     HandleLVSelChange(kIdRemoteList, kCmdRemoteSelectionChanged);
     HandleLVRightClick(kIdRemoteList, kCmdRemoteContextMenu);

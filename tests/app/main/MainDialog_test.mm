@@ -385,6 +385,35 @@ TEST_F(MainDialogTest, MenuToolbarAndKeysReachTheirHandlers)
     EXPECT_EQ(0u, All().count("Settings/Current"));
 }
 
+// Command+Delete deletes in the pane that had the focus: after a click in the remote list the
+// remote side (nothing to delete while disconnected, no question); once the local list took the
+// focus back, the local selection, behind "Confirm Delete".
+TEST_F(MainDialogTest, CommandDeleteActsInThePaneThatHadTheFocus)
+{
+    Open();
+    ASSERT_TRUE(WaitKeyFocus());
+    LModalAnswerer answerer;
+    answerer.answers = {1};
+    ASSERT_TRUE(GuiClickView(window->GetControlHandle(kIdRemoteList)));
+    GuiPumpEvents(300);
+    EXPECT_FALSE(window->IsLocalPaneFocused()) << [NSStringFromClass([[window->cocoaWindow firstResponder] class]) UTF8String];
+    ASSERT_TRUE(Key("ctrl+BackSpace"));
+    EXPECT_TRUE(answerer.log.empty()) << "the remote side asks nothing while disconnected";
+    EXPECT_EQ(0, access((documents + "/notes.txt").c_str(), F_OK));
+
+    NSView* list = window->local.GetControlHandle(kIdLocalList);
+    ASSERT_TRUE(GuiClickView(list));
+    GuiPumpEvents(300);
+    EXPECT_TRUE(window->IsLocalPaneFocused()) << "the remote list lost the focus";
+    window->local.LVSetCurSel(kIdLocalList, 1);  // notes.txt
+    window->local.bHasSelection = true;
+    ASSERT_TRUE(Key("ctrl+BackSpace"));
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("Confirm Delete", answerer.log[0].caption);
+    EXPECT_NE(0, access((documents + "/notes.txt").c_str(), F_OK));
+    EXPECT_EQ((std::vector<std::string>{"Archive", "photo.jpg"}), LocalNames());
+}
+
 TEST_F(MainDialogTest, QuickConnectListsTheServerAndClosingAQuickConnectionForgetsIt)
 {
     FtpTestServer server;
@@ -419,6 +448,7 @@ TEST_F(MainDialogTest, QuickConnectListsTheServerAndClosingAQuickConnectionForge
     EXPECT_TRUE(ToolBarEnabled(kCmdDisconnect));
     EXPECT_TRUE(MenuEnabled(kCmdDisconnect));
     EXPECT_TRUE(MenuEnabled(kCmdRemoteRefreshMenu));
+    GuiPumpEvents(500);
     EXPECT_TRUE(TakeScreenshot("main-window-connected"));
     // Timer 2 blinks the connection icon.
     NSImage* before = window->statusBar.parts[1].icon;
