@@ -18,6 +18,7 @@
 
 #import "cocoa/LCocoaToolbarImpl.h"
 #import "cocoa/LCocoaToolbarItemImpl.h"
+#include "LFTPAccountSettings.h"
 #include "LQuickConnectDlg.h"
 #include "DlgGendlgQUICKCONNECT.h"
 #include "MainDialog.h"
@@ -457,6 +458,57 @@ TEST_F(MainDialogTest, QuickConnectListsTheServerAndClosingAQuickConnectionForge
     EXPECT_EQ("Quick Connection", All()["Settings/Current"]);
     Close();
     EXPECT_EQ(0u, All().count("Settings/Current")) << "a quick connection is not reconnected next time";
+}
+
+// A stored site named by Settings/Current: the start-up step connects to it, closing keeps the
+// keys, the next start connects again. Timer 3 then checks the connection; with the server gone
+// it disconnects, tries the first of five reconnects and re-arms itself at 10 s.
+TEST_F(MainDialogTest, StartUpConnectsTheCurrentSiteAndTimer3ReconnectsWhenItIsGone)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    std::string address = server.Host() + ":" + std::to_string(server.Port());
+    {
+        LFTPAccountSettings site("Demo", server.User().c_str());
+        snprintf(site.label, sizeof site.label, "%s", "Demo");
+        snprintf(site.server, sizeof site.server, "%s", address.c_str());
+        snprintf(site.userName, sizeof site.userName, "%s", server.User().c_str());
+        snprintf(site.password, sizeof site.password, "%s", server.Password().c_str());
+        site.rememberPassword = true;
+        ASSERT_TRUE(site.Save());
+    }
+    SetCurrent("Demo", address.c_str(), server.User().c_str());
+    window.reset(new MainDialog);
+    window->MainWindowInitCommon();
+    ASSERT_TRUE(GuiPumpUntil([&] { return window->remote.IsConnected(); }, 15000));
+    GuiPumpEvents(300);
+    EXPECT_GT(window->LVGetCount(kIdRemoteList), 0);
+    EXPECT_EQ("Connected to Demo (" + address + ") as " + server.User(), std::string(window->statusBar.parts[1].text));
+    EXPECT_EQ(0, Count(Log(), "Click the Connect button to connect to a site"));
+    EXPECT_FALSE(window->bQuick);
+    Close();
+    EXPECT_EQ("Demo", All()["Settings/Current"]) << "a site's keys stay for the next start";
+
+    window.reset(new MainDialog);
+    window->MainWindowInitCommon();
+    ASSERT_TRUE(GuiPumpUntil([&] { return window->remote.IsConnected(); }, 15000));
+    window->EvTimer(kTimerCheck);
+    EXPECT_TRUE(window->remote.IsConnected());
+    EXPECT_TRUE(window->remote.bRetryAllowed);
+    EXPECT_TRUE(window->TimerExists(kTimerCheck));
+    server.Stop();
+    LModalAnswerer answerer;  // the failed reconnect's alert
+    window->EvTimer(kTimerCheck);
+    std::string log = Log();
+    EXPECT_FALSE(window->remote.IsConnected());
+    EXPECT_EQ(1, Count(log, "Attempting reconnect (1 of 5)."));
+    EXPECT_EQ(1, Count(log, "Attempting reconnect in 10 seconds."));
+    EXPECT_TRUE(window->TimerExists(kTimerCheck));
+    EXPECT_STREQ("Not connected to FTP site", window->statusBar.parts[1].text);
+    EXPECT_FALSE(window->IsMenuItemEnabled(kCmdDisconnect));
 }
 
 }  // namespace
