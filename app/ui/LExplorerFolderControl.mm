@@ -74,8 +74,9 @@ void LExplorerFolderControl::Init(LWindow& window, int id, unsigned flags)
     LListFlags listFlags;
     listFlags.sortableHeader = true;
     listFlags.editable = true;
-    NSRect b = [host bounds];
-    AddList(listId, listFlags, 0, 0, (int)b.size.width, (int)b.size.height);
+    // Made small: the owner sizes it (a list made as wide as the window keeps a name column that
+    // wide, pushing the other columns out of sight).
+    AddList(listId, listFlags, 0, 0, 300, 200);
     LVInit(listId, kColumns);
     LVLabelEditInit(*this, listId);
     LVSorterInit(*this, listId, nullptr);
