@@ -19,6 +19,7 @@
 #import "cocoa/LCocoaToolbarImpl.h"
 #import "cocoa/LCocoaToolbarItemImpl.h"
 #include "LFTPAccountSettings.h"
+#include "LFtpTransferSession.h"
 #include "LQuickConnectDlg.h"
 #include "DlgGendlgQUICKCONNECT.h"
 #include "MainDialog.h"
@@ -458,6 +459,54 @@ TEST_F(MainDialogTest, QuickConnectListsTheServerAndClosingAQuickConnectionForge
     EXPECT_EQ("Quick Connection", All()["Settings/Current"]);
     Close();
     EXPECT_EQ(0u, All().count("Settings/Current")) << "a quick connection is not reconnected next time";
+}
+
+// The window's own small rows: power notices, the queued notices about timer 3, the rows that do
+// nothing, the tips, and Hide Toolbar moving the panes up and being kept for the next start.
+TEST_F(MainDialogTest, PowerNoticesQueuedNoticesTipsAndHideToolbar)
+{
+    Open();
+    window->Command(kCmdPowerSuspend, 0);
+    EXPECT_TRUE(gbFtpPowerSuspendStandBy);
+    window->Command(kCmdPowerResume, 0);
+    EXPECT_FALSE(gbFtpPowerSuspendStandBy);
+
+    window->EvQueuedNotifyData(1, nullptr, 0);
+    EXPECT_TRUE(window->TimerExists(kTimerCheck));
+    window->EvQueuedNotifyData(0, nullptr, 0);
+    EXPECT_FALSE(window->TimerExists(kTimerCheck));
+    window->EvQueuedNotifyData(7, nullptr, 0);
+    EXPECT_FALSE(window->TimerExists(kTimerCheck));
+
+    std::string before = Log();
+    for (int id : {kCmdReturn, kCmdNothing1, kCmdNothing2, kCmdSettings, kCmdSites, kCmdLaunchFirst})
+        window->Command(id, 0);
+    EXPECT_STREQ(documents.c_str(), window->local.GetCurrentFolder());
+    EXPECT_EQ(before, Log());
+    EXPECT_TRUE(window->IsWindowVisible());
+
+    EXPECT_STREQ("Upload the selected file (Ctrl+U)",
+                 [[window->GetControlHandle(kIdUploadButton) toolTip] UTF8String]);
+    EXPECT_STREQ("Log window", [[window->GetControlHandle(kIdLogPane) toolTip] UTF8String]);
+    EXPECT_EQ("1", All()["Settings/MigratedAccounts3"]);
+
+    int shown = window->GetToolBarHeight();
+    EXPECT_GT(shown, 0);
+    Frame remote = FrameOf(kIdRemoteList);
+    window->Command(kCmdToggleToolbar, 0);
+    GuiPumpEvents(300);
+    EXPECT_EQ(0, window->GetToolBarHeight());
+    EXPECT_FALSE(window->IsToolBarVisible());
+    Frame up = FrameOf(kIdRemoteList);
+    EXPECT_EQ(remote.y - shown, up.y);
+    Close();
+    EXPECT_EQ("0", All()["ToolBarState/Main"]);
+    Open();
+    EXPECT_FALSE(window->IsToolBarVisible());
+    EXPECT_EQ(0, window->GetToolBarHeight());
+    window->Command(kCmdToggleToolbar, 0);
+    GuiPumpEvents(300);
+    EXPECT_EQ(shown, window->GetToolBarHeight());
 }
 
 // A stored site named by Settings/Current: the start-up step connects to it, closing keeps the
