@@ -16,10 +16,12 @@ const LMenuItem MainDialog::kMenu[] = {
     {kCmdLogs, "&Logs", -1},
     {0, nullptr, -1},
     {-1, "Launch", -1},
-    {3100, "Ravelin Audio Converter", -1},
-    {3101, "Ravelin Disc Burner", -1},
-    {3102, "Ravelin Photo Editor", -1},
-    {3103, "Ravelin Sound Recorder", -1},
+    // The maker's other programs (rows RavelinSync, TarvoArchiver, TarvoDiskMeter and
+    // TarvoClipKeeper of the sibling programs' table).
+    {3100, "Ravelin Sync", -1},
+    {3101, "Tarvo Archiver", -1},
+    {3102, "Tarvo Disk Meter", -1},
+    {3103, "Tarvo Clip Keeper", -1},
     {-1, nullptr, -1},
     {-1, nullptr, -1},
 

@@ -538,6 +538,25 @@ TEST_F(MainDialogTest, StartUpConnectsTheCurrentSiteAndTimer3ReconnectsWhenItIsG
     EXPECT_EQ("Connected to Demo (" + address + ") as " + server.User(), std::string(window->statusBar.parts[1].text));
     EXPECT_EQ(0, Count(Log(), "Click the Connect button to connect to a site"));
     EXPECT_FALSE(window->bQuick);
+    // Open on a folder row (Shift+Return, a double click) goes into it; the path box and the
+    // site's last folders follow; Up comes back.
+    int folder = -1;
+    char name[260];
+    for (int i = 0; i < window->LVGetCount(kIdRemoteList); i++)
+        if (std::string(window->LVGetString(kIdRemoteList, i, name)) == "folder") folder = i;
+    ASSERT_GE(folder, 0);
+    window->LVSetCurSel(kIdRemoteList, folder);
+    window->Command(kCmdRemoteOpen, 0);
+    EXPECT_STREQ("/folder", window->remote.szCurrentDirectory);
+    char text[260];
+    EXPECT_STREQ("/folder", window->CBGetText(kIdRemotePath, text));
+    char record[260];
+    ASSERT_TRUE(LFTPAccountCurrentRecordPath(record));
+    Keys site = Under(record);
+    EXPECT_EQ("/folder", site["RecentRemoteDirectory"]);
+    EXPECT_EQ(documents, site["RecentLocalDirectory"]);
+    window->Command(kCmdRemoteUp, 0);
+    EXPECT_STREQ("/", window->CBGetText(kIdRemotePath, text));
     Close();
     EXPECT_EQ("Demo", All()["Settings/Current"]) << "a site's keys stay for the next start";
 
