@@ -509,6 +509,43 @@ TEST_F(MainDialogTest, PowerNoticesQueuedNoticesTipsAndHideToolbar)
     EXPECT_EQ(shown, window->GetToolBarHeight());
 }
 
+// The connect menu's first site (6001) connects it and names it current; Disconnect (1002)
+// disconnects and forgets it.
+TEST_F(MainDialogTest, ASiteOfTheConnectMenuConnectsAndDisconnectForgetsIt)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Vsftpd;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    std::string address = server.Host() + ":" + std::to_string(server.Port());
+    LFTPAccountSettings site("Menu", server.User().c_str());
+    snprintf(site.label, sizeof site.label, "%s", "Menu");
+    snprintf(site.server, sizeof site.server, "%s", address.c_str());
+    snprintf(site.userName, sizeof site.userName, "%s", server.User().c_str());
+    snprintf(site.password, sizeof site.password, "%s", server.Password().c_str());
+    site.rememberPassword = true;
+    ASSERT_TRUE(site.Save());
+    Open();
+    EXPECT_FALSE(window->remote.IsConnected());
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    Keys keys = All();
+    EXPECT_EQ("Menu", keys["Settings/Current"]);
+    EXPECT_EQ(address, keys["Settings/CurrentServer"]);
+    EXPECT_GT(window->LVGetCount(kIdRemoteList), 0);
+    EXPECT_TRUE(window->TimerExists(kTimerCheck));
+    EXPECT_TRUE(MenuEnabled(kCmdDisconnect));
+    window->Command(kCmdDisconnect, 0);
+    EXPECT_FALSE(window->remote.IsConnected());
+    EXPECT_EQ(0, window->LVGetCount(kIdRemoteList));
+    EXPECT_FALSE(window->TimerExists(kTimerCheck));
+    EXPECT_EQ(0u, All().count("Settings/Current"));
+    EXPECT_STREQ("Not connected to FTP site", window->statusBar.parts[1].text);
+    EXPECT_FALSE(MenuEnabled(kCmdDisconnect));
+    EXPECT_NE(std::string::npos, Log().find("Disconnected from server."));
+}
+
 // A stored site named by Settings/Current: the start-up step connects to it, closing keeps the
 // keys, the next start connects again. Timer 3 then checks the connection; with the server gone
 // it disconnects, tries the first of five reconnects and re-arms itself at 10 s.
