@@ -452,6 +452,14 @@ TEST_F(MainDialogTest, QuickConnectListsTheServerAndClosingAQuickConnectionForge
     EXPECT_TRUE(MenuEnabled(kCmdRemoteRefreshMenu));
     GuiPumpEvents(500);
     EXPECT_TRUE(TakeScreenshot("main-window-connected"));
+    // Return in the remote path box goes to the folder typed there.
+    ASSERT_TRUE(WaitKeyFocus());
+    window->CBSetText(kIdRemotePath, "/folder");
+    ASSERT_TRUE(GuiClickView(window->GetControlHandle(kIdRemotePath)));
+    GuiPumpEvents(200);
+    ASSERT_TRUE(Key("Return"));
+    GuiPumpUntil([&] { return std::string(window->remote.szCurrentDirectory) == "/folder"; }, 5000);
+    EXPECT_STREQ("/folder", window->remote.szCurrentDirectory);
     // Timer 2 blinks the connection icon.
     NSImage* before = window->statusBar.parts[1].icon;
     GuiPumpUntil([&] { return window->statusBar.parts[1].icon != before; }, 3000);
