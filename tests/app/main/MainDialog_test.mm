@@ -518,7 +518,7 @@ TEST_F(MainDialogTest, PowerNoticesQueuedNoticesTipsAndHideToolbar)
 }
 
 // The connect menu's first site (6001) connects it and names it current; Disconnect (1002)
-// disconnects and forgets it.
+// disconnects and forgets it; with FtpRetry a later failed connect is tried four times.
 TEST_F(MainDialogTest, ASiteOfTheConnectMenuConnectsAndDisconnectForgetsIt)
 {
     FtpTestServer server;
@@ -552,6 +552,23 @@ TEST_F(MainDialogTest, ASiteOfTheConnectMenuConnectsAndDisconnectForgetsIt)
     EXPECT_STREQ("Not connected to FTP site", window->statusBar.parts[1].text);
     EXPECT_FALSE(MenuEnabled(kCmdDisconnect));
     EXPECT_NE(std::string::npos, Log().find("Disconnected from server."));
+
+    // With FtpRetry on and the retry allowed (a check succeeded), a failed connect is tried three
+    // more times.
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected());
+    window->EvTimer(kTimerCheck);
+    ASSERT_TRUE(window->remote.bRetryAllowed);
+    window->Command(kCmdDisconnect, 0);
+    server.Stop();
+    LUserSettingSetString("Settings", "FtpRetry", "1");
+    LModalAnswerer answerer;  // each failed attempt's alert
+    std::string line = "Connecting to server: " + address + ".";
+    int before = Count(Log(), line);
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    EXPECT_FALSE(window->remote.IsConnected());
+    EXPECT_EQ(4, Count(Log(), line) - before);
+    EXPECT_EQ(0u, All().count("Settings/Current")) << "a site that did not connect is forgotten";
 }
 
 // A stored site named by Settings/Current: the start-up step connects to it, closing keeps the
