@@ -37,7 +37,6 @@ int MainDialog::PaneToolBarHeight() const { return (int)(localToolBar.buttonHeig
 
 void MainDialog::AddControls()
 {
-    int e = (int)(1.23f * charHeightPixels + 0.5f);
     AddIcon(kIdLocalIcon, 4, 0, 0, 16, 16);
     AddComboBox(kIdLocalPath);
     AddCoolButtonIconText(kIdLocalGo, "Go");
@@ -69,7 +68,6 @@ void MainDialog::AddControls()
     char divider[260];
     LUserSettingGetString("MainWindow", "DividerY", "500", divider);
     splitter.position = atoi(divider);
-    (void)e;
 }
 
 void MainDialog::InitDialog()
