@@ -34,6 +34,9 @@ class LExplorerFolderControl : public LListViewSorter, public LListViewLabelEdit
 public:
     LExplorerFolderControl();
     ~LExplorerFolderControl();
+    // Takes the list and the pane's view out of the owner's content view (the destructor does
+    // it too): an owner whose pane outlives its window's views calls it first.
+    void Detach();
 
     // The sorter's operations.
     int LVCompareFunc(LListViewSorter* sorter, const char* a, const char* b) override;

@@ -41,7 +41,9 @@ void Append(LVector<LStringLongTemplate<char>>& paths, const char* path)
 
 LExplorerFolderControl::LExplorerFolderControl() : LListViewSorter(-1) {}
 
-LExplorerFolderControl::~LExplorerFolderControl()
+LExplorerFolderControl::~LExplorerFolderControl() { Detach(); }
+
+void LExplorerFolderControl::Detach()
 {
     // The list's manager goes with LVDestroy: the sorter base must not reach it afterwards.
     if (manager) [manager setLvSorter:nullptr];
@@ -72,8 +74,9 @@ void LExplorerFolderControl::Init(LWindow& window, int id, unsigned flags)
     LListFlags listFlags;
     listFlags.sortableHeader = true;
     listFlags.editable = true;
-    NSRect b = [host bounds];
-    AddList(listId, listFlags, 0, 0, (int)b.size.width, (int)b.size.height);
+    // Made small: the owner sizes it (a list made as wide as the window keeps a name column that
+    // wide, pushing the other columns out of sight).
+    AddList(listId, listFlags, 0, 0, 300, 200);
     LVInit(listId, kColumns);
     LVLabelEditInit(*this, listId);
     LVSorterInit(*this, listId, nullptr);

@@ -143,6 +143,14 @@
     return YES;
 }
 
+- (BOOL)resignFirstResponder
+{
+    if (![super resignFirstResponder]) return NO;
+    // Only a list that asked for it (HandleLVFocusLost) reports the loss.
+    if ([self getCommandId:&keyCmdTextFocusLost] >= 0) [self sendCommandWithKey:&keyCmdTextFocusLost toWindow:pWindow];
+    return YES;
+}
+
 - (void)textFieldReceivedFocus:(NSTextField*)field
 {
     [_manager textFieldReceivedFocus:field];

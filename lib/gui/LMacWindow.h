@@ -441,7 +441,8 @@ public:
     void HandleLVClick(int id, int command);
     void HandleLVRightClick(int id, int command);
     void HandleLVHeaderRightClick(int id, int command);
-    void HandleLVFocusLost(int id, int command) { (void)id, (void)command; }
+    // The command sent when the list loses the keyboard focus.
+    void HandleLVFocusLost(int id, int command);
 
     // Fields, in order (after LCocoaWindow's).
     BubbleTip bubbleTip;

@@ -264,6 +264,11 @@ void LMacWindow::HandleLVSelChange(int cid, int command) { [ManagerOf(ListViewIm
 void LMacWindow::HandleLVDoubleClick(int cid, int command) { [ManagerOf(ListViewImpl(cid)) setDoubleClickCommand:command]; }
 void LMacWindow::HandleLVClick(int cid, int command) { [ManagerOf(ListViewImpl(cid)) setClickCommand:command]; }
 
+void LMacWindow::HandleLVFocusLost(int cid, int command)
+{
+    [ControlGetRealControlHandle(cid) setCommandId:command forKey:&keyCmdTextFocusLost];
+}
+
 void LMacWindow::HandleLVRightClick(int cid, int command)
 {
     [ControlGetRealControlHandle(cid) setCommandId:command forKey:&keyCmdCtrlRightClick];

@@ -17,7 +17,7 @@
 #include "gui/LInfoBar.h"
 #include "gui/LStatusBar.h"
 #include "gui/LKeyHandler.h"
-#include "gui/LMainWindowBars.h"
+#include "gui/LToolBar.h"
 #include "gui/LMenuTable.h"
 #include "gui/LResizable.h"
 #include "services/LMainWindowUtilBase.h"
@@ -47,7 +47,7 @@ enum {
 constexpr int kLCmdCloseRetry = LFourCC("QtNc");
 
 class LMainWindow : public LMacKeyDialog<LDialog>,
-                    public LMainWindowToolBarPart,
+                    public LToolBar,
                     public LResizable {
 public:
     LMainWindow();
@@ -109,6 +109,20 @@ public:
     // One Apple event for the main window: 0, or -128 when a quit was refused.
     int EvAppleEvent(LPlatformAppleEventDescriptor* event, id reply);
 
+    // ---- The window toolbar (its items are the derived window's) ----
+    // Reads "ToolBarState/Main" ("1" when nothing is stored).
+    void LoadToolBarState();
+    // The toolbar's visibility: the toolbar's own once it is made, else the stored state.
+    bool IsToolBarVisible() const;
+    // Shows or hides the toolbar and keeps the state; before the toolbar is made only the state.
+    void SetToolBarVisible(bool show);
+    // The toolbar's overlap with the content view in pixels (0 when hidden or without one).
+    int GetToolBarHeight() const;
+    // The item's rectangle in client pixels; false without a toolbar or item.
+    bool GetToolBarItemBounds(int id, LRectangle& out) const;
+    // The share menu the toolbar fills; null before the toolbar is made.
+    LCocoaMenu* GetShareMenu() { return nativeToolbar ? &shareMenu : nullptr; }
+
     // ---- Fields, in order ----
     LMainWindowUtilBase utilBase;
     LStatusBar statusBar;  // control 800 along the bottom
@@ -122,6 +136,7 @@ public:
     bool bSystemQuit = false;
     bool bActivatedOnce = false;
     bool bTerminateAsked = false;
+    bool bToolBarVisible = true;    // the stored state, until the toolbar is made
     NSView* closeRetryModal = nil;  // the modal window Close asked to go (not retained)
     int closeRetryCount = 0;
     static inline LMainWindow* pInstance = nullptr;

@@ -31,7 +31,6 @@ static NSEvent* LMainWindowKeyMonitor(LMainWindow& window, NSEvent* event);
 
 LMainWindow::LMainWindow() : infoBar(*this), thanksTimer(*this)
 {
-    snprintf(szToolBarName, sizeof(szToolBarName), "%s", "Main");
     LoadToolBarState();
     @autoreleasepool {
         for (int i = 0; i < 2; i++)
@@ -204,7 +203,7 @@ void LMainWindow::LayoutControls(int x, int y, int w, int h) { LDialog::LayoutCo
 
 bool LMainWindow::LayoutControls(int w, int h)
 {
-    int x = 0, y = GetToolBarHeight(*this);
+    int x = 0, y = GetToolBarHeight();
     LStatusBar::StatusBarLayout(contentView, w, h);
     infoBar.Layout(x, y, w, h);
     LayoutControls(x, y, w, h - y);

@@ -47,7 +47,7 @@ void LMainWindow::AskTerminate()
 
 void LMainWindow::Close()
 {
-    LUserSettingSetString("ToolBarState", szToolBarName, IsToolBarVisible() ? "1" : "0");
+    LUserSettingSetString("ToolBarState", "Main", IsToolBarVisible() ? "1" : "0");
     NSView* modal = AreOtherModalsOpen();
     if (modal) {
         if (modal == closeRetryModal) {

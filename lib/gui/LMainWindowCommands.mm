@@ -88,7 +88,7 @@ void LMainWindow::Command(int cmd, int code)
         return;
     case kCmdToggleToolbar: {
         bool wasVisible = IsToolBarVisible();
-        ShowToolBar(*this, !wasVisible);
+        SetToolBarVisible(!wasVisible);
         SetMenuItemText(kCmdToggleToolbar, wasVisible ? "Show Toolbar" : "Hide Toolbar");
         RelayoutControls(*this);
         return;
@@ -148,6 +148,6 @@ void LMainWindow::Command(int cmd, int code)
 void LMainWindow::ShowShareLinkButtonMenu()
 {
     LRectangle bounds;
-    if (!GetToolBarItemBounds(*this, 9303, bounds) || !GetShareMenu()) return;
+    if (!GetToolBarItemBounds(9303, bounds) || !GetShareMenu()) return;
     // The menu pops up under the item once the toolbar fills it (LToolBar).
 }

@@ -246,6 +246,11 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     ASSERT_EQ(0, kill(pid, SIGTERM));
     EXPECT_EQ(0, Wait(pid, 15000));
     EXPECT_NE(0, lstat(SocketPath().c_str(), &st));  // the socket went with it
+    // The main window logged its start and its end into the day's log file.
+    std::string log = Output("cat '" + home + "/.local/share/RavelinFTP/Logs/'*.txt");
+    EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Run")) << log;
+    EXPECT_NE(std::string::npos, log.find("Click the Connect button to connect to a site")) << log;
+    EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Exit.")) << log;
     // The next start is where the window was.
     pid = Start({});
     xid = WaitForWindow();

@@ -1,0 +1,461 @@
+// The main window's command table, its wrappers around connecting and transfers, and the small
+// handlers that live in the window.
+#import <AppKit/AppKit.h>
+
+#include "MainDialog.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "ChildInterface.h"
+#include "LExplorerLocalNewFolder.h"
+#include "LFtpTransferSession.h"
+#include "MainDialogLater.h"
+#include "NewFolderDlg.h"
+#include "foundation/LLog.h"
+#include "gui/LAlert.h"
+
+// ---- Wrappers ----
+
+bool MainDialog::CmConnect(bool forget)
+{
+    if (remote.IsConnected()) {
+        ShowConnectMenu();
+        return false;
+    }
+    if (!MainDialogCore::CmConnect(forget)) {
+        InitStatus();
+        return false;
+    }
+    InitStatus();
+    TimerSet(kTimerCheck, 100);
+    return true;
+}
+
+bool MainDialog::CmQuickConnect(bool forget, NSView* parentView)
+{
+    if (!MainDialogCore::CmQuickConnect(forget, parentView)) {
+        InitStatus();
+        return false;
+    }
+    TimerSet(kTimerCheck, 100);
+    bQuick = true;
+    EvRemotePathChanged();
+    InitStatus();
+    return true;
+}
+
+bool MainDialog::CmDisconnect(bool forget)
+{
+    MainDialogCore::CmDisconnect(forget);
+    bQuick = false;
+    InitStatus();
+    TimerReset(kTimerCheck);
+    return true;
+}
+
+void MainDialog::CmDownload()
+{
+    SetPowerDownDeny();
+    if (remote.IsConnected() && LVGetCurSel(kIdRemoteList) >= 0) {
+        TimerReset(kTimerCheck);
+        MainDialogCore::CmDownload();
+        TimerSet(kTimerCheck, 100);
+    }
+    SetPowerDownAllow();
+}
+
+void MainDialog::CmUpload()
+{
+    SetPowerDownDeny();
+    if (remote.IsConnected() && local.HasSelection()) {
+        TimerReset(kTimerCheck);
+        MainDialogCore::CmUpload();
+        TimerSet(kTimerCheck, 30000);
+    }
+    InitStatus();
+    EvRemotePathChanged();
+    SetPowerDownAllow();
+}
+
+void MainDialog::CmSynchronize()
+{
+    SetPowerDownDeny();
+    TimerReset(kTimerCheck);
+    MainDialogCore::CmSynchronize();
+    TimerSet(kTimerCheck, 100);
+    SetPowerDownAllow();
+}
+
+void MainDialog::EvDragHandlerNeedsFiles(LStringListTemplate<char>& files, bool isLocal)
+{
+    MainDialogLater::DragHandlerNeedsFiles(*this, files, isLocal);
+}
+
+void MainDialog::EvLVLabelEditFinish(int, const char* text)
+{
+    MainDialogLater::RemoteRenameFinish(*this, LVGetCurSel(kIdRemoteList), text);
+}
+
+void MainDialog::CmSettings() { MainDialogLater::Options(*this); }
+
+void MainDialog::CmSetupWizard()
+{
+    char label[260] = {};
+    if (MainDialogLater::NewSiteSheet(this, label)) CmSelectSite(kCmdNewSite);
+}
+
+// ---- Small handlers ----
+
+void MainDialog::CmGo()
+{
+    switch (lastEditedControl) {
+    case kIdLocalPath:
+        CmLocalGo();
+        break;
+    case kIdLocalFilter:
+        CmSetLocalFilter(false);
+        break;
+    case kIdRemotePath:
+        CmRemoteGo();
+        break;
+    case kIdRemoteFilter:
+        CmSetRemoteFilter(false);
+        break;
+    default:
+        break;
+    }
+    lastEditedControl = 0;
+}
+
+void MainDialog::CmLocalNewFolder() { LExplorerLocalNewFolder(local, GetContentView()); }
+
+void MainDialog::CmRemoteNewFolder()
+{
+    NewFolderDlg dialog;
+    if (!dialog.Ask(GetContentView())) return;
+    MainDialogLater::RemoteNewFolder(*this, dialog.name.c_str());
+}
+
+void MainDialog::EndLocalRename()
+{
+    if (!bLocalRenamePending) return;
+    bLocalRenamePending = false;
+    local.CmClearSelection();
+}
+
+void MainDialog::LocalDelete()
+{
+    MainDialogLater::RecordPossibleBookmarks(*this, possibleBookmarks, true);
+    bool deleted = local.CmDelete();
+    local.CmRefresh();
+    if (deleted) MainDialogLater::RemoveDeletedBookmarks(*this, possibleBookmarks, true);
+    local.CmClearSelection();
+}
+
+void MainDialog::RemoteDelete()
+{
+    TimerReset(kTimerCheck);
+    MainDialogLater::RecordPossibleBookmarks(*this, possibleBookmarks, false);
+    bool deleted = MainDialogLater::RemoteDelete(*this);
+    TimerSet(kTimerCheck, 100);
+    if (deleted) MainDialogLater::RemoveDeletedBookmarks(*this, possibleBookmarks, false);
+}
+
+void MainDialog::DeleteFocused()
+{
+    if (bLocalPaneFocused)
+        LocalDelete();
+    else
+        RemoteDelete();
+}
+
+// ---- The table ----
+
+void MainDialog::Command(int id, int code)
+{
+    if (boxUpdates > 0 && (id == kIdLocalPathChosen || id == kIdRemotePathChosen || id == kIdLocalApplyFilter ||
+                           id == kIdRemoteApplyFilter || id == kIdLocalPath || id == kIdLocalFilter ||
+                           id == kIdRemotePath || id == kIdRemoteFilter))
+        return;
+    switch (id) {
+    case kCmdMainGo:
+        CmGo();
+        return;
+    case kCmdConnectMenu:
+    case kCmdConnectDropDown:
+    case kCmdConnectKey:
+        ShowConnectMenu();
+        return;
+    case kIdLocalPath:
+    case kIdLocalFilter:
+    case kIdRemotePath:
+    case kIdRemoteFilter:
+        lastEditedControl = (int16_t)id;
+        return;
+    case kIdLocalGo:
+    case kIdLocalPathChosen:
+        CmLocalGo();
+        return;
+    case kIdLocalApplyFilter:
+        CmSetLocalFilter(false);
+        return;
+    case kIdLocalRemoveFilter:
+        CmSetLocalFilter(true);
+        return;
+    case kCmdRemoteFocusLost:
+        bLocalPaneFocused = true;
+        if (bLocalRenamePending) {
+            remote.CmRefresh();
+            bLocalRenamePending = false;
+        }
+        return;
+    case kCmdRemoteClicked:
+        bLocalPaneFocused = false;
+        return;
+    case kIdRemoteGo:
+    case kIdRemotePathChosen:
+        if (remote.IsConnected())
+            CmRemoteGo();
+        else
+            ShowConnectMenu();
+        return;
+    case kIdRemoteApplyFilter:
+        CmSetRemoteFilter(false);
+        return;
+    case kIdRemoteRemoveFilter:
+        CmSetRemoteFilter(true);
+        return;
+    case kIdUploadButton:
+    case kCmdUpload:
+        TimerSet(kTimerCheck, 60000);
+        CmUpload();
+        TimerSet(kTimerCheck, 30000);
+        return;
+    case kIdDownloadButton:
+    case kCmdDownload:
+        CmDownload();
+        return;
+    case kIdSynchronizeButton:
+    case kCmdSynchronize:
+        CmSynchronize();
+        return;
+    case kCmdRemoteRefresh:
+    case kCmdRemoteRefreshMenu:
+        TimerReset(kTimerCheck);
+        remote.CmRefresh();
+        TimerSet(kTimerCheck, 100);
+        return;
+    case kCmdRemoteUp:
+    case kCmdRemoteUpMenu:
+        remote.CmUp();
+        EvRemotePathChanged();
+        return;
+    case kCmdRemoteBack:
+    case kCmdRemoteBackMenu:
+        remote.CmBack();
+        EvRemotePathChanged();
+        return;
+    case kCmdRemoteForward:
+    case kCmdRemoteForwardMenu:
+        remote.CmForward();
+        EvRemotePathChanged();
+        return;
+    case kCmdRemoteDelete:
+    case kCmdRemoteDeleteMenu:
+        RemoteDelete();
+        return;
+    case kCmdRemoteRename:
+    case kCmdRemoteRenameMenu:
+        local.CmClearSelection();
+        if (LVGetSelCount(kIdRemoteList) == 1) {
+            remote.bEditing = true;
+            MainDialogLater::RemoteRename(*this);
+        }
+        return;
+    case kCmdRemoteBookmarkAdd:
+    case kCmdRemoteBookmarkRemove:
+    case kCmdRemoteBookmarks:
+    case kCmdLocalBookmarkAdd:
+    case kCmdLocalBookmarkRemove:
+    case kCmdLocalBookmarks:
+        MainDialogLater::Bookmark(*this, id);
+        return;
+    case kCmdRemoteNewFolderButton:
+    case kCmdRemoteNewFolder:
+        CmRemoteNewFolder();
+        return;
+    case kCmdLocalPaneRefresh:
+        local.CmRefresh();
+        return;
+    case kCmdLocalUp:
+    case kCmdLocalUpMenu:
+        EndLocalRename();
+        local.CmUp();
+        EvLocalPathChanged();
+        return;
+    case kCmdLocalBack:
+    case kCmdLocalBackMenu:
+        EndLocalRename();
+        local.CmBack();
+        EvLocalPathChanged();
+        return;
+    case kCmdLocalForward:
+    case kCmdLocalForwardMenu:
+        EndLocalRename();
+        local.CmForward();
+        EvLocalPathChanged();
+        return;
+    case kCmdLocalRename:
+    case kCmdLocalRenameMenu:
+        if (local.HasSelection() && local.LVGetSelCount(kIdLocalList) == 1) {
+            bLocalRenamePending = true;
+            local.CmRename();
+        }
+        return;
+    case kCmdLocalDelete:
+    case kCmdLocalDeleteMenu:
+        LocalDelete();
+        return;
+    case kCmdLocalRefresh:
+    case kCmdLocalRefreshMenu:
+        EndLocalRename();
+        local.CmRefresh();
+        return;
+    case kCmdLocalNewFolderButton:
+    case kCmdLocalNewFolder:
+        CmLocalNewFolder();
+        return;
+    case kCmdReturn:
+        return;
+    case kCmdQuickConnect:
+        CmQuickConnect(true, GetContentView());
+        return;
+    case kCmdDisconnect:
+        CmDisconnect(true);
+        return;
+    case kCmdLogs:
+        LLogViewLogs(GetContentView());
+        return;
+    case kCmdLocalOpen:
+        local.EvDoubleClick();
+        EvLocalPathChanged();
+        return;
+    case kCmdDeleteFocused:
+        DeleteFocused();
+        return;
+    case kCmdPowerSuspend:
+        gbFtpPowerSuspendStandBy = true;
+        if (gpFtpCurrentInterface) gpFtpCurrentInterface->stop = true;
+        return;
+    case kCmdPowerResume:
+        gbFtpPowerSuspendStandBy = false;
+        if (gpFtpCurrentInterface) gpFtpCurrentInterface->stop = false;
+        return;
+    case kCmdSitesMenu:
+        MainDialogLater::SiteManagerMenu(*this);
+        return;
+    case kCmdSites:
+        MainDialogLater::SiteManager(*this);
+        return;
+    case kCmdSettings:
+        CmSettings();
+        return;
+    case kCmdSetupWizard:
+        CmSetupWizard();
+        return;
+    case kCmdImportSites:
+        MainDialogLater::ImportSites(*this);
+        return;
+    case kCmdExportSites:
+        MainDialogLater::ExportSites(*this);
+        return;
+    case kCmdImportSettings:
+        MainDialogLater::ImportOptions(*this);
+        return;
+    case kCmdExportSettings:
+        MainDialogLater::ExportOptions(*this);
+        return;
+    case kCmdCompare:
+        MainDialogLater::Compare(*this);
+        return;
+    case kCmdToggleFilters:
+        bFiltersShown = !bFiltersShown;
+        SetMenuItemText(kCmdToggleFilters, bFiltersShown ? "Hide Filters" : "Show Filters");
+        EnableControls();
+        RelayoutControls(*this);
+        return;
+    case kCmdRemoteOpen: {
+        LFtpList::LFtpExpListItem* row = remote.GetRow(LVGetCurSel(kIdRemoteList));
+        if (row && row->type == LFtpList::kFolder)
+            remote.CmOpenFolder(row->name);
+        else if (row && row->type == LFtpList::kLink)
+            remote.CmOpenSymbolicLink(row->name, true);
+        else if (row)
+            MainDialogLater::RemoteOpenFile(*this, LVGetCurSel(kIdRemoteList));
+        EvRemotePathChanged();
+        return;
+    }
+    case kCmdPermissions:
+        MainDialogLater::RemotePermissions(*this);
+        return;
+    case kCmdRemoteSelectionChanged:
+        EndLocalRename();
+        return;
+    case kCmdRemoteContextMenu:
+        MainDialogLater::RemoteContextMenu(*this);
+        return;
+    case kCmdRemoteHeaderMenuCmd:
+        remote.EvRightClickHeader();
+        return;
+    case kCmdRemoteCopy:
+        MainDialogLater::RemoteCopy(*this);
+        return;
+    case kCmdRemotePaste:
+        MainDialogLater::RemotePaste(*this);
+        return;
+    case kCmdEnableMainMenu:
+        EnableMainMenu();
+        return;
+    case kCmdNothing1:
+    case kCmdNothing2:
+        return;
+    case kCmdCloseWindow:
+        LMainWindow::Command(id, code);
+        return;
+    default:
+        break;
+    }
+    if (id >= kCmdRemoteColumnFirst && id <= kCmdRemoteColumnLast) {
+        remote.EvColumnChange(id);
+        return;
+    }
+    if (id >= kCmdLaunchFirst && id <= kCmdLaunchLast) {
+        MainDialogLater::Launch(*this, id);
+        return;
+    }
+    if (id >= kCmdRemoteBookmarkFirst && id <= kCmdRemoteBookmarkLast) {
+        MainDialogLater::Bookmark(*this, id);
+        LMainWindow::Command(id, code);
+        return;
+    }
+    if (id >= kCmdLocalBookmarkFirst && id <= kCmdLocalBookmarkLast) {
+        MainDialogLater::Bookmark(*this, id);
+        LMainWindow::Command(id, code);
+        return;
+    }
+    if (id >= kCmdSiteManagerFirst && id < kCmdNewSite) {
+        MainDialogLater::SiteProperties(*this, id);
+        LMainWindow::Command(id, code);
+        return;
+    }
+    if (id == kCmdNewSite || (id >= kCmdConnectSiteFirst && id <= kCmdConnectSiteLast)) {
+        CmSelectSite(id);
+        InitStatus();
+        LMainWindow::Command(id, code);
+        return;
+    }
+    if (id >= kCmdHelpLinkFirst && id <= kCmdHelpLinkLast && helpLinks._HandleCommand(id)) return;
+    EndLocalRename();
+    LMainWindow::Command(id, code);
+}
