@@ -19,8 +19,6 @@ namespace {
 const char kLocalFiltersSection[] = "Settings/FileFilters/LocalFilters";
 const char kRemoteFiltersSection[] = "Settings/FileFilters/RemoteFilters";
 
-bool FlagOn(const char* value) { return value[0] && strcmp(value, "0") != 0; }
-
 }  // namespace
 
 MainDialog::MainDialog() { notifyObject = pImpl; }
@@ -75,7 +73,7 @@ void MainDialog::InitDialog()
     // 1. Older site records, once.
     char migrated[260];
     LUserSettingGetString("Settings", "MigratedAccounts3", "", migrated);
-    if (!FlagOn(migrated)) {
+    if (!LFTPAccountFlagOn(migrated)) {
         OnInstall();
         LUserSettingSetString("Settings", "MigratedAccounts3", "1");
     }
@@ -88,7 +86,7 @@ void MainDialog::InitDialog()
     // 4.
     char filtersOn[260];
     LUserSettingGetString("Settings", "FiltersOn", "", filtersOn);
-    bFiltersShown = FlagOn(filtersOn);
+    bFiltersShown = LFTPAccountFlagOn(filtersOn);
     // 5. The menu table (into the menu bar the window base has just made), then the
     // framework's menus.
     SetMenu(kMenu, kMenuCount, kKeyMap, kKeyMapCount);

@@ -45,16 +45,16 @@ enum : int {
 
 // The commands of the list's context menu (delivered to the main window).
 enum : int {
-    kCmdRemoteDownload = 4001,
-    kCmdRemoteOpenItem = 4002,
-    kCmdRemoteDelete = 4003,
-    kCmdRemoteRename = 4004,
-    kCmdRemoteNewFolder = 4005,
-    kCmdRemoteRefresh = 4006,
-    kCmdRemoteChangePermissions = 4007,
-    kCmdRemoteContextMenu = 4012,
-    kCmdRemoteCopy = 4021,
-    kCmdRemotePaste = 4022,
+    kCmdListMenuDownload = 4001,
+    kCmdListMenuOpenItem = 4002,
+    kCmdListMenuDelete = 4003,
+    kCmdListMenuRename = 4004,
+    kCmdListMenuNewFolder = 4005,
+    kCmdListMenuRefresh = 4006,
+    kCmdListMenuChangePermissions = 4007,
+    kCmdListMenuContextMenu = 4012,
+    kCmdListMenuCopy = 4021,
+    kCmdListMenuPaste = 4022,
 };
 
 class LFtpList : public LListViewSorter, public LProcessInterfaceVoid {

@@ -90,32 +90,32 @@ void LFtpList::BuildContextMenu(LPopupMenu& menu)
     int selected = window ? window->LVGetSelCount(listId) : 0;
     bool active = current >= 0 && bConnected;
     menu.Create(nullptr, "");
-    menu.AppendMenuItemWithShortcut(kCmdRemoteOpenItem, "Open", FileOpsMenuKey(kLKeyReturn, LKey::kShift));
-    menu.SetDefaultMenuItem(kCmdRemoteOpenItem);
-    menu.EnableMenuItem(kCmdRemoteOpenItem, selected == 1);
+    menu.AppendMenuItemWithShortcut(kCmdListMenuOpenItem, "Open", FileOpsMenuKey(kLKeyReturn, LKey::kShift));
+    menu.SetDefaultMenuItem(kCmdListMenuOpenItem);
+    menu.EnableMenuItem(kCmdListMenuOpenItem, selected == 1);
     menu.AppendMenuSeparator();
-    menu.AppendMenuItemWithShortcut(kCmdRemoteDownload, "Download", LKey::Pressed('D' | LKey::kCommand, false));
-    menu.EnableMenuItem(kCmdRemoteDownload, active);
+    menu.AppendMenuItemWithShortcut(kCmdListMenuDownload, "Download", LKey::Pressed('D' | LKey::kCommand, false));
+    menu.EnableMenuItem(kCmdListMenuDownload, active);
     menu.AppendMenuSeparator();
-    menu.AppendMenuItem(kCmdRemoteCopy, "Copy");
-    menu.EnableMenuItem(kCmdRemoteCopy, current >= 0 || IsFolderSelected());
-    menu.AppendMenuItem(kCmdRemotePaste, "Paste");
-    menu.EnableMenuItem(kCmdRemotePaste, LClipboardHasFilePaths());
+    menu.AppendMenuItem(kCmdListMenuCopy, "Copy");
+    menu.EnableMenuItem(kCmdListMenuCopy, current >= 0 || IsFolderSelected());
+    menu.AppendMenuItem(kCmdListMenuPaste, "Paste");
+    menu.EnableMenuItem(kCmdListMenuPaste, LClipboardHasFilePaths());
     menu.AppendMenuSeparator();
-    menu.AppendMenuItemWithShortcut(kCmdRemoteDelete, "Delete", FileOpsMenuKey(kLKeyForwardDelete, LKey::kShift));
-    menu.EnableMenuItem(kCmdRemoteDelete, active);
-    menu.AppendMenuItemWithShortcut(kCmdRemoteRename, "Rename", FileOpsMenuKey(kLKeyF2, LKey::kShift));
-    menu.EnableMenuItem(kCmdRemoteRename, selected == 1);
+    menu.AppendMenuItemWithShortcut(kCmdListMenuDelete, "Delete", FileOpsMenuKey(kLKeyForwardDelete, LKey::kShift));
+    menu.EnableMenuItem(kCmdListMenuDelete, active);
+    menu.AppendMenuItemWithShortcut(kCmdListMenuRename, "Rename", FileOpsMenuKey(kLKeyF2, LKey::kShift));
+    menu.EnableMenuItem(kCmdListMenuRename, selected == 1);
     menu.AppendMenuSeparator();
-    menu.AppendMenuItem(kCmdRemoteNewFolder, "New Folder");
-    menu.EnableMenuItem(kCmdRemoteNewFolder, bConnected);
+    menu.AppendMenuItem(kCmdListMenuNewFolder, "New Folder");
+    menu.EnableMenuItem(kCmdListMenuNewFolder, bConnected);
     menu.AppendMenuSeparator();
-    menu.AppendMenuItemWithShortcut(kCmdRemoteRefresh, "Refresh",
+    menu.AppendMenuItemWithShortcut(kCmdListMenuRefresh, "Refresh",
                                     LKey::Pressed('R' | LKey::kCommand | LKey::kShift, false));
-    menu.EnableMenuItem(kCmdRemoteRefresh, bConnected);
+    menu.EnableMenuItem(kCmdListMenuRefresh, bConnected);
     menu.AppendMenuSeparator();
-    menu.AppendMenuItem(kCmdRemoteChangePermissions, "Change File Permissions");
-    menu.EnableMenuItem(kCmdRemoteChangePermissions, active);
+    menu.AppendMenuItem(kCmdListMenuChangePermissions, "Change File Permissions");
+    menu.EnableMenuItem(kCmdListMenuChangePermissions, active);
 }
 
 void LFtpList::EvRightClick()

@@ -72,15 +72,13 @@ const LMacWindow::ToolListItem kAdvancedTips[] = {
      "to restore this folder on every connection to this site then tick this option."},
 };
 
-bool FlagOn(const char* text) { return text[0] && strcmp(text, "0") != 0; }
-
 // The kind of a stored record: the first of the three flags that is set.
 int KindOfRecord(LSharedSettingsRecord& r)
 {
     char flag[260];
     const char* fields[] = {"UseExplicitSSL", "UseImplicitSSL", "UseSFTP"};
     for (int i = 0; i < 3; ++i)
-        if (r.GetString(fields[i], "", flag) && FlagOn(flag))
+        if (r.GetString(fields[i], "", flag) && LFTPAccountFlagOn(flag))
             return i + 1;
     return kLSiteKindStandard;
 }
@@ -172,7 +170,7 @@ void LSPGeneralPage::InitDialog()
         SetPasswordText(kIdSitePropPassword, password);
         memset(password, 0, sizeof password);
         srUser.GetString("RemP", "", flag);
-        SetCheck(kIdSitePropRememberPassword, FlagOn(flag));
+        SetCheck(kIdSitePropRememberPassword, LFTPAccountFlagOn(flag));
         PDLSetCurSel(kIdSitePropKind, KindOfRecord(srUser));
     }
     SetPortPrompt();
