@@ -125,7 +125,7 @@ public:
     const char* server;
     const char* user;
     const char* password;
-    char* path;               // the caller's buffer
+    char* path;  // the caller's buffer
     char startPath[260] = {};
     LFTPExplorerMode mode;
     bool secure;

@@ -77,8 +77,7 @@ int ExplorerRound(double v) { return (int)(v + 0.5); }
 
 LFtpExplorer::LFtpExplorer(const char* server_, const char* user_, const char* password_, char* path_,
                            LFTPExplorerMode mode_, bool secure_, bool implicitTLS_)
-    : LListViewSorter(-1), server(server_ ? server_ : ""), user(user_ ? user_ : ""),
-      password(password_ ? password_ : ""), path(path_), mode(mode_), secure(secure_), implicitTLS(implicitTLS_)
+    : LListViewSorter(-1), server(server_ ? server_ : ""), user(user_ ? user_ : ""), password(password_ ? password_ : ""), path(path_), mode(mode_), secure(secure_), implicitTLS(implicitTLS_)
 {
     snprintf(startPath, sizeof startPath, "%s", path ? path : "");
 }
@@ -145,6 +144,9 @@ void LFtpExplorer::InitDialog()
 
 void LFtpExplorer::DestroyDialog()
 {
+    // The sorter keeps no reference to the list that goes.
+    if (manager && [manager lvSorter] == this) [manager setLvSorter:nullptr];
+    manager = nullptr;
     LVDestroy(kLFtpExplorerList);
     rows.Clear();
     itemCount = 0;
@@ -159,7 +161,9 @@ void LFtpExplorer::LayoutControls(int, int y, int w, int h)
     double s = GetBackingScaleFactor();
     double c = charHeightPixels;
     int inputHeight = ExplorerRound(1.23 * c);
-    MoveControlPixels(kLFtpExplorerPath, ExplorerRound(2 * s), y + ExplorerRound(4 * s), w - ExplorerRound(28 * s), inputHeight);
+    int inputWidth = w - ExplorerRound(28 * s);
+    if (inputWidth < 0) inputWidth = 0;  // the window's first, tiny size
+    MoveControlPixels(kLFtpExplorerPath, ExplorerRound(2 * s), y + ExplorerRound(4 * s), inputWidth, inputHeight);
     int square = ExplorerRound(22 * s);
     MoveControlPixels(kLFtpExplorerUp, w - ExplorerRound(24 * s), y + ExplorerRound(2 * s), square, square);
     // Left open by the layout: the new-folder button stands left of the up button, over the
@@ -225,7 +229,7 @@ void LFtpExplorer::CountSelection(int& folders, int& files) const
 {
     folders = files = 0;
     for (LVSelectedIterator it(*const_cast<LFtpExplorer*>(this), kLFtpExplorerList); it.IsValid(); it.Next()) {
-        if (!strcasecmp(TypeOf(it.index).c_str(), "Folder"))
+        if (!strcasecmp(TypeOf(it.GetListViewID()).c_str(), "Folder"))
             folders++;
         else
             files++;
@@ -259,7 +263,7 @@ void LFtpExplorer::EnableControls()
     int f = 0, n = 0;
     CountSelection(f, n);
     toolBar.SetToolBarItemToolTip(kLFtpExplorerOpen, f == 1 && n == 0 ? "Change Directory (Enter)"
-                                                                       : "Download File (Enter)");
+                                                                      : "Download File (Enter)");
     toolBar.EnableToolBarItem(kLFtpExplorerOpen, (n > 0 && f == 0) || (n == 0 && f == 1));
     toolBar.EnableToolBarItem(kLFtpExplorerView, n == 1 && f == 0);
     toolBar.EnableToolBarItem(kLFtpExplorerRename, f + n == 1);
@@ -332,12 +336,13 @@ void LFtpExplorer::Command(int id, int code)
 void LFtpExplorer::EvTimer(int id)
 {
     if (id == 1) {
-        TimerReset(1);
         if (!Connect()) {
+            TimerReset(1);
             Close(kCmdCancel);
             return;
         }
         ApplyDirectory(true);
+        TimerReset(1);
     } else if (id == 2) {
         if (!busy) SendKeepAlive();
         if (contentView) TimerSet(2, kLFtpExplorerKeepAliveMs);

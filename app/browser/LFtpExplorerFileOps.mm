@@ -34,7 +34,6 @@ const char kAlwaysOverwrite[] = "FTPExplorerAlwaysOverwrite";
 
 void ExplorerCopy(char* out, const char* text) { snprintf(out, 260, "%s", text ? text : ""); }
 
-
 // A remote name joined to a local folder; false (with the reason logged) for a name that is not
 // one usable path component or a path that does not fit.
 bool LocalPathOf(const char* folder, const char* name, char out[260])
@@ -61,7 +60,7 @@ void LFtpExplorer::CmDoubleClick()
 {
     std::vector<int> lines;
     for (LVSelectedIterator it(*this, kLFtpExplorerList); it.IsValid(); it.Next())
-        lines.push_back(it.index);
+        lines.push_back(it.GetListViewID());
     bool single = lines.size() == 1;
     for (size_t i = 0; i < lines.size(); i++) {
         char name[260];
@@ -173,9 +172,9 @@ bool LFtpExplorer::CmOpenFile(const char* name, bool single, bool first)
     if (dialog.iResult != 0) {
         if (single)
             LFtpExplorerAlert(contentView,
-                      "Unable to download file.\n\nCheck you have permission to download files with this FTP user "
-                      "account.",
-                      "FTP Explorer - View File");
+                              "Unable to download file.\n\nCheck you have permission to download files with this FTP user "
+                              "account.",
+                              "FTP Explorer - View File");
         return true;
     }
     if (single) {
@@ -198,9 +197,9 @@ void LFtpExplorer::CmView()
     char folder[260], local[260];
     if (!LMakePrivateCacheFolder(folder, "ravelin-view-XXXXXX") || !LocalPathOf(folder, name, local)) {
         LFtpExplorerAlert(contentView,
-                  "Unable to download file for viewing.\n\nCheck you have permission to download files with this FTP "
-                  "user account.",
-                  "FTP Explorer - View File");
+                          "Unable to download file for viewing.\n\nCheck you have permission to download files with this FTP "
+                          "user account.",
+                          "FTP Explorer - View File");
         return;
     }
     busy = true;
@@ -217,9 +216,9 @@ void LFtpExplorer::CmView()
     }
     if (dialog.iResult == 2)
         LFtpExplorerAlert(contentView,
-                  "Unable to download file for viewing.\n\nCheck you have permission to download files with this FTP "
-                  "user account.",
-                  "FTP Explorer - View File");
+                          "Unable to download file for viewing.\n\nCheck you have permission to download files with this FTP "
+                          "user account.",
+                          "FTP Explorer - View File");
     if (Reconnect()) ApplyDirectory(true);
 }
 
@@ -238,8 +237,8 @@ void LFtpExplorer::CmDelete()
     std::vector<bool> links;
     for (LVSelectedIterator it(*this, kLFtpExplorerList); it.IsValid(); it.Next()) {
         char name[260];
-        if (!SelectedName(it.index, name)) continue;
-        LFtpExpListItem* row = GetRow(it.index);
+        if (!SelectedName(it.GetListViewID(), name)) continue;
+        LFtpExpListItem* row = GetRow(it.GetListViewID());
         names.push_back(name);
         links.push_back(row && (row->symbolicLink || row->type == LFtpList::kLink));
     }
@@ -350,8 +349,8 @@ void LFtpExplorer::EvListEditComplete(int row, const char* text)
         }
         if (!ok && !stopped)
             LFtpExplorerAlert(contentView,
-                      "Rename file failed.\r\n\r\nCheck you have permission to rename files with this FTP user account.",
-                      "FTP Explorer - Rename File");
+                              "Rename file failed.\r\n\r\nCheck you have permission to rename files with this FTP user account.",
+                              "FTP Explorer - Rename File");
     } else {
         bool ok = false;
         {
@@ -362,9 +361,9 @@ void LFtpExplorer::EvListEditComplete(int row, const char* text)
         }
         if (!ok && !stopped)
             LFtpExplorerAlert(contentView,
-                      "Create directory failed.\r\n\r\nDirectory already exists or you do not have permission to "
-                      "create directories with this FTP user account.",
-                      "FTP Explorer - Create Directory");
+                              "Create directory failed.\r\n\r\nDirectory already exists or you do not have permission to "
+                              "create directories with this FTP user account.",
+                              "FTP Explorer - Create Directory");
     }
     if (!stopped) ApplyDirectory(false);
     LGuiCursor::Restore();

@@ -29,7 +29,6 @@ namespace {
 
 void ExplorerCopyPath(char* out, const char* text) { snprintf(out, 260, "%s", text ? text : ""); }
 
-
 }  // namespace
 
 void LFtpExplorerUpPath(const char* path, char out[260])
@@ -56,7 +55,8 @@ void LFtpExplorerUpPath(const char* path, char out[260])
 
 const char* LFtpExplorerTypeText(const LFtpList::LFtpExpListItem& row)
 {
-    return row.type == LFtpList::kFolder ? "Folder" : row.type == LFtpList::kLink ? "Symbolic Link" : "File";
+    return row.type == LFtpList::kFolder ? "Folder" : row.type == LFtpList::kLink ? "Symbolic Link"
+                                                                                  : "File";
 }
 
 bool LFtpExplorerRowBefore(const LFtpList::LFtpExpListItem& a, const LFtpList::LFtpExpListItem& b)
@@ -232,7 +232,8 @@ int LFtpExplorer::ListFolder(LProcessInterface& job, bool& passiveFailed)
         ExplorerCopyPath(row->name, name);
         size_t n = strlen(row->name);
         if (n > 1 && row->name[n - 1] == '/') row->name[n - 1] = 0;
-        row->type = folder ? LFtpList::kFolder : link ? LFtpList::kLink : LFtpList::kFile;
+        row->type = folder ? LFtpList::kFolder : link ? LFtpList::kLink
+                                                      : LFtpList::kFile;
         row->symbolicLink = link;
         if (!item->hasModified) {
             int64_t t = 0;
