@@ -24,8 +24,16 @@ TEST(LFtpExplorerUpPathTest, Table)
         const char* in;
         const char* out;
     } cases[] = {
-        {"/a/b", "/a"}, {"/a", "/"}, {"/", "/"}, {"/a/b/", "/a"}, {"/a/", "/"}, {"a/b", "a"},
-        {"name", ""},   {"", ""},    {"\\a\\b", "\\a"}, {"//", "/"},
+        {"/a/b", "/a"},
+        {"/a", "/"},
+        {"/", "/"},
+        {"/a/b/", "/a"},
+        {"/a/", "/"},
+        {"a/b", "a"},
+        {"name", ""},
+        {"", ""},
+        {"\\a\\b", "\\a"},
+        {"//", "/"},
     };
     for (const Case& c : cases) {
         char out[260] = "junk";
@@ -181,7 +189,6 @@ TEST_F(BrowserTest, AWrongPasswordClosesTheBrowser)
     EXPECT_FALSE(ran);
     EXPECT_STREQ("/folder", path);
     EXPECT_EQ(1, AlertsWith("Unable to log onto server."));
-
 }
 
 TEST_F(BrowserTest, APassiveConnectionThatFailsClosesTheBrowser)

@@ -20,7 +20,6 @@ public:
     static bool Ready(LFtpExplorer& e);
 
 protected:
-
     static void SetUpTestSuite()
     {
         setenv("TZ", "UTC", 1);
