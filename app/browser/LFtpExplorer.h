@@ -115,6 +115,8 @@ public:
     void CmNewFolder();
     void CmRename();
     void EvRightClick();
+    // Sets the editing flag; while it is set, Select and Cancel give Return and Escape to the edit.
+    void SetEditing(bool on);
     // The context menu's items for the selection (for showing, and for tests).
     void BuildContextMenu(LPopupMenu& menu);
 

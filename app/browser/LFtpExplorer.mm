@@ -161,8 +161,8 @@ void LFtpExplorer::LayoutControls(int, int y, int w, int h)
     double s = GetBackingScaleFactor();
     double c = charHeightPixels;
     int inputHeight = ExplorerRound(1.23 * c);
-    int inputWidth = w - ExplorerRound(28 * s);
-    if (inputWidth < 0) inputWidth = 0;  // the window's first, tiny size
+    int inputWidth = w - ExplorerRound(52 * s);  // room for the new-folder and up buttons
+    if (inputWidth < 0) inputWidth = 0;          // the window's first, tiny size
     MoveControlPixels(kLFtpExplorerPath, ExplorerRound(2 * s), y + ExplorerRound(4 * s), inputWidth, inputHeight);
     int square = ExplorerRound(22 * s);
     MoveControlPixels(kLFtpExplorerUp, w - ExplorerRound(24 * s), y + ExplorerRound(2 * s), square, square);
@@ -272,6 +272,17 @@ void LFtpExplorer::EnableControls()
 
 // ---- Keys and commands ----
 
+void LFtpExplorer::SetEditing(bool on)
+{
+    editing = on;
+    // While a name is edited in place, Return and Escape belong to the edit, not to Select and
+    // Cancel (the platform offers key equivalents to the buttons first).
+    NSView* ok = GetControlHandle(kCmdOk);
+    NSView* cancel = GetControlHandle(kCmdCancel);
+    if ([ok isKindOfClass:[NSButton class]]) [(NSButton*)ok setKeyEquivalent:on ? @"" : @"\r"];
+    if ([cancel isKindOfClass:[NSButton class]]) [(NSButton*)cancel setKeyEquivalent:on ? @"" : @"\x1b"];
+}
+
 bool LFtpExplorer::EvKeyDown(LKey key)
 {
     uint32_t code = key.value >> 24, mods = key.value & LKey::kModifierMask;
@@ -322,7 +333,7 @@ void LFtpExplorer::Command(int id, int code)
         EvRightClick();
         break;
     case kLFtpExplorerClick:
-        editing = false;
+        SetEditing(false);
         break;
     default:
         LResizableDialog::Command(id, code);

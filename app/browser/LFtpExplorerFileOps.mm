@@ -301,20 +301,22 @@ void LFtpExplorer::CmNewFolder()
     LVSetColumnString(kLFtpExplorerList, line, 2, "Folder");
     LVSetCurSel(kLFtpExplorerList, line);
     LVEnsureVisible(kLFtpExplorerList, line);
-    editing = true;
+    SetEditing(true);
     LVEditCurLabel(kLFtpExplorerList, 0);
 }
 
 void LFtpExplorer::CmRename()
 {
     if (LVGetSelCount(kLFtpExplorerList) != 1) return;
-    editing = true;
+    SetEditing(true);
     LVEditCurLabel(kLFtpExplorerList, 0);
 }
 
 void LFtpExplorer::EvLVLabelEditFinish(int listId, const char* text)
 {
     (void)listId;
+    SetEditing(false);
+    editing = true;  // the edit's own work still counts as editing
     EvListEditComplete(LVGetFirstSel(kLFtpExplorerList), text);
     editing = false;
 }

@@ -299,13 +299,7 @@ TEST_F(BrowserTest, ViewingModeHostileNamesWriteNothingOutside)
     const std::string listing = "-rw-r--r-- 1 u g 5 Jan 01  2024 ../evil\r\n"
                                 "-rw-r--r-- 1 u g 5 Jan 01  2024 a/b\r\n"
                                 "-rw-r--r-- 1 u g 5 Jan 01  2024 fine.txt\r\n";
-    FtpScriptPeer peer({Answer("USER *", "331 Password required\r\n"), Answer("PASS *", "230 In.\r\n"),
-                        Answer("CWD *", "250 OK.\r\n"), Answer("PWD", "257 \"/pub\" is current.\r\n"),
-                        Answer("TYPE *", "200 OK.\r\n"), Answer("QUIT", "221 Bye.\r\n"),
-                        {"PASV", {{Passive()}}},
-                        {"LIST*",
-                         {{Reply("150 Here it comes\r\n"), AcceptData(), SendData(listing), CloseData(),
-                           Reply("226 Done\r\n")}}}});
+    FtpScriptPeer peer({Answer("USER *", "331 Password required\r\n"), Answer("PASS *", "230 In.\r\n"), Answer("CWD *", "250 OK.\r\n"), Answer("PWD", "257 \"/pub\" is current.\r\n"), Answer("TYPE *", "200 OK.\r\n"), Answer("QUIT", "221 Bye.\r\n"), {"PASV", {{Passive()}}}, {"LIST*", {{Reply("150 Here it comes\r\n"), AcceptData(), SendData(listing), CloseData(), Reply("226 Done\r\n")}}}});
     std::string target = home + "/inside/target";
     mkdir((home + "/inside").c_str(), 0755);
     mkdir(target.c_str(), 0755);
