@@ -152,6 +152,7 @@ private:
     bool SelectedName(int line, char name[260]) const;
     std::string TypeOf(int line) const;
     std::map<std::string, int> iconOfExtension;
+    NSView* newFolderButton = nullptr;  // button 107 beside the up button (borrowed)
 };
 
 // The path one level up: a trailing '/' or '\' dropped, then cut before the last separator;

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <strings.h>
 
+#import "cocoa/LCocoaButtonImpl.h"
 #import "cocoa/LCocoaListViewImpl.h"
 #import "cocoa/LCocoaListViewManager.h"
 #include "gui/LAlert.h"
@@ -102,8 +103,6 @@ void LFtpExplorer::InitDialog()
     AddInput(kLFtpExplorerPath, readOnly, 0, 0, 100);
     AddCoolButtonIconOnly(kLFtpExplorerUp);
     SetButtonImage(kLFtpExplorerUp, 311);
-    AddCoolButtonIconOnly(kLFtpExplorerNewFolder);
-    SetButtonImage(kLFtpExplorerNewFolder, 310);
     LListFlags flags;
     flags.sortableHeader = true;
     flags.editable = true;
@@ -114,6 +113,15 @@ void LFtpExplorer::InitDialog()
     toolBar.SetToolBarName("FTPToolbar");
     toolBar.SetCustomToolBarSmallIcons(*this, kLFtpExplorerToolBar, ToolBarItems, ExplorerCount(ToolBarItems), 0, ToolBarKeys,
                                        ExplorerCount(ToolBarKeys));
+    // The toolbar's new-folder button has the same id and is found first by it; this one, made
+    // after it, is kept by its view.
+    AddCoolButtonIconOnly(kLFtpExplorerNewFolder);
+    newFolderButton = [[contentView subviews] lastObject];
+    if ([newFolderButton tag] == kLFtpExplorerNewFolder &&
+        [newFolderButton respondsToSelector:@selector(setImageWithResourceID:)])
+        [(LCocoaButtonImpl*)newFolderButton setImageWithResourceID:310];
+    else
+        newFolderButton = nullptr;
     AddHelp(0, 0);
     AddTools(tips, kTips, ExplorerCount(kTips), LFtpExplorerKeyToCommandMap, ExplorerCount(LFtpExplorerKeyToCommandMap));
     LVInit(kLFtpExplorerList, Cols, nullptr);
@@ -144,6 +152,7 @@ void LFtpExplorer::InitDialog()
 
 void LFtpExplorer::DestroyDialog()
 {
+    newFolderButton = nullptr;
     // The sorter keeps no reference to the list that goes.
     if (manager && [manager lvSorter] == this) [manager setLvSorter:nullptr];
     manager = nullptr;
@@ -168,7 +177,8 @@ void LFtpExplorer::LayoutControls(int, int y, int w, int h)
     MoveControlPixels(kLFtpExplorerUp, w - ExplorerRound(24 * s), y + ExplorerRound(2 * s), square, square);
     // Left open by the layout: the new-folder button stands left of the up button, over the
     // right end of the input.
-    MoveControlPixels(kLFtpExplorerNewFolder, w - ExplorerRound(48 * s), y + ExplorerRound(2 * s), square, square);
+    if (newFolderButton)
+        MoveControlPixels(newFolderButton, w - ExplorerRound(48 * s), y + ExplorerRound(2 * s), square, square);
     int barTop = y + ExplorerRound(4 * s) + inputHeight + ExplorerRound(2 * s);
     int barHeight = ExplorerRound(30 * s);
     MoveControlPixels(kLFtpExplorerToolBar, 0, barTop, w, barHeight);

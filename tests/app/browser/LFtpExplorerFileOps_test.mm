@@ -209,6 +209,18 @@ TEST_F(BrowserTest, ContextMenuAndToolbarFollowTheSelection)
     char path[260] = "/";
     std::vector<std::vector<std::string>> menus;
     EXPECT_FALSE(View(address, path, [&](LFtpExplorer& e) {
+        // The input, the new-folder button and the up button stand side by side.
+        int x, y, w, h, ux, uy, uw, uh;
+        ASSERT_TRUE(e.GetControlPixels(kLFtpExplorerPath, x, y, w, h));
+        ASSERT_TRUE(e.GetControlPixels(kLFtpExplorerUp, ux, uy, uw, uh));
+        NSView* button = nil;
+        for (NSView* v in [e.contentView subviews])
+            if ([v tag] == kLFtpExplorerNewFolder && [v isKindOfClass:[NSButton class]]) button = v;
+        ASSERT_NE(nil, button);
+        NSRect f = [button frame];
+        EXPECT_LE(x + w, (int)NSMinX(f));
+        EXPECT_LE((int)NSMaxX(f), ux);
+        EXPECT_NE(nil, [(NSButton*)button image]);
         Select(e, {"folder"});
         menus.push_back(MenuItems(e));
         Select(e, {"hello.txt"});
