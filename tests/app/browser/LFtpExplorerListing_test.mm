@@ -11,10 +11,12 @@
 
 #include <algorithm>
 
+#include "foundation/LSettings.h"
 #include "gui/LCommandCodes.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/support/FtpScriptPeer.h"
 #include "support/BrowserTest.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -167,7 +169,14 @@ TEST_F(BrowserTest, KeepAliveAfterADroppedSessionShowsDisconnectedAndUpReconnect
     char path[260] = "/folder";
     EXPECT_FALSE(Browse(path, [&](LFtpExplorer& e) {
         EXPECT_TRUE(e.TimerExists(2));
+        // Busy: the keep-alive sends nothing.
+        log.Clear();
+        e.busy = true;
         e.EvTimer(2);
+        e.busy = false;
+        EXPECT_FALSE(log.Has("Command: PWD"));
+        e.EvTimer(2);
+        EXPECT_TRUE(log.Has("Command: PWD"));
         EXPECT_EQ("", Status(e, 1)) << "a keep-alive that works changes nothing";
         GuiPumpEvents(2500);
         e.EvTimer(2);
@@ -178,6 +187,54 @@ TEST_F(BrowserTest, KeepAliveAfterADroppedSessionShowsDisconnectedAndUpReconnect
         EXPECT_STREQ("/", e.path);
         EXPECT_GE(Find(e, "folder"), 0);
     }));
+}
+
+// Explicit and implicit TLS with the test CA: the folders are listed over protected data.
+TEST_F(BrowserTest, TlsConnectionsListFolders)
+{
+    struct Case {
+        Kind kind;
+        FtpTestServer::Tls tls;
+    } cases[] = {{Kind::Vsftpd, FtpTestServer::Tls::Explicit}, {Kind::Proftpd, FtpTestServer::Tls::Implicit}};
+    for (const Case& c : cases) {
+        bool implicit = c.tls == FtpTestServer::Tls::Implicit;
+        SCOPED_TRACE(FtpTestServer::KindName(c.kind));
+        Start(c.kind, c.tls);
+        ScopedEnv ca("SSL_CERT_FILE", server.CaFile().c_str());
+        log.Clear();
+        char path[260] = "/";
+        std::vector<std::string> names;
+        EXPECT_FALSE(Browse(
+            address, server.User(), server.Password(), path,
+            [&](LFtpExplorer& e) { names = Names(e); }, true, implicit));
+        EXPECT_EQ((std::vector<std::string>{"folder", "upload"}), names);
+        EXPECT_TRUE(log.Has("Command: PROT P"));
+        server.Stop();
+    }
+}
+
+// The window's size: 100 x 50 cells at first (the screen may take a little off the height), at
+// least 75 x 25, kept under "FtpExplorer".
+TEST_F(BrowserTest, TheWindowKeepsItsPlacement)
+{
+    Start(Kind::Pyftpdlib);
+    char path[260] = "/";
+    int cells[4] = {};
+    EXPECT_FALSE(Browse(path, [&](LFtpExplorer& e) {
+        int w, h;
+        e.GetClientSize(w, h);
+        cells[0] = (int)(w / e.charWidthPixels + 0.5);
+        cells[1] = (int)(h / e.charHeightPixels + 0.5);
+        cells[2] = (int)(e.minWidth / e.charWidthPixels + 0.5);
+        cells[3] = (int)(e.minHeight / e.charHeightPixels + 0.5);
+    }));
+    EXPECT_EQ(100, cells[0]);
+    EXPECT_LE(cells[1], 50);
+    EXPECT_GE(cells[1], 45) << "50 cells, or what the screen's work area leaves of them";
+    EXPECT_EQ(75, cells[2]);
+    EXPECT_EQ(25, cells[3]);
+    char width[260];
+    EXPECT_TRUE(LUserSettingGetString("FtpExplorer", "Width", "", width));
 }
 
 TEST_F(BrowserTest, AWrongPasswordClosesTheBrowser)
