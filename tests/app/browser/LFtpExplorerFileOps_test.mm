@@ -19,7 +19,10 @@
 #include "gui/LCommandCodes.h"
 #include "gui/LPopupMenu.h"
 #include "net/support/FtpScriptPeer.h"
+#include "gui/LSmallToolBarButton.h"
 #include "support/BrowserTest.h"
+#include "support/RecordingFake.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -203,11 +206,28 @@ std::vector<std::string> MenuItems(LFtpExplorer& e)
     return items;
 }
 
+// The toolbar's items 112, 111, 113, 114: "+" enabled, "-" disabled; 112 with its tip.
+std::vector<std::string> ToolBarState(LFtpExplorer& e)
+{
+    e.EnableControls();
+    std::vector<std::string> out;
+    for (int id : {kLFtpExplorerOpen, kLFtpExplorerView, kLFtpExplorerRename, kLFtpExplorerDelete})
+        for (size_t i = 0; i < e.toolBar.buttons.size; i++) {
+            LSmallToolBarButton* b = e.toolBar.buttons[i];
+            if ([b->view tag] != id) continue;
+            std::string text = b->IsEnabled() ? "+" : "-";
+            if (id == kLFtpExplorerOpen) text += [[b->view toolTip] UTF8String];
+            out.push_back(text);
+        }
+    return out;
+}
+
 TEST_F(BrowserTest, ContextMenuAndToolbarFollowTheSelection)
 {
     Start(Kind::Pyftpdlib);
     char path[260] = "/";
-    std::vector<std::vector<std::string>> menus;
+    std::vector<std::vector<std::string>> menus, bars;
+    std::string renameTip;
     EXPECT_FALSE(View(address, path, [&](LFtpExplorer& e) {
         // The input, the new-folder button and the up button stand side by side.
         int x, y, w, h, ux, uy, uw, uh;
@@ -221,17 +241,29 @@ TEST_F(BrowserTest, ContextMenuAndToolbarFollowTheSelection)
         EXPECT_LE(x + w, (int)NSMinX(f));
         EXPECT_LE((int)NSMaxX(f), ux);
         EXPECT_NE(nil, [(NSButton*)button image]);
-        Select(e, {"folder"});
-        menus.push_back(MenuItems(e));
-        Select(e, {"hello.txt"});
-        menus.push_back(MenuItems(e));
-        Select(e, {"hello.txt", "empty.txt"});
-        menus.push_back(MenuItems(e));
-        Select(e, {"folder", "hello.txt"});
-        menus.push_back(MenuItems(e));
-        e.LVSelectNone(kLFtpExplorerList);
-        menus.push_back(MenuItems(e));
+        for (const std::vector<std::string>& names : std::vector<std::vector<std::string>>{
+                 {"folder"},
+                 {"hello.txt"},
+                 {"hello.txt", "empty.txt"},
+                 {"folder", "hello.txt"},
+                 {}}) {
+            Select(e, names);
+            menus.push_back(MenuItems(e));
+            bars.push_back(ToolBarState(e));
+        }
+        for (size_t i = 0; i < e.toolBar.buttons.size; i++)
+            if ([e.toolBar.buttons[i]->view tag] == kLFtpExplorerRename)
+                renameTip = [[e.toolBar.buttons[i]->view toolTip] UTF8String];
     }));
+    const std::vector<std::vector<std::string>> expectedBars = {
+        {"+Change Directory (Enter)", "-", "+", "+"},
+        {"+Download File (Enter)", "+", "+", "+"},
+        {"+Download File (Enter)", "-", "-", "+"},
+        {"-Download File (Enter)", "-", "-", "+"},
+        {"-Download File (Enter)", "-", "-", "-"},
+    };
+    EXPECT_EQ(expectedBars, bars);
+    EXPECT_EQ("Rename (F2)", renameTip);
     const std::vector<std::vector<std::string>> expected = {
         {"Download File (Enter)-", "View or Open File-", "Change Directory (Enter)*", "Create new directory",
          "Rename", "Delete"},
@@ -302,6 +334,46 @@ TEST_F(BrowserTest, ViewingModeACancelledFolderChooserDownloadsNothing)
     ASSERT_EQ(1u, answerer.log.size());
     EXPECT_EQ("folder panel", answerer.log[0].kind);
     EXPECT_FALSE(log.HasPrefix("Command: RETR"));
+}
+
+// View downloads into a private folder of its own and opens the file there; a single download
+// asks through the save panel, then whether to open the file.
+TEST_F(BrowserTest, ViewingModeViewsAndDownloadsOneFile)
+{
+    Start(Kind::Pyftpdlib);
+    std::string bin = home + "/bin";
+    mkdir(bin.c_str(), 0755);
+    RecordingFake opener(bin, "xdg-open");
+    ScopedEnv pathEnv("PATH", (bin + ":" + getenv("PATH")).c_str());
+    std::string target = home + "/saved";
+    mkdir(target.c_str(), 0755);
+    answerer.panelPaths = {target + "/copy.txt"};
+    answerer.answers = {2};
+    char path[260] = "/";
+    EXPECT_FALSE(View(address, path, [&](LFtpExplorer& e) {
+        Select(e, {"hello.txt"});
+        e.Command(kLFtpExplorerView, 0);
+        Select(e, {"hello.txt"});
+        e.Command(kLFtpExplorerDoubleClick, 0);
+    }));
+    ASSERT_TRUE(opener.WaitForCalls(1, 5000));
+    std::vector<RecordingFake::Call> calls = opener.Calls();
+    ASSERT_EQ(1u, calls.size()) << "Don't Open opens nothing";
+    ASSERT_EQ(2u, calls[0].argv.size());
+    std::string viewed = calls[0].argv[1];
+    EXPECT_EQ(0u, viewed.rfind(home + "/", 0)) << viewed;
+    EXPECT_NE(std::string::npos, viewed.find("/ravelin-view-")) << viewed;
+    EXPECT_EQ("Hello, world!\r\n", Read(viewed));
+    struct stat st;
+    ASSERT_EQ(0, stat(viewed.substr(0, viewed.rfind('/')).c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 0777);
+    EXPECT_EQ("Hello, world!\r\n", Read(target + "/copy.txt"));
+    ASSERT_EQ(2u, answerer.log.size());
+    EXPECT_EQ("save panel", answerer.log[0].kind);
+    EXPECT_EQ("hello", answerer.log[0].name) << "the extension goes with the type group";
+    EXPECT_EQ("Do you want to open the file now?", answerer.log[1].text);
+    EXPECT_EQ("FTP Explorer - Open File", answerer.log[1].caption);
+    EXPECT_EQ((std::vector<std::string>{"Open", "Don't Open"}), answerer.log[1].buttons);
 }
 
 // Names a hostile listing holds never become local paths: the listing leaves them out, and a
