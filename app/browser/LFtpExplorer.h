@@ -103,6 +103,8 @@ public:
     void EvSelectionChange();
     // The keep-alive of timer 2 (PWD); also before the first download of a batch.
     void SendKeepAlive();
+    // Reconnects when the control connection is closed; false when that failed.
+    bool EnsureConnected();
     // Counted over the selection: rows whose type reads "Folder", and the others.
     void CountSelection(int& folders, int& files) const;
 
@@ -115,7 +117,7 @@ public:
     void CmNewFolder();
     void CmRename();
     void EvRightClick();
-    // Sets the editing flag; while it is set, Select and Cancel give Return and Escape to the edit.
+    // Sets the editing flag; while it is set, Cancel leaves Escape to the edit.
     void SetEditing(bool on);
     // The context menu's items for the selection (for showing, and for tests).
     void BuildContextMenu(LPopupMenu& menu);
@@ -148,7 +150,6 @@ private:
     int ListFolder(LProcessInterface& job, bool& passiveFailed);
     void FillList();
     int IconFor(const LFtpExpListItem& row);
-    bool EnsureConnected();
     bool SelectedName(int line, char name[260]) const;
     std::string TypeOf(int line) const;
     std::map<std::string, int> iconOfExtension;

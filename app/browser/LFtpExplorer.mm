@@ -108,7 +108,12 @@ void LFtpExplorer::InitDialog()
     flags.editable = true;
     AddList(kLFtpExplorerList, flags, 0, 0, 100, 100);
     AddEditToolBar(kLFtpExplorerToolBar);
-    if (mode == kLFTPExplorerPickFolder) AddOkCancel("Select");
+    if (mode == kLFTPExplorerPickFolder) {
+        AddOkCancel("Select");
+        // Return opens the selection (Change Directory (Enter)); Select is clicked.
+        NSView* ok = GetControlHandle(kCmdOk);
+        if ([ok isKindOfClass:[NSButton class]]) [(NSButton*)ok setKeyEquivalent:@""];
+    }
     // 3. Toolbar, Help, tips, columns, images, list handlers.
     toolBar.SetToolBarName("FTPToolbar");
     toolBar.SetCustomToolBarSmallIcons(*this, kLFtpExplorerToolBar, ToolBarItems, ExplorerCount(ToolBarItems), 0, ToolBarKeys,
@@ -285,11 +290,9 @@ void LFtpExplorer::EnableControls()
 void LFtpExplorer::SetEditing(bool on)
 {
     editing = on;
-    // While a name is edited in place, Return and Escape belong to the edit, not to Select and
-    // Cancel (the platform offers key equivalents to the buttons first).
-    NSView* ok = GetControlHandle(kCmdOk);
+    // While a name is edited in place, Escape belongs to the edit, not to Cancel (the platform
+    // offers key equivalents to the buttons first).
     NSView* cancel = GetControlHandle(kCmdCancel);
-    if ([ok isKindOfClass:[NSButton class]]) [(NSButton*)ok setKeyEquivalent:on ? @"" : @"\r"];
     if ([cancel isKindOfClass:[NSButton class]]) [(NSButton*)cancel setKeyEquivalent:on ? @"" : @"\x1b"];
 }
 
@@ -316,7 +319,7 @@ void LFtpExplorer::Command(int id, int code)
         break;
     case kLFtpExplorerRefresh:
     case kLFtpExplorerMenuRefresh:
-        ApplyDirectory(false);
+        if (EnsureConnected()) ApplyDirectory(false);
         break;
     case kLFtpExplorerView:
     case kLFtpExplorerMenuView:

@@ -332,6 +332,7 @@ void LFtpExplorer::EvListEditComplete(int row, const char* text)
     const char* oldName = item ? item->name : "";
     // An edit that changed nothing sends nothing.
     if (oldName[0] && !strcmp(oldName, text)) return;
+    if (!EnsureConnected()) return;
     LGuiCursor::SetWaiting();
     bool stopped = false;
     char command[600];

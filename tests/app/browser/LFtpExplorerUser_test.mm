@@ -1,11 +1,13 @@
 // Under Xvfb, as a user: the folder browser over vsftpd and proftpd, driven by keys and clicks
-// (xdotool): Ctrl+N and a typed name create a folder, F2 renames it, Ctrl+BackSpace deletes it after
-// the confirmation, and a click on a folder and on "Select" returns its path. A screenshot of the
-// window is kept as an artifact.
+// (xdotool): Ctrl+N and a typed name create a folder, F2 renames it, Ctrl+BackSpace deletes it
+// after the confirmation, Return opens a folder and Ctrl+U goes up, and a click on a folder and
+// on "Select" returns its path. A screenshot of the window is kept as an artifact.
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <string.h>
 
 #include <memory>
 
@@ -85,6 +87,12 @@ TEST_P(BrowserUserTest, KeysCreateRenameAndDeleteAFolderAndSelectReturnsOne)
     clickRow("renamed");
     script.Key("ctrl+BackSpace");  // Command+Delete: the key that deletes backwards
     script.Add(listed("renamed", false));
+    // Return opens the selected folder, Ctrl+U goes back up.
+    clickRow("pick");
+    script.Key("Return");
+    script.Add([ready] { return ready() && !strcmp(LFtpExplorer::pOpen->path, "/upload/pick"); });
+    script.Key("ctrl+u");
+    script.Add([ready] { return ready() && !strcmp(LFtpExplorer::pOpen->path, "/upload"); });
     clickRow("pick");
     script.Click([] { return LFtpExplorer::pOpen ? LFtpExplorer::pOpen->GetControlHandle(kCmdOk) : nil; });
     script.Start(90000);
