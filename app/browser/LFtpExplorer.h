@@ -154,6 +154,7 @@ private:
     std::string TypeOf(int line) const;
     std::map<std::string, int> iconOfExtension;
     NSView* newFolderButton = nullptr;  // button 107 beside the up button (borrowed)
+    char batchFolder[260] = {};         // where the files of a multi-file download go
 };
 
 // The path one level up: a trailing '/' or '\' dropped, then cut before the last separator;

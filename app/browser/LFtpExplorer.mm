@@ -299,7 +299,9 @@ void LFtpExplorer::SetEditing(bool on)
 bool LFtpExplorer::EvKeyDown(LKey key)
 {
     uint32_t code = key.value >> 24, mods = key.value & LKey::kModifierMask;
-    if (editing && code == kLKeyDelete && mods == LKey::kCommand) return false;
+    // During a label edit Command+Delete and Escape belong to the edit field.
+    if (editing && ((code == kLKeyDelete && mods == LKey::kCommand) || (code == kLKeyEscape && mods == 0)))
+        return false;
     if (!editing && (code == kLKeyReturn || code == kLKeyKeypadEnter) && mods == 0) {
         CmDoubleClick();
         return true;

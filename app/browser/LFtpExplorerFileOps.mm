@@ -109,7 +109,6 @@ bool LFtpExplorer::CmOpenFile(const char* name, bool single, bool first)
     if (!LUserSettingGetString(kSettings, "SaveAsFolder", "", folder) || !folder[0])
         LFile::GetUserDocumentsFolder(folder);
     char local[260] = {};
-    static char batchFolder[260];
     if (single) {
         char proposed[260];
         if (!LocalPathOf(folder, name, proposed)) return true;
