@@ -1,5 +1,6 @@
 // Under Xvfb, as a user: the folder browser over vsftpd and proftpd, driven by keys and clicks
-// (xdotool): Ctrl+N and a typed name create a folder, F2 renames it, Ctrl+BackSpace deletes it
+// (xdotool): Escape ends a new folder's edit and not the browser, Ctrl+N and a typed name create
+// a folder, F2 renames it, Ctrl+BackSpace deletes it
 // after the confirmation, Return opens a folder and Ctrl+U goes up, and a click on a folder and
 // on "Select" returns its path. A screenshot of the window is kept as an artifact.
 #import <AppKit/AppKit.h>
@@ -71,6 +72,13 @@ TEST_P(BrowserUserTest, KeysCreateRenameAndDeleteAFolderAndSelectReturnsOne)
     script.Add([&] {
         title = [[BrowserWindow() title] UTF8String];
         return true;
+    });
+    // Escape in the new row's edit ends the edit, not the browser.
+    script.Key("ctrl+n");
+    script.Add([] { return LFtpExplorer::pOpen && LFtpExplorer::pOpen->editing; });
+    script.Key("Escape");
+    script.Add([ready] {
+        return ready() && !LFtpExplorer::pOpen->editing && LFtpExplorer::pOpen->LVGetCount(kLFtpExplorerList) == 1;
     });
     script.Key("ctrl+n");
     script.Add([] { return LFtpExplorer::pOpen && LFtpExplorer::pOpen->editing; });
