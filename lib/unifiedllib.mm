@@ -225,6 +225,7 @@
 #include "gui/LPropertySheetLayout.cpp"
 #include "gui/LQueuedNotifyData.mm"
 #include "gui/LResizable.mm"
+#include "gui/LResizableDialog.mm"
 #include "gui/LResizeEdge.cpp"
 #include "gui/LScreenGeometry.cpp"
 #include "gui/LScreenList.mm"

@@ -67,7 +67,8 @@ public:
     struct LFtpExpListItem {
         LFtpExpListItem* next = nullptr;
         int type = kFile;
-        char name[260] = {};  // without a trailing "/"
+        char name[260] = {};        // without a trailing "/"
+        bool symbolicLink = false;  // a link kept as a folder (the folder browser's rows)
         int64_t modified = 0;
         uint64_t size = 0;  // 0 for folders
         char permissions[260] = {};

@@ -11,6 +11,7 @@
 #include "DlgGendlgSITEPROP.h"
 #include "LFTPAccountSettings.h"
 #include "LFTPAccountStore.h"
+#include "LFtpExplorer.h"
 #include "LFtpList.h"
 #include "LFtpTestReadWrite.h"
 #include "SiteSave.h"
@@ -28,11 +29,6 @@ const char kSitePropServerRequiredTip[] =
     " or a dotted IP address e.g., 192.168.0.32.";
 const char kSitePropServerBadTip[] = "Please enter the ftp server. The format can be in the domain format e.g., " SITEPROP_EXAMPLE_HOST
                                      " or a dotted IP address e.g., 192.168.0.32.";
-
-// The remote folder browser (another part of the program) picks a folder on the server; true when
-// the user chose one. Until it is linked in, the Browse button does nothing.
-bool LFtpBrowseDirectory(NSView* parentView, const char* server, const char* user, const char* password,
-                         char* folder, bool secure, bool implicit) __attribute__((weak));
 
 char LSPGeneralPage::szPrimaryKey[260];
 char LSPGeneralPage::szServer[260];
@@ -247,12 +243,9 @@ void LSPGeneralPage::BrowseRemote()
     GetPasswordText(kIdSitePropPassword, password);
     pAdvanced->GetText(kIdAdvPropRemoteFolder, folder);
     const int kind = PDLGetCurSel(kIdSitePropKind);
-    if (!LFtpBrowseDirectory) {
-        LOGWARNF("The remote folder browser is not available.");
-    } else if (LFtpBrowseDirectory(pAdvanced->contentView, server, user, password, folder, kind != kLSiteKindStandard,
-                                   kind == kLSiteKindImplicitTLS)) {
+    if (LFtpBrowseDirectory(pAdvanced->contentView, server, user, password, folder, kind != kLSiteKindStandard,
+                            kind == kLSiteKindImplicitTLS))
         pAdvanced->SetText(kIdAdvPropRemoteFolder, folder);
-    }
     memset(password, 0, sizeof password);
 }
 

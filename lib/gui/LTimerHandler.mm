@@ -151,6 +151,9 @@ void LTimerHandlerBase::TimerAction(void* timer, void* context)
     if (!found || id == -1) return;
     const LWindow* bound = self->pBoundWindow;
     if (bound && (!LWindowRegistryContains(bound) || !bound->contentView)) return;
+    // A one-shot timer is spent before its handler runs: a modal loop inside the handler runs
+    // the timer's other run-loop modes, where it would fire again.
+    [(NSTimer*)timer invalidate];
     self->EvTimer(id);
 }
 

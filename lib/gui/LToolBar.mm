@@ -233,6 +233,15 @@ void LToolBar::SetCustomToolBarSmallIcons(LWindow& window, int barId, const Tool
         x += s;
     }
     AddToolBarItems(list, n, keys, m);
+    // The copies carry the keys in their tips ("Rename (F2)"): the buttons show those.
+    for (size_t i = 0; i < buttons.size; ++i) {
+        NSView* v = buttons[i]->view;
+        for (size_t k = 0; v && k < items.size; ++k)
+            if (items[k]->command == [v tag] && items[k]->tooltip && items[k]->tooltip[0]) {
+                [v setToolTip:[NSString stringWithUTF8String:items[k]->tooltip]];
+                break;
+            }
+    }
     if (bDrawBackground) {
         delete background;
         background = new LCustomToolBarSmallIconsBackgroundPainter;

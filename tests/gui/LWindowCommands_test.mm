@@ -272,6 +272,29 @@ TEST_F(WindowCommandsTest, TimerSetTwiceFiresOnceAtTheLaterTimeAndRearms)
     window.TimerDestroy();
 }
 
+// A handler that runs a modal loop (a progress window, an alert) does not get its one-shot
+// timer again from inside that loop.
+TEST_F(WindowCommandsTest, TimerFiresOnceWhenItsHandlerRunsAModalLoop)
+{
+    Open(window);
+    window.timers.clear();
+    GuiTestWindow modal;
+    ASSERT_TRUE(modal.Create(200, 120));
+    window.onTimer = [&](GuiTestWindow&, int id) {
+        if (id != 7 || window.timers.size() > 1) return;
+        modal.InitCommon(kLCocoaDialogCenterScreen, true);
+        LPlatformMainQueueAfter(400, ^{ LPlatformStopModalWithCode(77); });
+        [NSApp runModalForWindow:modal.cocoaWindow];
+    };
+    window.TimerSet(7, 30);
+    ASSERT_TRUE(GuiPumpUntil([&] { return !window.timers.empty(); }, 3000));
+    GuiPumpEvents(700);
+    EXPECT_EQ(std::vector<int>{7}, window.timers);
+    window.onTimer = nullptr;
+    modal.DestroyCommon();
+    window.TimerDestroy();
+}
+
 TEST_F(WindowCommandsTest, TimerBoundToADestroyedWindowDoesNothing)
 {
     Open(window);
