@@ -11,6 +11,7 @@
 #include "gui/LProgressDialog.h"
 #include "gui/LWizard.h"
 #include "services/LInstallLanguage.h"
+#include "services/LWrappedStatic.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ void LInstallWizardLanguagePage::InitDialog()
     const double cw = charWidthPixels, ch = charHeightPixels;
     const int m = R(2 * cw), w = GetClientAreaWidth() - 2 * m, x = m;
     int y = R(0.94 * ch);
-    LStaticFlags flags;
-    AddStatic(kQuestion, strings->question, flags);
+    LAddWrappedStatic(*this, kQuestion, strings->question);
     int questionHeight = MeasureTextHeight(kQuestion, strings->question, w);
     MoveControlPixels(GetControlHandle(kQuestion), x, y, w, questionHeight);
     y += questionHeight + 2 * R(0.94 * ch);

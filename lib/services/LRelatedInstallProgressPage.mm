@@ -11,7 +11,7 @@ namespace {
 
 const char kFailureTitle[] = "Component Download Failure";
 // The two failure texts; the second adds the website's line.
-#define LRELATED_FAILURE_TEXT                                                                                   \
+#define LRELATED_FAILURE_TEXT                                                                               \
     "Automatic download of the install-on-demand component \"%s\" failed.\r\nThis might be caused by your " \
     "firewall being set to block automatic connections."
 

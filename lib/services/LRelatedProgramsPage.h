@@ -8,6 +8,9 @@
 
 struct LRelatedProgram;
 
+// The introduction (101) of the page and of the reminder dialog.
+extern const char kLRelatedIntroText[];
+
 class LRelatedProgramsPage : public LWizardPage {
 public:
     static constexpr int kIntro = 101, kSelectAll = 103, kCheck = 310, kTitle = 330, kMaker = 390, kDescription = 340;

@@ -7,12 +7,13 @@
 #include "gui/LKeyHandler.h"
 #include "gui/LWizard.h"
 #include "services/LRelatedPrograms.h"
+#include "services/LWrappedStatic.h"
 
-namespace {
-
-const char kIntroText[] =
+const char kLRelatedIntroText[] =
     "These options are not required for Ravelin FTP to function. They are optional extras that may complement "
     "Ravelin FTP and provide additional functionality.\n\nSelect the tools you would like to use:";
+
+namespace {
 
 // Escape held now: the key state, or the key-down being handled (the window's cancel comes from
 // it before any view saw the key).
@@ -35,8 +36,8 @@ void LRelatedProgramsPage::InitDialog()
     for (int i = 0; Progs[i].title; i++)
         Progs[i].flags &= (uint8_t) ~(kLRelatedOffered | kLRelatedChosen);
     LStaticFlags flags;
-    AddStatic(kIntro, kIntroText, flags);
-    double introHeight = MeasureTextHeight(kIntro, kIntroText, (int)((P - 58) * s)) / s;
+    LAddWrappedStatic(*this, kIntro, kLRelatedIntroText);
+    double introHeight = MeasureTextHeight(kIntro, kLRelatedIntroText, (int)((P - 58) * s)) / s;
     place(kIntro, 44, 0, P - 58, introHeight);
     AddCheckBox(kSelectAll, "Select all", 0, -300, 10, 10);
     place(kSelectAll, 44, 80, P - 58, 16);
@@ -64,9 +65,10 @@ void LRelatedProgramsPage::InitDialog()
         GetTextMetricsPixels(kMaker + c, makerAscent, makerDescent);
         double makerX = 72 + titleWidth + 1.25 * charWidthPixels / s;
         double makerTop = bottom - descent / s - makerAscent / s;
-        place(kMaker + c, makerX, makerTop, P - 14 - makerX, (makerAscent + makerDescent) / s);
+        // Two points of room above and below: this platform draws no line that does not fit whole.
+        place(kMaker + c, makerX, makerTop - 2, P - 14 - makerX, (makerAscent + makerDescent) / s + 4);
 
-        AddStatic(kDescription + c, row.description, flags);
+        LAddWrappedStatic(*this, kDescription + c, row.description);
         double descriptionHeight = MeasureTextHeight(kDescription + c, row.description, (int)((P - 86) * s)) / s;
         place(kDescription + c, 72, 74 * c + 126, P - 86, descriptionHeight);
         row.flags |= kLRelatedOffered;

@@ -6,6 +6,7 @@
 #include "gui/LControlFlags.h"
 #include "services/LRelatedInstall.h"
 #include "services/LRelatedPrograms.h"
+#include "services/LWrappedStatic.h"
 #include "services/LSVariant.h"
 
 namespace {
@@ -26,11 +27,7 @@ void LRelatedProgramsRetry::InitDialog()
     for (int i = 0; LRelatedProgramsPage::Progs[i].title; i++)
         LRelatedProgramsPage::Progs[i].flags &= (uint8_t) ~(kLRelatedOffered | kLRelatedChosen);
     LStaticFlags flags;
-    AddStatic(LRelatedProgramsPage::kIntro,
-              "These options are not required for Ravelin FTP to function. They are optional extras that may "
-              "complement Ravelin FTP and provide additional functionality.\n\nSelect the tools you would like to "
-              "use:",
-              flags);
+    LAddWrappedStatic(*this, LRelatedProgramsPage::kIntro, kLRelatedIntroText);
     place(LRelatedProgramsPage::kIntro, 20, R(0.94 * ch), 650, 4 * line);
     const int y1 = R(0.94 * ch) + 64 + line;
     AddCheckBox(LRelatedProgramsPage::kSelectAll, "Select all", 0, -300, 10, 10);
@@ -59,9 +56,9 @@ void LRelatedProgramsRetry::InitDialog()
             int a = 0, d = 0;
             GetTextMetricsPixels(LRelatedProgramsPage::kMaker + c, a, d);
             double x = x2 + titleWidth + R(1.25 * cw);
-            place(LRelatedProgramsPage::kMaker + c, x, y + ascent / s - a / s, 670 - x, (a + d) / s);
+            place(LRelatedProgramsPage::kMaker + c, x, y + ascent / s - a / s - 2, 670 - x, (a + d) / s + 4);
         }
-        AddStatic(LRelatedProgramsPage::kDescription + c, row.description, flags);
+        LAddWrappedStatic(*this, LRelatedProgramsPage::kDescription + c, row.description);
         place(LRelatedProgramsPage::kDescription + c, x2, y + titleHeight + gap / 2.0, 670 - x2, 2 * line);
         row.flags |= kLRelatedOffered;
     }
