@@ -12,6 +12,9 @@ LInstallWizardOutcome LInstallWizardRun()
     LRelatedProgramsPage related(true);
     if (language.pOffer) {
         wizard.AddPage(language, "Language Selection", "", 325, 166, false);
+        // The page takes the close button away when it is laid out; taken before the window is
+        // shown, the window manager's frame has none either.
+        wizard.SetClosable(false);
         outcome.pages++;
     }
     int offered = LRelatedProgramsPage::NumberRelatedItemsNotInstalled();
