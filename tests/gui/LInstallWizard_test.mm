@@ -331,6 +331,27 @@ TEST_F(InstallWizardTest, TheLanguagePageThenTheRelatedProgramsPage)
     EXPECT_EQ(-1, LRelatedRunsGet());
 }
 
+TEST_F(InstallWizardTest, DontInstallCancelsTheWizard)
+{
+    lang.Set("fr_FR.UTF-8");
+    LModalAnswerer answerer;
+    answerer.answers = {2};  // "Don't Install"
+    GuiModalScript script;
+    Actor act;
+    script.Add("language page", OnPage(0));
+    script.Add("focus", Focused());
+    script.Add("Escape", [&] { return act.Key("Escape"); });
+    script.Start();
+    LInstallWizardOutcome outcome = LInstallWizardRun();
+    EXPECT_EQ("", script.Failed());
+    EXPECT_EQ(2, outcome.pages);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.translationStarted);
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("Exit Setup", answerer.log[0].caption);
+    EXPECT_EQ(0u, LRelatedInstallProgressPage::uBitmapProgToInstall);
+}
+
 TEST_F(InstallWizardTest, SkipAllAndSkip)
 {
     // English: the related page alone; three rows, then one.
