@@ -438,11 +438,6 @@ TEST_F(InstallWizardTest, TheHelpMenuOfferInstallsTheChosenProgram)
         return act.Click(Control(ModalWizard()->CurrentPage(), LRelatedProgramsPage::kCheck));
     });
     script.Add("Next", [&] { return act.Done() && act.Click(Control(ModalWizard(), kCmdOk)); });
-    script.Add("progress page", [&] {
-        LWizard* w = ModalWizard();
-        if (w && w->CurrentIndex() == 1) TakeScreenshot("related-progress-page");
-        return !w || w->CurrentIndex() == 1;
-    });
     script.Start(60000);
     LRelatedOpenInstallRelatedProgramsDialog(nil);
     EXPECT_EQ("", script.Failed());
@@ -467,13 +462,20 @@ TEST_F(InstallWizardTest, CancelDuringTheDownloadLeavesNothing)
         return act.Click(Control(ModalWizard()->CurrentPage(), LRelatedProgramsPage::kCheck + 1));
     });
     script.Add("Next", [&] { return act.Done() && act.Click(Control(ModalWizard(), kCmdOk)); });
+    bool buttonsGreyed = false;
     script.Add("downloading", [&, on = OnPage(1), wait = After(1500)] { return act.Done() && on() && wait(); });
-    script.Add("Cancel", [&] { return act.Click(Control(ModalWizard(), kCmdCancel)); });
+    script.Add("Cancel", [&] {
+        LWizard* w = ModalWizard();
+        buttonsGreyed = !Enabled(w, kCmdWizardBack) && !Enabled(w, kCmdWizardFinish) && Enabled(w, kCmdCancel);
+        TakeScreenshot("related-progress-page");
+        return act.Click(Control(w, kCmdCancel));
+    });
     script.Start(60000);
     uint64_t start = LPlatformMonotonicMilliseconds();
     LRelatedOpenInstallRelatedProgramsDialog(nil);
     EXPECT_EQ("", script.Failed());
     EXPECT_LT(LPlatformMonotonicMilliseconds() - start, 25000u) << "the stall did not hold the wizard";
+    EXPECT_TRUE(buttonsGreyed) << "only Cancel works while the page installs";
     EXPECT_TRUE(Installed().empty());
     EXPECT_TRUE(Caches().empty()) << "no partial download left";
 }
