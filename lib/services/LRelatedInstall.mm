@@ -3,6 +3,7 @@
 #import <AppKit/AppKit.h>
 
 #import "LPlatformApplication.h"
+#include "LPlatformDesktopDefaults.h"
 #include "gui/LWizard.h"
 #include "gui/LWizardProcessTemplate.h"
 
@@ -24,9 +25,13 @@ void LRelatedRunInstallWizard(NSView* view)
 
 void LBackgroundRelatedInstall()
 {
-    // This mode runs before start-up made the application object or a pool.
+    // This mode runs before start-up made the application object or a pool (and without the
+    // icon tile, as the program's own start).
     @autoreleasepool {
-        if (!NSApp) [LPlatformApplication sharedApplication];
+        if (!NSApp) {
+            LPlatformDesktopRegisterDefaults();
+            [LPlatformApplication sharedApplication];
+        }
         LRelatedRunInstallWizard(nil);
     }
 }
