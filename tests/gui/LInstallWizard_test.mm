@@ -247,6 +247,7 @@ TEST_F(InstallWizardTest, TheLanguagePageThenTheRelatedProgramsPage)
     GuiModalScript script;
     Actor act;
     bool noCloseBox = false, navigationHidden = false, askedOnce = false, stayed = false, notSkipped = false;
+    bool closeIgnored = false;
     bool skipAllShown = false, nextGreyed = false, allChecked = false, nextEnabled = false;
     std::string question;
     int rows = 0;
@@ -268,6 +269,14 @@ TEST_F(InstallWizardTest, TheLanguagePageThenTheRelatedProgramsPage)
     script.Add("the wizard stays", [&] {
         askedOnce = true;
         return stayed = stillFirst();
+    });
+    // The window manager still draws a close button (it keeps one on every frame); the window,
+    // not closable, ignores its close request.
+    script.Add("focus for the close request", Focused());
+    script.Add("close request", [&] { return act.Key("alt+F4"); });
+    auto afterClose = OnPage(0);
+    script.Add("still open", [&, wait = After(800)] {
+        return act.Done() && wait() && (closeIgnored = afterClose() && answerer.log.size() == 1);
     });
     script.Add("Continue installing English", [&] {
         return act.Click(Control(ModalWizard()->CurrentPage(), LInstallWizardLanguagePage::kContinueInstall));
@@ -317,6 +326,7 @@ TEST_F(InstallWizardTest, TheLanguagePageThenTheRelatedProgramsPage)
     EXPECT_TRUE(navigationHidden);
     EXPECT_EQ(LInstallWizardLanguageStringsGet("de")->question, question);
     EXPECT_TRUE(askedOnce && stayed);
+    EXPECT_TRUE(closeIgnored);
     ASSERT_EQ(1u, answerer.log.size());
     EXPECT_EQ("Exit Setup", answerer.log[0].caption);
     EXPECT_EQ("This will cancel your Ravelin FTP installation.", answerer.log[0].text);
