@@ -492,15 +492,15 @@ TEST_F(InstallWizardTest, CancelDuringTheDownloadLeavesNothing)
 
 TEST_F(InstallWizardTest, FailuresAskTryAgainOnceAndOpenTheWebsiteOnce)
 {
+    // Ravelin Sync is signed by another developer; Tarvo Archiver is not on the server at all.
     PublishRelated("RavelinSync", "ravelinsync", foreign);
-    PublishRelated("TarvoArchiver", "tarvoarchiver", foreign);
     LModalAnswerer answerer;  // button 1 throughout: OK, Try Again, Open Website
     LRelatedInstallProgressPage::uBitmapProgToInstall = 0x3;
     LRelatedRunInstallWizard(nil);
     EXPECT_EQ(nil, [NSApp modalWindow]);
     // The downloads report their errors; the retry question comes once (the answer holds for the
     // second row), the website once.
-    // Each attempt is refused on both download hosts with the signature's text.
+    // Each attempt at Ravelin Sync is refused on both download hosts with the signature's text.
     std::vector<LModalAnswerer::Question> failures;
     std::map<std::string, int> errors;
     for (const LModalAnswerer::Question& q : answerer.log) {
@@ -510,9 +510,8 @@ TEST_F(InstallWizardTest, FailuresAskTryAgainOnceAndOpenTheWebsiteOnce)
             errors[q.text]++;
     }
     EXPECT_EQ(4, errors["RavelinSync was not installed: its download is not signed by Tarvo Software."]);
-    EXPECT_EQ(4, errors["TarvoArchiver was not installed: its download is not signed by Tarvo Software."]);
     EXPECT_EQ(4, errors["Download failed, please check your internet connection and try again"]);
-    EXPECT_EQ(3u, errors.size());
+    EXPECT_EQ(2u, errors.size());
     ASSERT_EQ(2u, failures.size());
     EXPECT_EQ((std::vector<std::string>{"Try Again", "Skip"}), failures[0].buttons);
     EXPECT_NE(std::string::npos, failures[0].text.find("component \"Ravelin Sync\" failed."));
