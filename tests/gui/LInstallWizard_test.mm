@@ -445,6 +445,7 @@ TEST_F(InstallWizardTest, TheHelpMenuOfferInstallsTheChosenProgram)
     script.Add("offer page", OnPage(0));
     script.Add("choose Ravelin Sync", [&] {
         cancelText = ButtonText(ModalWizard(), kCmdCancel);
+        TakeScreenshot("related-help-menu-offer");
         return act.Click(Control(ModalWizard()->CurrentPage(), LRelatedProgramsPage::kCheck));
     });
     script.Add("Next", [&] { return act.Done() && act.Click(Control(ModalWizard(), kCmdOk)); });
