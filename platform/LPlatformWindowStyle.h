@@ -7,6 +7,11 @@
 
 @interface NSWindow (LPlatformWindowStyle)
 - (void)lpSetStyleMask:(NSUInteger)styleMask;
+// Puts WM_DELETE_WINDOW back among the window's protocols when the window server left it out
+// (it does for a window without a close button, and a window manager that shows one anyway then
+// kills the program instead of asking): the request reaches the window, which ignores it when it
+// is not closable. Called each time the window is ordered in.
+- (void)lpKeepCloseRequest;
 @end
 
 // Every file that includes this header references the category's object file, so the static

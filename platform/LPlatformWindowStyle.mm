@@ -44,6 +44,30 @@ void SetWindowManagerFunctions(Display* display, Window window, NSUInteger style
     XFlush(display);
 }
 
+// The window manager's close request stays a request: without WM_DELETE_WINDOW among the
+// protocols (this platform drops it for a window without a close button) a window manager that
+// still shows a close button kills the whole program when it is clicked. The request then reaches
+// the window, which ignores it when it is not closable.
+void KeepDeleteWindowProtocol(Display* display, Window window)
+{
+    Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (!XGetWMProtocols(display, window, &protocols, &count)) count = 0;
+    for (int i = 0; i < count; i++)
+        if (protocols[i] == deleteWindow) {
+            XFree(protocols);
+            return;
+        }
+    Atom kept[16];
+    int n = 0;
+    for (int i = 0; i < count && n < 15; i++)
+        kept[n++] = protocols[i];
+    kept[n++] = deleteWindow;
+    if (protocols) XFree(protocols);
+    XSetWMProtocols(display, window, kept, n);
+}
+
 }  // namespace
 
 @implementation NSWindow (LPlatformWindowStyle)
@@ -57,7 +81,23 @@ void SetWindowManagerFunctions(Display* display, Window window, NSUInteger style
     [server stylewindow:(unsigned int) styleMask:number];
     Display* display = (Display*)[server serverDevice];
     Window window = (Window)(uintptr_t)[server windowDevice:number];
-    if (display && window) SetWindowManagerFunctions(display, window, styleMask);
+    if (display && window) {
+        SetWindowManagerFunctions(display, window, styleMask);
+        KeepDeleteWindowProtocol(display, window);
+        XFlush(display);
+    }
+}
+
+- (void)lpKeepCloseRequest
+{
+    int number = (int)[self windowNumber];
+    GSDisplayServer* server = GSServerForWindow(self);
+    if (!server || number <= 0) return;
+    Display* display = (Display*)[server serverDevice];
+    Window window = (Window)(uintptr_t)[server windowDevice:number];
+    if (!display || !window) return;
+    KeepDeleteWindowProtocol(display, window);
+    XFlush(display);
 }
 
 @end

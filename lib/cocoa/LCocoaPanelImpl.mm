@@ -2,6 +2,7 @@
 
 #import "cocoa/LAssociatedData.h"
 #import "cocoa/LCocoaWindowKeys.h"
+#import "LPlatformWindowStyle.h"
 
 @interface LCocoaPanelImpl ()
 - (BOOL)isInFullScreen;
@@ -12,6 +13,13 @@
 @end
 
 @implementation LCocoaPanelImpl
+
+// The window manager's close request must reach the window, also one without a close button.
+- (void)orderWindow:(NSWindowOrderingMode)place relativeTo:(NSInteger)otherWindow
+{
+    [super orderWindow:place relativeTo:otherWindow];
+    if (place != NSWindowOut) [self lpKeepCloseRequest];
+}
 
 @synthesize enabled = _enabled;
 @synthesize isTopMost = _isTopMost;

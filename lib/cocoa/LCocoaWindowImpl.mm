@@ -2,8 +2,16 @@
 
 #import "cocoa/LAssociatedData.h"
 #import "cocoa/LCocoaWindowKeys.h"
+#import "LPlatformWindowStyle.h"
 
 @implementation LCocoaWindowImpl
+
+// The window manager's close request must reach the window, also one without a close button.
+- (void)orderWindow:(NSWindowOrderingMode)place relativeTo:(NSInteger)otherWindow
+{
+    [super orderWindow:place relativeTo:otherWindow];
+    if (place != NSWindowOut) [self lpKeepCloseRequest];
+}
 
 @synthesize enabled = _enabled;
 

@@ -51,6 +51,12 @@ NSView* LMacWindow::ControlGetRealControlHandle(int cid) const
 void LMacWindow::_ShowControl(NSView* view, bool show)
 {
     if (!view) return;
+    // This platform looks for another key view when the first responder is hidden, endlessly
+    // when none of them is visible: the window takes the focus first.
+    NSWindow* window = [view window];
+    id responder = [window firstResponder];
+    if (!show && [responder isKindOfClass:[NSView class]] && [(NSView*)responder isDescendantOf:view])
+        [window makeFirstResponder:nil];
     [view setHidden:show ? NO : YES];
     [view setNeedsDisplay:YES];
     if (show && [view isKindOfClass:[NSButton class]] && LGuiAskBool(view, @selector(isTypeRadioButton)) &&

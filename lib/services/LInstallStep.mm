@@ -1,9 +1,10 @@
 // The installer step of start-up: the copy into Applications when asked, the install run's
-// bookkeeping on its own thread (and the install wizard, once it has pages to show), the relaunch.
+// bookkeeping on its own thread while the install wizard runs, the relaunch.
 #include "services/LInstaller.h"
 
 #include "foundation/LSettings.h"
 #include "gui/LGuiCursor.h"
+#include "services/LInstallWizard.h"
 #include "services/LRelatedPrograms.h"
 
 bool Install()
@@ -20,14 +21,15 @@ bool Install()
         bool started = thread.Start(4);
         LUserSettingSetString("Settings", "ContinueInstallAtExit", "1");
         LInstallCommon();
-        // The wizard's language and related-programs pages are not built yet: no wizard opens,
-        // so nothing is chosen and no translated program starts.
+        LInstallWizardOutcome wizard = LInstallWizardRun();
         if (started) {
             LGuiCursor::SetWaiting();
             thread.finished.Wait(LWAIT_FOREVER);
             LGuiCursor::Restore();
         }
-        if (LRelatedInstallProgressPage::uBitmapProgToInstall)
+        // The translated program runs instead of this one.
+        if (wizard.translationStarted) return false;
+        if (!wizard.cancelled && LRelatedInstallProgressPage::uBitmapProgToInstall)
             LInstallRelatedChain(LRelatedInstallProgressPage::uBitmapProgToInstall);
         if (copied) {
             LInstaller().RunTheProgram();

@@ -20,19 +20,9 @@ enum : uint8_t { kLRelatedOffered = 0x80,
                  kLRelatedChosen = 0x40 };
 enum { kLRelatedMostOffered = 4 };
 
-class LRelatedProgramsPage {
-public:
-    // Four rows and an all-zero end row.
-    static LRelatedProgram Progs[5];
-    // The rows not installed that need no administrator, or the user is one; at most 4.
-    static int NumberRelatedItemsNotInstalled();
-    static int NumberRelatedItems(bool) { return NumberRelatedItemsNotInstalled(); }
-};
-
-class LRelatedInstallProgressPage {
-public:
-    static uint32_t uBitmapProgToInstall;  // bit n: row n is to be installed
-};
+// The pages that offer and install them; their tables and counts are defined with the rows.
+#include "services/LRelatedProgramsPage.h"
+#include "services/LRelatedInstallProgressPage.h"
 
 // Whether the program of a build key is installed (the bool is not used).
 bool LIsProgramInstalled(const char* buildKey, bool);

@@ -1,6 +1,7 @@
 // Start-up without the application object: the install bookkeeping and which command lines end
-// the process before any window exists.
-#import <Foundation/Foundation.h>
+// the process before any window exists (the "-installrelated" mode makes the application object
+// for its own wizard).
+#import <AppKit/AppKit.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include "gui/LApplicationStartUp.h"
 #include "services/LInstaller.h"
 #include "services/LRelatedInstall.h"
-#include "services/LServicesStubCalls.h"
 
 namespace {
 
@@ -81,16 +81,17 @@ TEST(CommandLineModes, WhichLinesEndTheProcess)
 
 TEST(CommandLineModes, RelatedInstallRunsOnlyForSomeProgram)
 {
-    LServicesStubCallsClear();
     int status = -1;
     const char* none[] = {"RavelinFTP", "-installrelated", "0"};
     EXPECT_TRUE(LRunCommandLineModes(3, none, status));
-    EXPECT_EQ(0u, LServicesStubCallCount("LBackgroundRelatedInstall"));
-    const char* some[] = {"RavelinFTP", "-installrelated", "1f"};
+    EXPECT_EQ(nil, [NSApp modalWindow]);
+    // Bit 4 names no row: the progress wizard opens, installs nothing and finishes by itself.
+    const char* some[] = {"RavelinFTP", "-installrelated", "10"};
+    status = -1;
     EXPECT_TRUE(LRunCommandLineModes(3, some, status));
     EXPECT_EQ(0, status);
-    EXPECT_EQ(0x1Fu, LRelatedInstallProgressPage::uBitmapProgToInstall);
-    EXPECT_EQ(1u, LServicesStubCallCount("LBackgroundRelatedInstall"));
+    EXPECT_EQ(0x10u, LRelatedInstallProgressPage::uBitmapProgToInstall);
+    EXPECT_NE(nil, NSApp) << "the mode made the application object for its wizard";
 }
 
 }  // namespace

@@ -62,6 +62,28 @@ protected:
         runtime = MakeFolder("run");
         temp = MakeFolder("tmp");
         ASSERT_FALSE(home.empty() || runtime.empty() || temp.empty());
+        // The related programs count as installed: the first start shows no install wizard.
+        if (!strstr(::testing::UnitTest::GetInstance()->current_test_info()->name(), "FirstStart"))
+            for (const char* key : {"RavelinSync", "TarvoArchiver", "TarvoDiskMeter", "TarvoClipKeeper"})
+                ASSERT_TRUE(MakeBundle(home + "/Applications/" + key + ".app", key));
+    }
+    // A bundle with an identifier and an empty program.
+    static bool MakeBundle(const std::string& bundle, const std::string& name)
+    {
+        Output("mkdir -p '" + bundle + "/Contents/MacOS'");
+        FILE* f = fopen((bundle + "/Contents/Info.plist").c_str(), "w");
+        if (!f) return false;
+        fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>CFBundleIdentifier</key><string>com.tarvosoftware.test.%s</string>"
+                   "<key>CFBundleExecutable</key><string>%s</string></dict></plist>\n",
+                name.c_str(), name.c_str());
+        fclose(f);
+        std::string exe = bundle + "/Contents/MacOS/" + name;
+        FILE* e = fopen(exe.c_str(), "w");
+        if (!e) return false;
+        fputs("#!/bin/sh\n", e);
+        fclose(e);
+        return chmod(exe.c_str(), 0755) == 0;
     }
     void TearDown() override
     {
@@ -117,11 +139,11 @@ protected:
     // Polls for the program's visible window for up to 20 s. One search can end early with an X
     // error when a window it looks at is destroyed meanwhile (GNUstep makes and drops windows
     // while it starts), so each search is short and asked again.
-    unsigned long WaitForWindow()
+    unsigned long WaitForWindow(const char* caption = kCaption)
     {
         uint64_t start = NowMs();
         while (NowMs() - start < 20000) {
-            std::string out = Output(std::string("xdotool search --onlyvisible --name '") + kCaption + "' 2>/dev/null");
+            std::string out = Output(std::string("xdotool search --onlyvisible --name '") + caption + "' 2>/dev/null");
             unsigned long xid = strtoul(out.c_str(), nullptr, 10);
             if (xid) return xid;
             usleep(100000);
@@ -154,7 +176,8 @@ TEST_F(ProgramTest, OneShotCommandLinesEndBeforeAnyWindow)
     } cases[] = {
         {{"-installrelated"}, 0},
         {{"-installrelated", "0"}, 0},
-        {{"-installrelatedX", "1f"}, 0},
+        // Bit 4 names no program: its progress wizard opens, installs nothing and closes.
+        {{"-installrelatedX", "10"}, 0},
         {{"-elevated", "x"}, 1},
         {{"-exe", "no-such-job"}, 1},
         {{"-call_launchctl_script", "/nonexistent/script"}, 0},
@@ -260,6 +283,37 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
         usleep(100000);
     EXPECT_EQ(placed, restored);
     ASSERT_EQ(0, kill(pid, SIGINT));
+    EXPECT_EQ(0, Wait(pid, 15000));
+}
+
+// A fresh home: the install wizard offers the related programs while the bookkeeping runs; Skip All
+// leads to the main window. The next start is no install run.
+TEST_F(ProgramTest, FirstStartShowsTheInstallWizard)
+{
+    pid_t pid = Start({});
+    unsigned long wizard = WaitForWindow("Installing Ravelin FTP v 5.00");
+    ASSERT_NE(0ul, wizard);
+    usleep(500000);
+    EXPECT_TRUE(TakeScreenshot("ravelinftp-install-wizard"));
+    // Skip All stands 277 pixels left of the wizard's right edge and 24 above its bottom.
+    std::string out = Output("xdotool getwindowgeometry " + std::to_string(wizard));
+    int w = 0, h = 0;
+    const char* geometry = strstr(out.c_str(), "Geometry: ");
+    ASSERT_TRUE(geometry) << out;
+    ASSERT_EQ(2, sscanf(geometry, "Geometry: %dx%d", &w, &h));
+    Output("xdotool mousemove --window " + std::to_string(wizard) + " --sync " + std::to_string(w - 277) + " " +
+           std::to_string(h - 24) + " click 1");
+    ASSERT_NE(0ul, WaitForWindow());
+    std::string settings = Output("cat '" + home + "/.config/ravelin-ftp/com.tarvosoftware.ravelinftp.plist'");
+    EXPECT_NE(std::string::npos, settings.find("InstallDate")) << "the bookkeeping ran";
+    EXPECT_NE(std::string::npos, settings.find("5.00"));
+    ASSERT_EQ(0, kill(pid, SIGTERM));
+    EXPECT_EQ(0, Wait(pid, 15000));
+
+    pid = Start({});
+    ASSERT_NE(0ul, WaitForWindow());
+    EXPECT_EQ("", Output("xdotool search --onlyvisible --name 'Installing Ravelin FTP' 2>/dev/null"));
+    ASSERT_EQ(0, kill(pid, SIGTERM));
     EXPECT_EQ(0, Wait(pid, 15000));
 }
 
