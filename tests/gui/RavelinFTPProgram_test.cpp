@@ -12,10 +12,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/GuiTestSupport.h"
+#include "support/RecordingFake.h"
 
 namespace {
 
@@ -61,7 +63,11 @@ protected:
         home = MakeFolder("home");
         runtime = MakeFolder("run");
         temp = MakeFolder("tmp");
-        ASSERT_FALSE(home.empty() || runtime.empty() || temp.empty());
+        tools = MakeFolder("tools");
+        ASSERT_FALSE(home.empty() || runtime.empty() || temp.empty() || tools.empty());
+        // Pages and scheduled starts of the close-time sequence are recorded, never opened.
+        opener.reset(new RecordingFake(tools, "xdg-open"));
+        systemctl.reset(new RecordingFake(tools, "systemctl"));
     }
     void TearDown() override
     {
@@ -70,7 +76,7 @@ protected:
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
             }
-        for (const std::string& f : {home, runtime, temp})
+        for (const std::string& f : {home, runtime, temp, tools})
             Output("rm -rf '" + f + "'");
     }
     // Starts the program with args (under prlimit when limits is given, "SOFT:HARD").
@@ -90,6 +96,8 @@ protected:
             setenv("TMPDIR", temp.c_str(), 1);
             unsetenv("XDG_DATA_HOME");
             unsetenv("XDG_CONFIG_HOME");
+            setenv("PATH", (tools + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
+            setenv("RAVELIN_SYSTEMCTL", systemctl->Path().c_str(), 1);
             std::vector<char*> argv;
             for (std::string& a : all)
                 argv.push_back(&a[0]);
@@ -142,7 +150,8 @@ protected:
             if (!isalnum((unsigned char)c) && c != '.' && c != '-' && c != '_') c = '_';
         return d;
     }
-    std::string home, runtime, temp;
+    std::string home, runtime, temp, tools;
+    std::unique_ptr<RecordingFake> opener, systemctl;
     std::vector<pid_t> started;
 };
 
@@ -246,6 +255,7 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     ASSERT_EQ(0, kill(pid, SIGTERM));
     EXPECT_EQ(0, Wait(pid, 15000));
     EXPECT_NE(0, lstat(SocketPath().c_str(), &st));  // the socket went with it
+    EXPECT_TRUE(opener->Calls().empty()) << "a quit by the session skips the close-time pages";
     // The next start is where the window was.
     pid = Start({});
     xid = WaitForWindow();
@@ -256,6 +266,12 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     EXPECT_EQ(placed, restored);
     ASSERT_EQ(0, kill(pid, SIGINT));
     EXPECT_EQ(0, Wait(pid, 15000));
+    // The first close of a user's own quit: the first-exit thank-you page, once.
+    std::vector<RecordingFake::Call> calls = opener->Calls();
+    ASSERT_EQ(1u, calls.size());
+    ASSERT_EQ(2u, calls[0].argv.size());
+    EXPECT_EQ(0u, calls[0].argv[1].find("https://")) << calls[0].argv[1];
+    EXPECT_NE(std::string::npos, calls[0].argv[1].find("/software/thanks.html?")) << calls[0].argv[1];
 }
 
 TEST_F(ProgramTest, OpenFileLimitRisesOnlyWhenLowerAndNeverAboveTheHardLimit)
