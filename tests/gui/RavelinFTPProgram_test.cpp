@@ -97,7 +97,7 @@ protected:
             unsetenv("XDG_DATA_HOME");
             unsetenv("XDG_CONFIG_HOME");
             setenv("PATH", (tools + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
-            setenv("RAVELIN_SYSTEMCTL", systemctl->Path().c_str(), 1);
+            if (recordSystemctl) setenv("RAVELIN_SYSTEMCTL", systemctl->Path().c_str(), 1);
             std::vector<char*> argv;
             for (std::string& a : all)
                 argv.push_back(&a[0]);
@@ -152,6 +152,7 @@ protected:
     }
     std::string home, runtime, temp, tools;
     std::unique_ptr<RecordingFake> opener, systemctl;
+    bool recordSystemctl = true;  // the survey a close may schedule goes to the recording systemctl
     std::vector<pid_t> started;
 };
 
@@ -186,6 +187,7 @@ TEST_F(ProgramTest, OneShotCommandLinesEndBeforeAnyWindow)
 // deleted and runs nothing.
 TEST_F(ProgramTest, LaunchctlScriptRunsOnlyAPrivateFileOfThisUser)
 {
+    recordSystemctl = false;
     std::string agents = home + "/Library/LaunchAgents";
     Output("mkdir -p '" + agents + "'");
     const std::string label = "com.tarvosoftware.ravelinftp.schedule.Test";
