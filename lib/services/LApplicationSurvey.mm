@@ -23,6 +23,20 @@ bool SettingSet(const char* section, const char* key)
     return LUserSettingGetString(section, key, "", value) && value[0] && strcmp(value, "0") != 0;
 }
 
+const char kIntro[] =
+    "We'd love to hear about your experience. Help us to improve our products by selecting one of the answers below.";
+const char kNoteText[] = "This is entirely optional but we appreciate all information that helps us to improve our products.";
+
+// The height of text wrapped to width pixels, at least as many lines as its width needs (the
+// layout manager here can count a wrapped text as one line).
+int WrappedHeight(const LWindow& window, const char* text, int width)
+{
+    int measured = window.MeasureTextHeight(text, width), line = window.MeasureTextHeight("X", width);
+    int wide = window.MeasureStaticTextWidthPixels(text);
+    int lines = width > 0 ? (wide + width - 1) / width : 1;
+    return measured > lines * line ? measured : lines * line;
+}
+
 const int kPageIds[] = {LRateProgram::kText, LRateProgram::kLiked, LRateProgram::kDisliked};
 
 }  // namespace
@@ -31,12 +45,9 @@ void LRateProgram::InitDialog()
 {
     const double cw = charWidthPixels, ch = charHeightPixels, scale = GetBackingScaleFactor();
     const int w = (int)(520 * scale) - 2 * R(1.25 * cw), g = R(0.59 * ch), h = (int)(50 * scale);
-    LStaticFlags flags;
-    AddStatic(kText,
-              "We'd love to hear about your experience. Help us to improve our products by selecting one of the "
-              "answers below.",
-              flags);
-    int th = MeasureStaticTextHeightPixels(kText, w);
+    LStaticFlags wrap;
+    AddStatic(kText, kIntro, wrap);
+    int th = WrappedHeight(*this, kIntro, w);
     MoveControlPixels(kText, 0, 0, w, th);
     LCommandLinkButton::AddCommandLink(*this, kLiked, "Yes, I liked Ravelin FTP.", "");
     MoveControlPixels(kLiked, 0, th + g, w, h);
@@ -112,12 +123,11 @@ void LRateDislikeComment::InitDialog()
     LEditFlags edit;
     edit.border = 1;
     edit.vertScroll = 1;
-    AddEdit(kComment, edit, 0, 0, 10, 10);
+    AddEdit(kComment, edit, 0, 0, (int)(w / scale), (int)(eh / scale));  // the text view takes this size
     MoveControlPixels(kComment, 0, 0, w, eh);
-    LStaticFlags flags;
-    AddStatic(kNote, "This is entirely optional but we appreciate all information that helps us to improve our products.",
-              flags);
-    MoveControlPixels(kNote, 0, eh + g, w, MeasureStaticTextHeightPixels(kNote, w));
+    LStaticFlags wrap;
+    AddStatic(kNote, kNoteText, wrap);
+    MoveControlPixels(kNote, 0, eh + g, w, WrappedHeight(*this, kNoteText, w));
 }
 
 void LRateDislikeComment::Activate()
