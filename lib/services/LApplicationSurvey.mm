@@ -15,9 +15,9 @@
 
 namespace {
 
-int R(double v) { return (int)(v + 0.5); }
+int SurveyRound(double v) { return (int)(v + 0.5); }
 
-bool SettingSet(const char* section, const char* key)
+bool SurveySettingSet(const char* section, const char* key)
 {
     char value[LSETTINGS_VALUE_SIZE];
     return LUserSettingGetString(section, key, "", value) && value[0] && strcmp(value, "0") != 0;
@@ -44,7 +44,7 @@ const int kPageIds[] = {LRateProgram::kText, LRateProgram::kLiked, LRateProgram:
 void LRateProgram::InitDialog()
 {
     const double cw = charWidthPixels, ch = charHeightPixels, scale = GetBackingScaleFactor();
-    const int w = (int)(520 * scale) - 2 * R(1.25 * cw), g = R(0.59 * ch), h = (int)(50 * scale);
+    const int w = (int)(520 * scale) - 2 * SurveyRound(1.25 * cw), g = SurveyRound(0.59 * ch), h = (int)(50 * scale);
     LStaticFlags wrap;
     AddStatic(kText, kIntro, wrap);
     int th = WrappedHeight(*this, kIntro, w);
@@ -53,7 +53,7 @@ void LRateProgram::InitDialog()
     MoveControlPixels(kLiked, 0, th + g, w, h);
     LCommandLinkButton::AddCommandLink(*this, kDisliked, "No, I did not like it or had problems.", "");
     MoveControlPixels(kDisliked, 0, th + 2 * g + h, w, h);
-    if (SettingSet("Software", "ShowSurveyNow")) {
+    if (SurveySettingSet("Software", "ShowSurveyNow")) {
         lastLinkId = kAskNextTime;
         LCommandLinkButton::AddCommandLink(*this, kAskNextTime, "Ask me next time.", "");
     } else {
@@ -119,7 +119,7 @@ bool LRateProgram::CmOk()
 void LRateDislikeComment::InitDialog()
 {
     const double cw = charWidthPixels, ch = charHeightPixels, scale = GetBackingScaleFactor();
-    const int w = (int)(520 * scale) - 2 * R(1.25 * cw), g = R(0.59 * ch), eh = (int)(160 * scale);
+    const int w = (int)(520 * scale) - 2 * SurveyRound(1.25 * cw), g = SurveyRound(0.59 * ch), eh = (int)(160 * scale);
     LEditFlags edit;
     edit.border = 1;
     edit.vertScroll = 1;
@@ -178,7 +178,7 @@ bool RunApplicationSurveyThenQuit(bool& surveyShown)
         if (gargv[i] && strcmp(gargv[i], "-surveysched") == 0) at = i;
     if (at < 0) return false;
     LApplication::bIsLaunchedFromScheduler = true;
-    if (SettingSet("Software", "ShowSurveyNow")) {
+    if (SurveySettingSet("Software", "ShowSurveyNow")) {
         LUserSettingSetString("Software", "ShowSurvey", "1");
         return true;
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-bool SettingSet(const char* section, const char* key)
+bool UtilSettingSet(const char* section, const char* key)
 {
     char value[LSETTINGS_VALUE_SIZE];
     return LUserSettingGetString(section, key, "", value) && value[0] && strcmp(value, "0") != 0;
@@ -56,7 +56,7 @@ void LMainWindowUtilBase::MainWindowCloseProgramSequence(NSView* view)
     TrackingCheckLongTerm();
     FirstExitAfterInstallCheck();
     ThanksForTheWeekCheck();
-    if (SettingSet("Software", "ShowSurvey")) {
+    if (UtilSettingSet("Software", "ShowSurvey")) {
         LUserSettingDeleteItem("Software", "ShowSurvey");
         LUserSettingSetString("Software", "ShowSurveyNow", "1");
         RunLikeSurvey();
