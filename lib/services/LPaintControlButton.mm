@@ -5,7 +5,8 @@
 
 namespace {
 
-uint8_t ButtonClamp(double v) { return v <= 0 ? 0 : v >= 255 ? 255 : (uint8_t)v; }
+uint8_t ButtonClamp(double v) { return v <= 0 ? 0 : v >= 255 ? 255
+                                                             : (uint8_t)v; }
 
 void ButtonStrokeRect(LPaintContext& ctx, uint8_t r, uint8_t g, uint8_t b, double x, double y, double w, double h)
 {
@@ -22,7 +23,8 @@ LPaintControlButtonColours LPaintControlButton::Colours(uint8_t red, uint8_t gre
     int c[3] = {red, green, blue};
     static const int kDarken[3] = {10, 40, 30};
     for (int i = 0; i < 3; i++)
-        c[i] = bPressed ? c[i] - kDarken[i] : bHover ? c[i] + 30 : c[i];
+        c[i] = bPressed ? c[i] - kDarken[i] : bHover ? c[i] + 30
+                                                     : c[i];
     LPaintControlButtonColours out;
     for (int i = 0; i < 3; i++) {
         uint8_t base = ButtonClamp(c[i]);

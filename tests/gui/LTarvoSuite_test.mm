@@ -1,0 +1,367 @@
+// The program-suite dialog under Xvfb, driven as a user would with xdotool: its tabs and the own
+// program listed only without a parent window, the products area hovered (pointing hand, tips),
+// a button pressed and released outside (nothing launched), a title clicked (the program's page
+// through a recording xdg-open), a missing program whose install fails (the alert, nothing
+// launched), the featured tasks, the search, and the usage counts. Screenshots of the dialog and
+// both areas. Headless tables: the button colours and the hit rectangles.
+#import <AppKit/AppKit.h>
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/LSettings.h"
+#include "gui/LCommandCodes.h"
+#include "gui/LModalAnswerer.h"
+#include "gui/support/GuiModalScript.h"
+#include "gui/support/GuiTestFocus.h"
+#include "gui/support/GuiTestWindow.h"
+#include "services/LPaintControlButton.h"
+#include "services/LTarvoSuite.h"
+#include "services/support/RecordingOpener.h"
+#include "services/support/TarvoTestSite.h"
+#include "support/GuiEventPump.h"
+#include "support/GuiTestSupport.h"
+
+namespace {
+
+// An X screen point of a pixel of the products area's content.
+NSPoint ContentPointOnScreen(LProductsWindow& area, int x, int y)
+{
+    NSView* doc = area.GetPaintView();
+    double s = area.backingScale;
+    NSPoint p = NSMakePoint(x / s, [doc isFlipped] ? y / s : [doc bounds].size.height - y / s);
+    NSRect r = [[doc window] convertRectToScreen:[doc convertRect:NSMakeRect(p.x, p.y, 0, 0) toView:nil]];
+    return NSMakePoint(r.origin.x, [[NSScreen mainScreen] frame].size.height - r.origin.y);
+}
+
+pid_t Xdotool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    return GuiSpawn(argv.data());
+}
+
+std::vector<std::string> Programs(LTopicWindowBase& area)
+{
+    std::vector<std::string> keys;
+    for (TopicData* e = area.entries.head; e; e = e->next)
+        keys.push_back(e->program->key);
+    return keys;
+}
+
+// The programs whose tasks the featured area lays out (and draws).
+std::vector<std::string> Shown(LPopularTopicsWindow& area)
+{
+    std::vector<std::string> keys;
+    for (TopicData* e = area.entries.head; e; e = e->next)
+        for (SubTopicData* t = e->tasks.head; t; t = t->next)
+            if (t->hit.bottom > t->hit.top && !(keys.size() && keys.back() == e->program->key)) keys.push_back(e->program->key);
+    return keys;
+}
+
+bool Has(const std::vector<std::string>& v, const char* s)
+{
+    for (const std::string& x : v)
+        if (x == s) return true;
+    return false;
+}
+
+long Usage(const char* key) { return LUserSettingGet<long>("SuiteUsage", key, 0); }
+
+// Runs one step after another (each until it holds) while a process started by a step runs.
+struct Helper {
+    pid_t pid = -1;
+    bool Start(std::vector<std::string> args)
+    {
+        pid = Xdotool(std::move(args));
+        return pid > 0;
+    }
+    bool Done()
+    {
+        int status = -1;
+        return pid > 0 && GuiPollProcess(pid, status);
+    }
+};
+
+class TarvoSuiteTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { GuiTestStartApplication(); }
+    void SetUp() override
+    {
+        pool = [[NSAutoreleasePool alloc] init];
+        LUserSettingDeleteSection("SuiteUsage");
+        LUserSettingDeleteItem("Settings", "SelectedTab");
+    }
+    void TearDown() override
+    {
+        GuiPumpEvents(30);
+        [pool drain];
+    }
+    // The dialog is up and has the keyboard.
+    static bool Up(LTarvoSuiteDialog& d)
+    {
+        NSWindow* modal = [NSApp modalWindow];
+        if (!modal || modal != d.cocoaWindow || ![modal isVisible]) return false;
+        if (![modal isKeyWindow] || !GuiWindowHasInputFocus(modal)) {
+            GuiActivateWindow(modal);
+            return false;
+        }
+        return true;
+    }
+    NSAutoreleasePool* pool = nil;
+};
+
+TEST_F(TarvoSuiteTest, OwnProgramOnlyWithoutAParentAndTabsFromTheTable)
+{
+    for (bool withoutParent : {false, true}) {
+        LTarvoSuiteDialog dialog("");
+        dialog.bOpenedWithoutParent = withoutParent;
+        GuiModalScript script;
+        std::string tab;
+        std::vector<std::string> products, featured;
+        std::vector<std::string> tabs;
+        std::vector<std::string> afterSwitch;
+        script.Add("up", [&] { return Up(dialog); });
+        script.Add("look", [&] {
+            tab = dialog.CurrentTabName();
+            products = Programs(dialog.products);
+            featured = Shown(dialog.popular);
+            tabs = dialog.tabNames;
+            if (!withoutParent) {
+                GuiPumpEvents(200);
+                TakeScreenshot("suite-dialog");
+            }
+            // Another tab, as the tab control reports it.
+            dialog.TABSetCurSel(LTarvoSuiteDialog::kTabs, 1);
+            dialog.SendCommand(LTarvoSuiteDialog::kTabChanged);
+            afterSwitch = Programs(dialog.products);
+            dialog.SendCommand(kCmdCancel);
+            return true;
+        });
+        script.Start();
+        dialog.OpenBlankNonResizable(nil, 200, 200);
+        ASSERT_TRUE(script.Finished()) << script.Failed();
+        EXPECT_EQ("Utilities", tab) << "the default tab";
+        EXPECT_EQ(withoutParent, Has(products, "RavelinFTP"));
+        EXPECT_FALSE(Has(featured, "RavelinFTP")) << "never among the featured tasks";
+        EXPECT_EQ((std::vector<std::string>{"Popular", "Audio", "Dictation", "Business", "Video", "Graphics", "Utilities",
+                                            "Converters"}),
+                  tabs);
+        EXPECT_GE(products.size(), 3u);
+        size_t tasks = 0;
+        for (TopicData* e = dialog.popular.entries.head; e; e = e->next)
+            tasks += e->tasks.Count();
+        EXPECT_LE(tasks, 3u);
+        ASSERT_FALSE(afterSwitch.empty());
+        EXPECT_NE(products, afterSwitch);
+        char selected[260];
+        LUserSettingGetString("Settings", "SelectedTab", "", selected);
+        EXPECT_STREQ("Audio", selected) << "the tab shown last";
+        LUserSettingDeleteItem("Settings", "SelectedTab");
+    }
+}
+
+TEST_F(TarvoSuiteTest, HoverPressReleaseOutsideAndTitleClick)
+{
+    RecordingOpener opener;
+    LTarvoSuiteDialog dialog("Utilities");
+    GuiModalScript script;
+    Helper helper;
+    TopicData* first = nullptr;
+    NSPoint title = NSZeroPoint, button = NSZeroPoint, outside = NSZeroPoint;
+    std::string titleTip, buttonTip;
+    bool handOnTitle = false, handOnButton = false, buttonHovered = false, pressedAfterDown = false;
+    script.Add("up", [&] { return Up(dialog); });
+    script.Add("hover the title", [&] {
+        first = dialog.products.entries.head;
+        if (!first) return false;
+        title = ContentPointOnScreen(dialog.products, first->hit.left + 10, first->hit.top + 5);
+        button = ContentPointOnScreen(dialog.products, (first->button.left + first->button.right) / 2,
+                                      (first->button.top + first->button.bottom) / 2);
+        outside = GuiScreenCentre(dialog.GetControlHandle(LTarvoSuiteDialog::kSearchField));
+        return helper.Start({"mousemove", std::to_string((int)title.x), std::to_string((int)title.y)});
+    });
+    script.Add("hovered title", [&] {
+        if (!helper.Done() || dialog.products.hoverEntry != first) return false;
+        titleTip = dialog.products.ToolTip();
+        handOnTitle = [NSCursor currentCursor] == [NSCursor pointingHandCursor];
+        return helper.Start({"mousemove", std::to_string((int)button.x), std::to_string((int)button.y)});
+    });
+    script.Add("hovered button", [&] {
+        if (!helper.Done() || !first->button.bHover) return false;
+        buttonTip = dialog.products.ToolTip();
+        handOnButton = [NSCursor currentCursor] == [NSCursor pointingHandCursor];
+        buttonHovered = true;
+        GuiPumpEvents(100);
+        TakeScreenshot("suite-products-hover");
+        return helper.Start({"mousedown", "1"});
+    });
+    script.Add("pressed", [&] {
+        if (!helper.Done() || !first->button.bPressed) return false;
+        pressedAfterDown = true;
+        return helper.Start({"mousemove", std::to_string((int)outside.x), std::to_string((int)outside.y), "sleep", "0.2",
+                             "mouseup", "1"});
+    });
+    script.Add("released outside", [&] {
+        if (!helper.Done()) return false;
+        GuiPumpEvents(300);
+        return !first->button.bPressed;
+    });
+    script.Add("click the title", [&] {
+        return helper.Start({"mousemove", std::to_string((int)title.x), std::to_string((int)title.y), "sleep", "0.2",
+                             "click", "1"});
+    });
+    script.Add("page opened", [&] {
+        if (!helper.Done()) return false;
+        GuiPumpEvents(200);
+        dialog.SendCommand(kCmdCancel);
+        return true;
+    });
+    script.Start();
+    dialog.OpenBlankNonResizable(nil, 200, 200);
+    ASSERT_TRUE(script.Finished()) << script.Failed();
+    ASSERT_NE(nullptr, first);
+    std::string name = first->program->title;
+    EXPECT_EQ("Click to visit the webpage for " + name, titleTip);
+    EXPECT_EQ("Click to install and run " + name, buttonTip);
+    EXPECT_TRUE(handOnTitle);
+    EXPECT_TRUE(handOnButton);
+    EXPECT_TRUE(buttonHovered);
+    EXPECT_TRUE(pressedAfterDown);
+    EXPECT_EQ(0, Usage("ai") + Usage("ar")) << "a release outside launches nothing";
+    std::vector<std::string> urls = opener.WaitForUrls(1);
+    ASSERT_EQ(1u, urls.size());
+    EXPECT_NE(std::string::npos, urls[0].find("/index.html?ref=tarvosuite")) << urls[0];
+    EXPECT_EQ(0u, urls[0].find("https://")) << urls[0];
+}
+
+TEST_F(TarvoSuiteTest, MissingProgramWhoseInstallFailsShowsTheAlertAndLaunchesNothing)
+{
+    TarvoTestSite* site = TarvoTestSite::Shared();
+    ASSERT_NE(nullptr, site);
+    site->PointEndpointsAtSite();
+    ASSERT_TRUE(site->Reset());
+    LModalAnswerer answerer;
+    LTarvoSuiteDialog dialog("Utilities");
+    GuiModalScript script;
+    Helper helper;
+    TopicData* first = nullptr;
+    std::string task;
+    script.Add("up", [&] { return Up(dialog); });
+    script.Add("click a button", [&] {
+        first = dialog.products.entries.head;
+        if (!first || !first->tasks.head) return false;
+        task = first->tasks.head->topic->task;
+        NSPoint p = ContentPointOnScreen(dialog.products, (first->button.left + first->button.right) / 2,
+                                         (first->button.top + first->button.bottom) / 2);
+        return helper.Start({"mousemove", std::to_string((int)p.x), std::to_string((int)p.y), "sleep", "0.2", "click", "1"});
+    });
+    script.Add("the alerts were answered", [&] {
+        if (!helper.Done() || answerer.log.size() < 2 || [NSApp modalWindow] != dialog.cocoaWindow) return false;
+        dialog.SendCommand(kCmdCancel);
+        return true;
+    });
+    script.Start(60000);
+    dialog.OpenBlankNonResizable(nil, 200, 200);
+    ASSERT_TRUE(script.Finished()) << script.Failed();
+    // The progress window reports the job's error, then the dialog says what it means for the task.
+    ASSERT_EQ(2u, answerer.log.size());
+    EXPECT_EQ("Install Program", answerer.log[0].caption);
+    EXPECT_EQ("alert", answerer.log[1].kind);
+    EXPECT_EQ("Ravelin FTP File Transfer Software", answerer.log[1].caption);
+    EXPECT_NE(std::string::npos,
+              answerer.log[1].text
+                  .find("Ravelin FTP File Transfer Software cannot launch the program required to perform the selected task."));
+    EXPECT_EQ(1, Usage("ai"));
+    EXPECT_EQ(0, Usage("ar"));
+    bool downloadAsked = false;
+    for (const TarvoTestSite::Request& r : site->Requests())
+        downloadAsked = downloadAsked || r.line.find("maci.zip") != std::string::npos;
+    EXPECT_TRUE(downloadAsked);
+}
+
+TEST_F(TarvoSuiteTest, SearchAndOpenSeconds)
+{
+    RecordingOpener opener;
+    struct Case {
+        double seconds;
+        long os;
+    } cases[] = {{2.4, 2}, {2.6, 3}};
+    static double clock = 0;
+    long total = 0;
+    for (const Case& c : cases) {
+        LTarvoSuiteDialog dialog("Audio");
+        dialog.pfnNow = [] { return clock; };
+        clock = 100;
+        GuiModalScript script;
+        script.Add("up", [&] { return Up(dialog); });
+        script.Add("search", [&] {
+            dialog.SetText(LTarvoSuiteDialog::kSearchField, "   ");
+            dialog.SendCommand(LTarvoSuiteDialog::kSearchButton);  // blank: the tip, nothing opened
+            dialog.SetText(LTarvoSuiteDialog::kSearchField, " mp3 & wav ");
+            dialog.SendCommand(LTarvoSuiteDialog::kSearchButton);
+            clock = 100 + c.seconds;
+            dialog.SendCommand(kCmdCancel);
+            return true;
+        });
+        script.Start();
+        dialog.OpenBlankNonResizable(nil, 200, 200);
+        ASSERT_TRUE(script.Finished()) << script.Failed();
+        total += c.os;
+        EXPECT_EQ(total, Usage("os")) << c.seconds;
+    }
+    std::vector<std::string> urls = opener.WaitForUrls(2);
+    ASSERT_EQ(2u, urls.size()) << "one search per dialog; the blank ones open nothing";
+    EXPECT_NE(std::string::npos, urls[0].find("/cgi-bin/search.exe?q=mp3%20%26%20wav&site=")) << urls[0];
+    EXPECT_EQ(0u, urls[0].find("https://")) << urls[0];
+}
+
+TEST_F(TarvoSuiteTest, LaunchCountsTheDialogWithoutAParent)
+{
+    GuiModalScript script;
+    script.Add("up", [&] {
+        NSWindow* modal = [NSApp modalWindow];
+        if (!modal || ![modal isVisible]) return false;
+        LPlatformStopModalWithCode(kCmdCancel);
+        return true;
+    });
+    script.Start();
+    LTarvoSuiteLaunch(nil, "");
+    EXPECT_TRUE(script.Finished()) << script.Failed();
+    EXPECT_EQ(1, Usage("oe"));
+    EXPECT_EQ(0, Usage("oi"));
+}
+
+TEST(PaintControlButtonTest, ColoursAreClampedAfterEachStep)
+{
+    struct Case {
+        uint8_t r, g, b;
+        bool pressed, hover;
+        uint8_t top[3], bottom[3];
+    } cases[] = {
+        {83, 215, 192, false, false, {87, 225, 201}, {72, 187, 167}},
+        {83, 215, 92, false, true, {118, 255, 128}, {98, 213, 106}},  // 245 x 1.05 clamps
+        {83, 215, 192, true, true, {76, 183, 170}, {63, 152, 140}},   // pressed wins over hover
+        {5, 20, 10, true, false, {0, 0, 0}, {0, 0, 0}},               // darkened below 0
+        {250, 250, 250, false, true, {255, 255, 255}, {221, 221, 221}},
+    };
+    for (const Case& c : cases) {
+        LPaintControlButton b;
+        b.bPressed = c.pressed;
+        b.bHover = c.hover;
+        LPaintControlButtonColours out = b.Colours(c.r, c.g, c.b);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(c.top[i], out.top[i]) << (int)c.r << " " << i;
+            EXPECT_EQ(c.bottom[i], out.bottom[i]) << (int)c.r << " " << i;
+        }
+    }
+}
+
+}  // namespace
