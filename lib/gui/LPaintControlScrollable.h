@@ -39,7 +39,7 @@ public:
         T::Init(window, cid);
         int w = 0, h = 0;
         Measure(w, h);
-        if (w > 0 && h > 0) SetContentSize(w, h);
+        if (w > 0 && h > 0) SetMeasuredSize(w, h);
     }
     void MoveScrollViewPixels(int x, int y, int w, int h) override
     {
@@ -48,7 +48,7 @@ public:
         T::height = h;
         int mw = 0, mh = 0;
         Measure(mw, mh);
-        if (mw > 0 && mh > 0) SetContentSize(mw > w ? mw : w, mh > h ? mh : h);
+        if (mw > 0 && mh > 0) SetMeasuredSize(mw, mh > h ? mh : h);
     }
     // The scroll position moved.
     void UpdateScroll() override
@@ -70,7 +70,7 @@ public:
         int w = 0, h = 0;
         Measure(w, h);
         if (w == 0 || h == 0) return;
-        SetContentSize(w, h);
+        SetMeasuredSize(w, h);
         T::Update();
     }
     void Update(int x, int y, int w, int h) { T::Update(x, y, w, h); }
@@ -93,6 +93,9 @@ public:
         this->PaintScrolled(ctx, h, w, false);
     }
 
+    // Content as wide as the visible area follows it (a vertical scroller here takes room from
+    // the view, which would otherwise bring a horizontal one).
+    void SetMeasuredSize(int w, int h) { SetContentSize(w <= GetWidthPixels() ? 1 : w, h); }
     // The content's size as PaintScrolled measures it for the visible width.
     void Measure(int& w, int& h)
     {

@@ -242,6 +242,51 @@ TEST_F(TarvoSuiteTest, HoverPressReleaseOutsideAndTitleClick)
     EXPECT_EQ(0u, urls[0].find("https://")) << urls[0];
 }
 
+TEST_F(TarvoSuiteTest, ScrolledProductsHitTheEntryUnderTheMouse)
+{
+    LTarvoSuiteDialog dialog("Audio");
+    GuiModalScript script;
+    Helper helper;
+    NSPoint centre = NSZeroPoint;
+    int offset = 0, visible = 0, content = 0;
+    TopicData* expected = nullptr;
+    script.Add("up", [&] { return Up(dialog); });
+    script.Add("wheel", [&] {
+        visible = dialog.products.GetHeightPixels();
+        content = dialog.products.contentHeight;
+        centre = GuiScreenCentre(dialog.GetControlHandle(LTarvoSuiteDialog::kProducts));
+        return helper.Start({"mousemove", std::to_string((int)centre.x), std::to_string((int)centre.y), "sleep", "0.2",
+                             "click", "--repeat", "8", "--delay", "60", "5"});
+    });
+    script.Add("scrolled", [&] {
+        if (!helper.Done()) return false;
+        offset = dialog.products.GetScrollOffsetY();
+        return offset > 0;
+    });
+    script.Add("hover near the top", [&] {
+        GuiPumpEvents(200);
+        TakeScreenshot("suite-products-scrolled");
+        NSView* sv = dialog.GetControlHandle(LTarvoSuiteDialog::kProducts);
+        NSRect r = [[sv window] convertRectToScreen:[sv convertRect:[sv bounds] toView:nil]];
+        int x = (int)NSMidX(r), y = (int)([[NSScreen mainScreen] frame].size.height - NSMaxY(r)) + 12;
+        int cy = offset + (int)(12 * dialog.products.backingScale);
+        for (TopicData* e = dialog.products.entries.head; e; e = e->next)
+            if (e->hit.top <= cy && cy < e->hit.bottom) expected = e;
+        return expected && helper.Start({"mousemove", std::to_string(x), std::to_string(y)});
+    });
+    script.Add("hovered", [&] {
+        if (!helper.Done() || !dialog.products.hoverEntry) return false;
+        dialog.SendCommand(kCmdCancel);
+        return true;
+    });
+    script.Start();
+    dialog.OpenBlankNonResizable(nil, 200, 200);
+    ASSERT_TRUE(script.Finished()) << script.Failed() << " content " << content << " visible " << visible;
+    EXPECT_GT(content, visible);
+    EXPECT_EQ(expected, dialog.products.hoverEntry);
+    EXPECT_NE(dialog.products.entries.head, expected) << "the scrolled-off first entry is not the one under the mouse";
+}
+
 TEST_F(TarvoSuiteTest, MissingProgramWhoseInstallFailsShowsTheAlertAndLaunchesNothing)
 {
     TarvoTestSite* site = TarvoTestSite::Shared();
@@ -277,8 +322,7 @@ TEST_F(TarvoSuiteTest, MissingProgramWhoseInstallFailsShowsTheAlertAndLaunchesNo
     EXPECT_EQ("alert", answerer.log[1].kind);
     EXPECT_EQ("Ravelin FTP File Transfer Software", answerer.log[1].caption);
     EXPECT_NE(std::string::npos,
-              answerer.log[1].text
-                  .find("Ravelin FTP File Transfer Software cannot launch the program required to perform the selected task."));
+              answerer.log[1].text.find("Ravelin FTP File Transfer Software cannot launch the program required to perform the selected task."));
     EXPECT_EQ(1, Usage("ai"));
     EXPECT_EQ(0, Usage("ar"));
     bool downloadAsked = false;
