@@ -7,13 +7,18 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/LSettings.h"
+#include "foundation/LSettingsList.h"
+#include "services/LSiblingApplications.h"
 #include "gui/LCommandCodes.h"
 #include "gui/LModalAnswerer.h"
 #include "gui/support/GuiModalScript.h"
@@ -285,6 +290,109 @@ TEST_F(TarvoSuiteTest, ScrolledProductsHitTheEntryUnderTheMouse)
     EXPECT_GT(content, visible);
     EXPECT_EQ(expected, dialog.products.hoverEntry);
     EXPECT_NE(dialog.products.entries.head, expected) << "the scrolled-off first entry is not the one under the mouse";
+}
+
+// Installs a bundle for build key under ~/Applications whose program records its start in marker.
+void InstallRecordingBundle(const char* buildKey, const std::string& marker)
+{
+    char apps[1024];
+    snprintf(apps, sizeof apps, "%s/Applications", getenv("HOME"));
+    mkdir(apps, 0700);
+    std::string name = LLaunchGetApplicationKeyFromBuildKey(buildKey);
+    std::string bundle = std::string(apps) + "/" + name + ".app";
+    mkdir(bundle.c_str(), 0700);
+    mkdir((bundle + "/Contents").c_str(), 0700);
+    mkdir((bundle + "/Contents/MacOS").c_str(), 0700);
+    std::string program = bundle + "/Contents/MacOS/" + name;
+    FILE* f = fopen(program.c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    fprintf(f, "#!/bin/sh\necho \"$0 $*\" >> '%s'\n", marker.c_str());
+    fclose(f);
+    chmod(program.c_str(), 0755);
+    f = fopen((bundle + "/Contents/Info.plist").c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+               "<string>org.example.%s</string></dict></plist>\n",
+            name.c_str());
+    fclose(f);
+}
+
+TEST_F(TarvoSuiteTest, InstalledProgramsLaunchFromBothAreasAndTheSameTaskCountsInOneRecord)
+{
+    std::string marker = std::string(getenv("HOME")) + "/launched.txt";
+    // Every program of the tab is installed, so whichever tasks are featured run at once.
+    for (const LSuiteTopic* t = arTopicTable; t->category; t++)
+        if (strcmp(t->category, "Converters") == 0) InstallRecordingBundle(t->programKey, marker);
+    std::string firstKey, firstTask, featuredKey, featuredTask;
+    std::string buttonLabelTip;
+    // Twice the first program's button ("Run It Now"), then a featured task.
+    for (int round = 0; round < 3; round++) {
+        unlink(marker.c_str());
+        LTarvoSuiteDialog dialog("Converters");
+        GuiModalScript script;
+        Helper helper;
+        script.Add("up", [&] { return Up(dialog); });
+        script.Add("click", [&] {
+            if (round < 2) {
+                TopicData* e = dialog.products.entries.head;
+                if (!e || !e->installed || !e->tasks.head) return false;
+                firstKey = e->program->key;
+                firstTask = e->tasks.head->topic->task;
+                NSPoint p = ContentPointOnScreen(dialog.products, (e->button.left + e->button.right) / 2,
+                                                 (e->button.top + e->button.bottom) / 2);
+                return helper.Start({"mousemove", std::to_string((int)p.x), std::to_string((int)p.y), "sleep", "0.3",
+                                     "click", "1"});
+            }
+            SubTopicData* t = dialog.popular.entries.head ? dialog.popular.entries.head->tasks.head : nullptr;
+            if (!t) return false;
+            featuredKey = t->program->key;
+            featuredTask = t->topic->task;
+            GuiPumpEvents(100);
+            TakeScreenshot("suite-featured-tasks");
+            NSView* v = dialog.GetControlHandle(LTarvoSuiteDialog::kPopular);
+            NSRect r = [[v window] convertRectToScreen:[v convertRect:[v bounds] toView:nil]];
+            double s = dialog.popular.backingScale;
+            int x = (int)(r.origin.x + (t->hit.left + 5) / s);
+            int y = (int)([[NSScreen mainScreen] frame].size.height - NSMaxY(r) + (t->hit.top + t->hit.bottom) / 2 / s);
+            return helper.Start({"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.3", "click", "1"});
+        });
+        script.Add("launched", [&] {
+            if (!helper.Done()) return false;
+            struct stat st;
+            if (stat(marker.c_str(), &st) != 0 || st.st_size == 0) return false;
+            if (round == 0) buttonLabelTip = dialog.products.ToolTip();
+            dialog.SendCommand(kCmdCancel);
+            return true;
+        });
+        script.Start();
+        dialog.OpenBlankNonResizable(nil, 200, 200);
+        ASSERT_TRUE(script.Finished()) << round << ": " << script.Failed();
+        char line[1024] = {0};
+        FILE* f = fopen(marker.c_str(), "r");
+        ASSERT_NE(nullptr, f);
+        EXPECT_NE(nullptr, fgets(line, sizeof line, f));
+        fclose(f);
+        std::string expected = "/" + std::string(LLaunchGetApplicationKeyFromBuildKey(round < 2 ? firstKey.c_str() : featuredKey.c_str()));
+        EXPECT_NE(nullptr, strstr(line, (expected + ".app/Contents/MacOS/").c_str())) << line;
+    }
+    EXPECT_NE(std::string::npos, buttonLabelTip.find("Click to run ")) << buttonLabelTip;
+    EXPECT_EQ(3, Usage("ar"));
+    EXPECT_EQ(0, Usage("ai"));
+    LSettingsListTemplate<LUserSettingsRecord> links("SuiteUsage/Links");
+    int records = 0, firstCount = 0;
+    for (LSettingsListIteratorTemplate<LUserSettingsRecord> it(links); !it.IsEnded(); it.Next()) {
+        char lk[260], lt[260], lf[260], lc[260];
+        it.record.GetString("lk", "", lk);
+        it.record.GetString("lt", "", lt);
+        it.record.GetString("lf", "", lf);
+        it.record.GetString("lc", "", lc);
+        EXPECT_STREQ("Converters", lt);
+        if (firstKey == lk && firstTask == lf) firstCount = atoi(lc);
+        records++;
+    }
+    bool same = featuredKey == firstKey && featuredTask == firstTask;
+    EXPECT_EQ(same ? 3 : 2, firstCount) << "the same task twice: one record";
+    EXPECT_EQ(same ? 1 : 2, records);
 }
 
 TEST_F(TarvoSuiteTest, MissingProgramWhoseInstallFailsShowsTheAlertAndLaunchesNothing)
