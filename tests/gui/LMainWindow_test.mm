@@ -316,6 +316,30 @@ TEST_F(MainWindowTest, SystemQuitSkipsTheCloseTimeSequence)
     EXPECT_EQ(0, gPagesOpened);
 }
 
+// The one-week timer: a one-shot run-loop timer that runs the one-week check, re-armed by a
+// second set, cancelled by a remove, also while a modal panel's mode runs the loop.
+TEST_F(MainWindowTest, ThanksForTheWeekTimerFiresOnceAndIsRemovable)
+{
+    std::string week = std::to_string((long long)time(nullptr) - 7 * 86400 - 60);
+    LUserSettingSetString("Settings", "InstallDate", week.c_str());
+    LUserSettingDeleteItem("Settings", "ThanksWeekShown");
+    window.thanksTimer.TimerSet(5000);
+    window.thanksTimer.TimerSet(20);  // re-armed: only this one fires
+    EXPECT_EQ(20u, window.thanksTimer.uArmedMs);
+    ASSERT_TRUE(GuiPumpUntil([] { return gPagesOpened == 1; }, 3000, NSModalPanelRunLoopMode));
+    EXPECT_EQ(0u, window.thanksTimer.uArmedMs);
+    char shown[260];
+    LUserSettingGetString("Settings", "ThanksWeekShown", "", shown);
+    EXPECT_STREQ("1", shown);
+    // Removed before it fires: nothing.
+    LUserSettingDeleteItem("Settings", "ThanksWeekShown");
+    window.thanksTimer.TimerSet(30);
+    window.thanksTimer.TimerRemove();
+    GuiPumpEvents(300);
+    EXPECT_EQ(1, gPagesOpened);
+    LUserSettingSetString("Settings", "ThanksWeekShown", "1");
+}
+
 TEST_F(MainWindowTest, TooOldASystemQuitsWithTheAlert)
 {
     LOSVersionSource source;
