@@ -59,6 +59,8 @@ struct TopicData {
     void AddTask(const LSuiteTopic* topic);
 };
 
+// The list of the chosen tasks' records: one section name with a backslash, as stored.
+extern const char kLSuiteUsageLinks[];
 // Counts a chosen task: "SuiteUsage" ar (installed) or ai, and the record of (key, tab, task) in
-// the list "SuiteUsage/Links" (lk, lt, lf, lc).
+// the list kLSuiteUsageLinks (lk, lt, lf, lc).
 void LSuiteUsageAppLinkClickCountIncrement(const char* key, const char* tab, const char* task, bool installed);

@@ -102,6 +102,7 @@ protected:
     {
         pool = [[NSAutoreleasePool alloc] init];
         LUserSettingDeleteSection("SuiteUsage");
+        LUserSettingDeleteSection(kLSuiteUsageLinks);
         LUserSettingDeleteItem("Settings", "SelectedTab");
     }
     void TearDown() override
@@ -378,7 +379,7 @@ TEST_F(TarvoSuiteTest, InstalledProgramsLaunchFromBothAreasAndTheSameTaskCountsI
     EXPECT_NE(std::string::npos, buttonLabelTip.find("Click to run ")) << buttonLabelTip;
     EXPECT_EQ(3, Usage("ar"));
     EXPECT_EQ(0, Usage("ai"));
-    LSettingsListTemplate<LUserSettingsRecord> links("SuiteUsage/Links");
+    LSettingsListTemplate<LUserSettingsRecord> links(kLSuiteUsageLinks);
     int records = 0, firstCount = 0;
     for (LSettingsListIteratorTemplate<LUserSettingsRecord> it(links); !it.IsEnded(); it.Next()) {
         char lk[260], lt[260], lf[260], lc[260];
