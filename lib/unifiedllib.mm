@@ -349,6 +349,7 @@
 #include "services/LShareLinks.cpp"
 #include "services/LSiblingApplications.cpp"
 #include "services/LSuiteDividerControl.mm"
+#include "services/LSuiteLogoControl.mm"
 #include "services/LSuiteTables.cpp"
 #include "services/LTarvoEndpoints.cpp"
 #include "services/LTarvoRefData.cpp"

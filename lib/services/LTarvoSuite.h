@@ -14,6 +14,7 @@
 #include "services/LPopularTopicsWindow.h"
 #include "services/LProductsWindow.h"
 #include "services/LSuiteDividerControl.h"
+#include "services/LSuiteLogoControl.h"
 
 class LTarvoSuiteDialog : public LDialog {
 public:
@@ -67,6 +68,8 @@ public:
     LProductsWindow products;
     LPopularTopicsWindow popular;
     LSuiteDividerControl divider;
+    LSuiteLogoControl logo;
+    TrackableTip logoTip;
     double openedAt = 0;  // monotonic seconds
     bool bClosing = false;
     const LSuiteTopic* rightClickTopic = nullptr;

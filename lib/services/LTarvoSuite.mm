@@ -130,7 +130,9 @@ void LTarvoSuiteDialog::InitDialog()
         y += b + g / 2;
     }
     const int logoHeight = 3 * (g + b);
-    AddIcon(kLogo, 327, W - m - logoWidth, linksTop, logoWidth, logoHeight);
+    AddPaintControl(kLogo, 0, 0, 10, 10, plain);
+    MoveControlPixels(kLogo, W - m - logoWidth, linksTop, logoWidth, logoHeight);
+    logo.Init(*this, kLogo);
     SizeDialogPixels(W, linksTop + logoHeight);
     CenterDialog();
     // The areas, then the tabs.
@@ -364,8 +366,15 @@ void LTarvoSuiteDialog::Command(int id, int code)
     case kTabChanged:
         InitCurrentTab();
         return;
-    case kLogoHover:
+    case kLogoHover: {
+        NSView* v = GetControlHandle(kLogo);
+        if (!v) return;
+        NSRect f = [v frame];
+        double scale = GetBackingScaleFactor();
+        TrackableTipShowDialog(logoTip, kLogo, "Click to visit our website", (int)(NSMidX(f) * scale),
+                               (int)(NSMidY(f) * scale), nullptr);
         return;
+    }
     default:
         LDialog::Command(id, code);
     }
@@ -385,6 +394,7 @@ void LTarvoSuiteDialog::DestroyDialog()
 {
     bClosing = true;
     *alive = false;
+    TrackableTipRelease(logoTip);
     LUserSettingSetString("Settings", "SelectedTab", CurrentTabName());
     double open = Now() - openedAt;
     SuiteCountUp("os", (long)(open + 0.5));

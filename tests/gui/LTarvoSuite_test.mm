@@ -18,7 +18,9 @@
 
 #include "foundation/LSettings.h"
 #include "foundation/LSettingsList.h"
+#include "services/LHelpPages.h"
 #include "services/LSiblingApplications.h"
+#include "services/LTarvoEndpoints.h"
 #include "gui/LCommandCodes.h"
 #include "gui/LModalAnswerer.h"
 #include "gui/support/GuiModalScript.h"
@@ -474,6 +476,43 @@ TEST_F(TarvoSuiteTest, SearchAndOpenSeconds)
     ASSERT_EQ(2u, urls.size()) << "one search per dialog; the blank ones open nothing";
     EXPECT_NE(std::string::npos, urls[0].find("/cgi-bin/search.exe?q=mp3%20%26%20wav&site=")) << urls[0];
     EXPECT_EQ(0u, urls[0].find("https://")) << urls[0];
+}
+
+TEST_F(TarvoSuiteTest, LinksAndTheLogoOpenTheirPages)
+{
+    RecordingOpener opener;
+    LTarvoSuiteDialog dialog("");
+    GuiModalScript script;
+    Helper helper;
+    std::string listTip;
+    int step = 0;
+    const int clicks[] = {LTarvoSuiteDialog::kListLink, LTarvoSuiteDialog::kNewsLink, LTarvoSuiteDialog::kLogo};
+    script.Add("up", [&] { return Up(dialog); });
+    for (int i = 0; i < 3; i++)
+        script.Add("click", [&, i] {
+            if (i > 0 && !helper.Done()) return false;
+            if (i == 0) listTip = [[dialog.GetControlHandle(LTarvoSuiteDialog::kListLink) toolTip] UTF8String] ?: "";
+            NSPoint p = GuiScreenCentre(dialog.GetControlHandle(clicks[i]));
+            step = i;
+            return helper.Start({"mousemove", std::to_string((int)p.x), std::to_string((int)p.y), "sleep", "0.3", "click", "1"});
+        });
+    script.Add("done", [&] {
+        if (!helper.Done()) return false;
+        GuiPumpEvents(200);
+        dialog.SendCommand(kCmdCancel);
+        return true;
+    });
+    script.Start();
+    dialog.OpenBlankNonResizable(nil, 200, 200);
+    ASSERT_TRUE(script.Finished()) << script.Failed() << " at " << step;
+    EXPECT_EQ("See the complete list of products made by Tarvo Software", listTip);
+    std::vector<std::string> urls = opener.WaitForUrls(3);
+    ASSERT_EQ(3u, urls.size());
+    EXPECT_EQ(std::string(LTarvoEndpointGet(kLTarvoWebMain)) + "/software/index.html", urls[0]);
+    EXPECT_EQ(0u, urls[1].find(std::string(LTarvoEndpointGet(kLTarvoWebMain)) + "/software/newsletter.html?")) << urls[1];
+    char home[1200];
+    LGetTarvoWebPageURL(home, "+index");
+    EXPECT_EQ(home, urls[2]);
 }
 
 TEST_F(TarvoSuiteTest, LaunchCountsTheDialogWithoutAParent)
