@@ -531,6 +531,41 @@ TEST_F(TarvoSuiteTest, LaunchCountsTheDialogWithoutAParent)
     EXPECT_EQ(0, Usage("oi"));
 }
 
+// The products area's layout from a measuring pass alone (no window: the default cell of 8 x 17
+// pixels): entries one below the other with the gap r(0.7 ch), the first at half of it, each
+// button r(1.8 ch) high at the right and centred on its entry.
+TEST(ProductsLayoutTest, HitRectanglesAndButtons)
+{
+    LProductsWindow area;
+    for (const LSuiteTopic* t = arTopicTable; t->category; t++)
+        if (strcmp(t->category, "Audio") == 0) area.EntryFor(LSuiteGetProgramByKey(t->programKey), false)->AddTask(t);
+    LPaintContext ctx;
+    int height = 0, width = 600;
+    area.PaintScrolled(ctx, height, width, true);
+    const int g = 12, buttonHeight = 31, W = 600;  // r(0.7 x 17), r(1.8 x 17)
+    int y = g / 2, count = 0;
+    for (TopicData* e = area.entries.head; e; e = e->next, count++) {
+        EXPECT_EQ(y, e->hit.top) << count;
+        EXPECT_EQ(12, e->hit.left) << "r(1.5 cw)";
+        EXPECT_EQ(W, e->hit.right);
+        int content = e->hit.bottom - g - e->hit.top;
+        EXPECT_GE(content, buttonHeight);
+        EXPECT_EQ(buttonHeight, e->button.bottom - e->button.top);
+        EXPECT_EQ(W - 108 + 12 - 32, e->button.left) << "W - r(13.5 cw) + r(1.5 cw) - 4 r(cw)";
+        EXPECT_EQ(W - 16, e->button.right) << "W - 2 r(cw)";
+        EXPECT_EQ(e->hit.top + (content - buttonHeight) / 2, e->button.top);
+        y = e->hit.bottom;
+    }
+    EXPECT_GT(count, 3);
+    EXPECT_EQ(y, height) << "the content ends after the last entry's gap";
+    EXPECT_EQ(W, width);
+    // A point maps to the entry whose rectangle holds it; the gap belongs to the entry above.
+    TopicData* second = area.entries.head->next;
+    EXPECT_EQ(second, area.EntryAt(20, second->hit.top));
+    EXPECT_EQ(area.entries.head, area.EntryAt(20, second->hit.top - 1));
+    EXPECT_EQ(nullptr, area.EntryAt(5, second->hit.top)) << "left of the entries";
+}
+
 TEST(PaintControlButtonTest, ColoursAreClampedAfterEachStep)
 {
     struct Case {
