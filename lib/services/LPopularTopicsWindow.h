@@ -27,7 +27,9 @@ public:
     LGuiIcon taskIcon;
     char tip[300] = {0};
 
+    // The view's tool-tip ("" removes it).
+    void SetTip(const char* text);
+
 private:
     void Walk(LPaintContext& ctx, bool draw);
-    void SetTip(const char* text);
 };

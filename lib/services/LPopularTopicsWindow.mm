@@ -103,6 +103,8 @@ SubTopicData* LPopularTopicsWindow::TaskAt(int x, int y)
 
 void LPopularTopicsWindow::SetTip(const char* text)
 {
+    // Only a change reaches the view: each new tool-tip re-arms the platform's tip timer.
+    if (strcmp(tip, text ? text : "") == 0) return;
     snprintf(tip, sizeof tip, "%s", text ? text : "");
     if (view) [view setToolTip:tip[0] ? [NSString stringWithUTF8String:tip] : nil];
 }
@@ -145,5 +147,5 @@ void LPopularTopicsWindow::EvLButtonDown(int x, int y)
 
 void LPopularTopicsWindow::EvRButtonDown(int x, int y)
 {
-    if (TaskAt(x, y) && pDialog) pDialog->PostCommand(5011);
+    if (TaskAt(x, y) && pDialog) pDialog->EvRightClick();
 }

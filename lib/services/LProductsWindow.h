@@ -32,7 +32,9 @@ public:
     LPlatformFont fontButton;           // 2 points larger
     char tip[300] = {0};
 
-private:
+    // The view's tool-tip ("" removes it).
     void SetTip(const char* text);
+
+private:
     void SetHandCursor(bool hand);
 };

@@ -119,6 +119,8 @@ TopicData* LProductsWindow::EntryAt(int x, int y)
 
 void LProductsWindow::SetTip(const char* text)
 {
+    // Only a change reaches the view: each new tool-tip re-arms the platform's tip timer.
+    if (strcmp(tip, text ? text : "") == 0) return;
     snprintf(tip, sizeof tip, "%s", text ? text : "");
     NSView* doc = GetPaintView();
     if (doc) [doc setToolTip:tip[0] ? [NSString stringWithUTF8String:tip] : nil];
@@ -199,7 +201,7 @@ void LProductsWindow::EvLButtonUp(int x, int y)
 void LProductsWindow::EvRButtonDown(int x, int y)
 {
     TopicData* e = EntryAt(x, y);
-    if (e && pDialog && e->button.Contains(x + GetScrollOffsetX(), y + GetScrollOffsetY())) pDialog->PostCommand(5011);
+    if (e && pDialog && e->button.Contains(x + GetScrollOffsetX(), y + GetScrollOffsetY())) pDialog->EvRightClick();
 }
 
 void LProductsWindow::EvRButtonUp(int x, int y)

@@ -269,6 +269,9 @@ void LTarvoSuiteDialog::EvRightClick()
         rightClickTopic = products.hoverEntry->tasks.head ? products.hoverEntry->tasks.head->topic : nullptr;
     }
     if (!rightClickProgram) return;
+    // The platform's tool-tip timer does not survive a menu's tracking loop: the tips go first.
+    products.SetTip("");
+    popular.SetTip("");
     LPopupMenu menu;
     menu.Create(nullptr, "");
     menu.AppendMenuItem(kLaunchItem, "Launch...");
@@ -353,12 +356,10 @@ void LTarvoSuiteDialog::Command(int id, int code)
         return;
     }
     case kLaunchItem:
-        if (rightClickProgram) {
-            SubTopicData task{rightClickTopic, rightClickProgram};
-            rightClickTopic = nullptr;
-            rightClickProgram = nullptr;
-            LaunchProgram(task);
-        }
+        // After the menu has closed: the launch may run its own modal windows.
+        if (rightClickProgram) PostAreaMessage(1, rightClickTopic, rightClickProgram);
+        rightClickTopic = nullptr;
+        rightClickProgram = nullptr;
         return;
     case kRightClick:
         EvRightClick();

@@ -398,6 +398,45 @@ TEST_F(TarvoSuiteTest, InstalledProgramsLaunchFromBothAreasAndTheSameTaskCountsI
     EXPECT_EQ(same ? 1 : 2, records);
 }
 
+TEST_F(TarvoSuiteTest, RightClickOnAButtonOffersLaunch)
+{
+    std::string marker = std::string(getenv("HOME")) + "/launched-menu.txt";
+    unlink(marker.c_str());
+    for (const LSuiteTopic* t = arTopicTable; t->category; t++)
+        if (strcmp(t->category, "Converters") == 0) InstallRecordingBundle(t->programKey, marker);
+    LTarvoSuiteDialog dialog("Converters");
+    GuiModalScript script;
+    Helper helper;
+    std::string key;
+    script.Add("up", [&] { return Up(dialog); });
+    script.Add("right press, onto the item, release", [&] {
+        TopicData* e = dialog.products.entries.head;
+        if (!e) return false;
+        key = e->program->key;
+        NSPoint p = ContentPointOnScreen(dialog.products, (e->button.left + e->button.right) / 2,
+                                         (e->button.top + e->button.bottom) / 2);
+        return helper.Start({"mousemove", std::to_string((int)p.x), std::to_string((int)p.y), "sleep", "0.3", "mousedown",
+                             "3", "sleep", "0.8", "mousemove_relative", "30", "10", "sleep", "0.4", "mouseup", "3"});
+    });
+    script.Add("launched", [&] {
+        if (!helper.Done()) return false;
+        struct stat st;
+        if (stat(marker.c_str(), &st) != 0 || st.st_size == 0) return false;
+        dialog.SendCommand(kCmdCancel);
+        return true;
+    });
+    script.Start();
+    dialog.OpenBlankNonResizable(nil, 200, 200);
+    ASSERT_TRUE(script.Finished()) << script.Failed();
+    EXPECT_EQ(1, Usage("ar"));
+    char line[1024] = {0};
+    FILE* f = fopen(marker.c_str(), "r");
+    ASSERT_NE(nullptr, f);
+    EXPECT_NE(nullptr, fgets(line, sizeof line, f));
+    fclose(f);
+    EXPECT_NE(nullptr, strstr(line, ("/" + std::string(LLaunchGetApplicationKeyFromBuildKey(key.c_str())) + ".app/").c_str())) << line;
+}
+
 TEST_F(TarvoSuiteTest, MissingProgramWhoseInstallFailsShowsTheAlertAndLaunchesNothing)
 {
     TarvoTestSite* site = TarvoTestSite::Shared();
