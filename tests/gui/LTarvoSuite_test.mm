@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#import "cocoa/LCocoaPaintControlImpl.h"
 #include "foundation/LSettings.h"
 #include "foundation/LSettingsList.h"
 #include "services/LHelpPages.h"
 #include "services/LSiblingApplications.h"
 #include "services/LTarvoEndpoints.h"
 #include "gui/LCommandCodes.h"
+#include "gui/LMacWindow.h"
 #include "gui/LModalAnswerer.h"
 #include "gui/support/GuiModalScript.h"
 #include "gui/support/GuiTestFocus.h"
@@ -554,20 +556,40 @@ TEST_F(TarvoSuiteTest, LinksAndTheLogoOpenTheirPages)
     EXPECT_EQ(home, urls[2]);
 }
 
-TEST_F(TarvoSuiteTest, LaunchCountsTheDialogWithoutAParent)
+// The products area of the modal suite dialog, found through its view.
+LProductsWindow* ModalProducts()
 {
-    GuiModalScript script;
-    script.Add("up", [&] {
-        NSWindow* modal = [NSApp modalWindow];
-        if (!modal || ![modal isVisible]) return false;
-        LPlatformStopModalWithCode(kCmdCancel);
-        return true;
-    });
-    script.Start();
-    LTarvoSuiteLaunch(nil, "");
-    EXPECT_TRUE(script.Finished()) << script.Failed();
+    NSWindow* modal = [NSApp modalWindow];
+    if (!modal) return nullptr;
+    NSScrollView* sv = (NSScrollView*)LMacWindow::GetControlHandle([modal contentView], LTarvoSuiteDialog::kProducts);
+    if (![sv isKindOfClass:[NSScrollView class]]) return nullptr;
+    id doc = [sv documentView];
+    if (![doc respondsToSelector:@selector(paintControl)]) return nullptr;
+    return dynamic_cast<LProductsWindow*>([doc paintControl]);
+}
+
+TEST_F(TarvoSuiteTest, LaunchFromAWindowAndWithoutOne)
+{
+    GuiTestWindow owner;
+    ASSERT_TRUE(owner.Create(300, 200));
+    for (bool withParent : {true, false}) {
+        std::vector<std::string> products;
+        GuiModalScript script;
+        script.Add("up", [&] {
+            NSWindow* modal = [NSApp modalWindow];
+            LProductsWindow* area = ModalProducts();
+            if (!modal || ![modal isVisible] || !area || !area->entries.head) return false;
+            products = Programs(*area);
+            LPlatformStopModalWithCode(kCmdCancel);
+            return true;
+        });
+        script.Start();
+        LTarvoSuiteLaunch(withParent ? owner.contentView : nil, "Utilities");
+        EXPECT_TRUE(script.Finished()) << script.Failed();
+        EXPECT_EQ(!withParent, Has(products, "RavelinFTP")) << withParent;
+    }
+    EXPECT_EQ(1, Usage("oi"));
     EXPECT_EQ(1, Usage("oe"));
-    EXPECT_EQ(0, Usage("oi"));
 }
 
 // The products area's layout from a measuring pass alone (no window: the default cell of 8 x 17
