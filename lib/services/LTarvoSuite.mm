@@ -399,6 +399,11 @@ void LTarvoSuiteDialog::DestroyDialog()
     LUserSettingSetString("Settings", "SelectedTab", CurrentTabName());
     double open = Now() - openedAt;
     SuiteCountUp("os", (long)(open + 0.5));
+    // The areas let go of their views while the views are still there.
+    products.DestroyPaintControl();
+    products.Detach();
+    popular.DestroyPaintControl();
+    logo.DestroyPaintControl();
     LDialog::DestroyDialog();
 }
 
