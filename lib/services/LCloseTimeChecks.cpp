@@ -247,7 +247,12 @@ void LCloseTimeLikeItPageOpen() { Open(&LCloseTimeLikeItPageURL); }
 
 bool LCloseTimeSendComment(const char* text)
 {
-    if (!text || strlen(text) <= 10)
+    // Characters, not bytes: UTF-8 continuation bytes do not count.
+    size_t characters = 0;
+    for (const char* p = text; p && *p; p++)
+        if (((unsigned char)*p & 0xC0) != 0x80)
+            characters++;
+    if (characters <= 10)
         return false;
     std::vector<char> body(strlen(text) * 3 + kLCloseTimePageSize);
     LFixedLengthStringWriterTemplate<char> w(body.data(), body.size() - 1);

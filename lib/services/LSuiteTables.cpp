@@ -178,6 +178,8 @@ void TopicData::AddTask(const LSuiteTopic* topic)
     *end = task;
 }
 
+const char kLSuiteUsageLinks[] = "SuiteUsage\\Links";
+
 void LSuiteUsageAppLinkClickCountIncrement(const char* key, const char* tab, const char* task, bool installed)
 {
     const char* counter = installed ? "ar" : "ai";
@@ -185,7 +187,7 @@ void LSuiteUsageAppLinkClickCountIncrement(const char* key, const char* tab, con
     snprintf(text, sizeof text, "%ld", LUserSettingGet<long>("SuiteUsage", counter, 0) + 1);
     LUserSettingSetString("SuiteUsage", counter, text);
 
-    LSettingsListTemplate<LUserSettingsRecord> links("SuiteUsage/Links");
+    LSettingsListTemplate<LUserSettingsRecord> links(kLSuiteUsageLinks);
     for (LSettingsListIteratorTemplate<LUserSettingsRecord> it(links); !it.IsEnded(); it.Next()) {
         char lk[LSETTINGS_VALUE_SIZE], lt[LSETTINGS_VALUE_SIZE], lf[LSETTINGS_VALUE_SIZE], lc[LSETTINGS_VALUE_SIZE];
         it.record.GetString("lk", "", lk);

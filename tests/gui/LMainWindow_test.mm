@@ -21,6 +21,7 @@
 #include "gui/LModalAnswerer.h"
 #include "services/LInstallIID.h"
 #include "services/LOSVersion.h"
+#include "services/LCloseTimeChecks.h"
 #include "services/LServicesStubCalls.h"
 #include "support/GuiEventPump.h"
 #include "support/GuiTestDialog.h"
@@ -95,6 +96,8 @@ NSMenu* Submenu(const char* title)
     return nil;
 }
 
+int gPagesOpened = 0;
+
 class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -112,6 +115,10 @@ protected:
         LUserSettingDeleteSection("ToolBarState");
         LUserSettingDeleteItem("Settings", "MainWindowShownAtStartup");
         LServicesStubCallsClear();
+        // The close-time sequence runs at each close: its pages are recorded, never opened.
+        LUserSettingDeleteItem("Settings", "Runs");
+        gPagesOpened = 0;
+        pfnLCloseTimeOpenPage = [](const char*) { gPagesOpened++; };
     }
     void TearDown() override
     {
@@ -263,7 +270,7 @@ TEST_F(MainWindowTest, QuitStoresPlacementAndToolbarThenTerminates)
     EXPECT_EQ(std::to_string(x), value);
     LUserSettingGetString("MainWindow", "Width", "", value);
     EXPECT_EQ(std::to_string(w), value);  // the whole frame, as the window core keeps it
-    EXPECT_EQ(1u, LServicesStubCallCount("EvMainWindowUtilBaseDestroy"));
+    EXPECT_EQ(1, LUserSettingGet<long>("Settings", "Runs", 0)) << "the close-time sequence counted the close";
     // The next start finds both.
     TestMainWindow next;
     EXPECT_FALSE(next.IsToolBarVisible());
@@ -305,7 +312,32 @@ TEST_F(MainWindowTest, SystemQuitSkipsTheCloseTimeSequence)
     Start();
     EXPECT_EQ(0, SendAppleEvent(kLAppleEventQuitApplication, kLAppleEventLogOut));
     ASSERT_TRUE(GuiPumpUntil([] { return gTerminations == 1; }, 3000));
-    EXPECT_EQ(1u, LServicesStubCallCount("EvMainWindowUtilBaseDestroy(suppressed)"));
+    EXPECT_EQ(0, LUserSettingGet<long>("Settings", "Runs", 0));
+    EXPECT_EQ(0, gPagesOpened);
+}
+
+// The one-week timer: a one-shot run-loop timer that runs the one-week check, re-armed by a
+// second set, cancelled by a remove, also while a modal panel's mode runs the loop.
+TEST_F(MainWindowTest, ThanksForTheWeekTimerFiresOnceAndIsRemovable)
+{
+    std::string week = std::to_string((long long)time(nullptr) - 7 * 86400 - 60);
+    LUserSettingSetString("Settings", "InstallDate", week.c_str());
+    LUserSettingDeleteItem("Settings", "ThanksWeekShown");
+    window.thanksTimer.TimerSet(5000);
+    window.thanksTimer.TimerSet(20);  // re-armed: only this one fires
+    EXPECT_EQ(20u, window.thanksTimer.uArmedMs);
+    ASSERT_TRUE(GuiPumpUntil([] { return gPagesOpened == 1; }, 3000, NSModalPanelRunLoopMode));
+    EXPECT_EQ(0u, window.thanksTimer.uArmedMs);
+    char shown[260];
+    LUserSettingGetString("Settings", "ThanksWeekShown", "", shown);
+    EXPECT_STREQ("1", shown);
+    // Removed before it fires: nothing.
+    LUserSettingDeleteItem("Settings", "ThanksWeekShown");
+    window.thanksTimer.TimerSet(30);
+    window.thanksTimer.TimerRemove();
+    GuiPumpEvents(300);
+    EXPECT_EQ(1, gPagesOpened);
+    LUserSettingSetString("Settings", "ThanksWeekShown", "1");
 }
 
 TEST_F(MainWindowTest, TooOldASystemQuitsWithTheAlert)

@@ -12,10 +12,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/GuiTestSupport.h"
+#include "support/RecordingFake.h"
 
 namespace {
 
@@ -61,7 +63,11 @@ protected:
         home = MakeFolder("home");
         runtime = MakeFolder("run");
         temp = MakeFolder("tmp");
-        ASSERT_FALSE(home.empty() || runtime.empty() || temp.empty());
+        tools = MakeFolder("tools");
+        ASSERT_FALSE(home.empty() || runtime.empty() || temp.empty() || tools.empty());
+        // Pages and scheduled starts of the close-time sequence are recorded, never opened.
+        opener.reset(new RecordingFake(tools, "xdg-open"));
+        systemctl.reset(new RecordingFake(tools, "systemctl"));
         // The related programs count as installed: the first start shows no install wizard.
         if (!strstr(::testing::UnitTest::GetInstance()->current_test_info()->name(), "FirstStart"))
             for (const char* key : {"RavelinSync", "TarvoArchiver", "TarvoDiskMeter", "TarvoClipKeeper"})
@@ -92,7 +98,7 @@ protected:
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
             }
-        for (const std::string& f : {home, runtime, temp})
+        for (const std::string& f : {home, runtime, temp, tools})
             Output("rm -rf '" + f + "'");
     }
     // Starts the program with args (under prlimit when limits is given, "SOFT:HARD").
@@ -112,6 +118,8 @@ protected:
             setenv("TMPDIR", temp.c_str(), 1);
             unsetenv("XDG_DATA_HOME");
             unsetenv("XDG_CONFIG_HOME");
+            setenv("PATH", (tools + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
+            if (recordSystemctl) setenv("RAVELIN_SYSTEMCTL", systemctl->Path().c_str(), 1);
             std::vector<char*> argv;
             for (std::string& a : all)
                 argv.push_back(&a[0]);
@@ -164,7 +172,9 @@ protected:
             if (!isalnum((unsigned char)c) && c != '.' && c != '-' && c != '_') c = '_';
         return d;
     }
-    std::string home, runtime, temp;
+    std::string home, runtime, temp, tools;
+    std::unique_ptr<RecordingFake> opener, systemctl;
+    bool recordSystemctl = true;  // the survey a close may schedule goes to the recording systemctl
     std::vector<pid_t> started;
 };
 
@@ -200,6 +210,7 @@ TEST_F(ProgramTest, OneShotCommandLinesEndBeforeAnyWindow)
 // deleted and runs nothing.
 TEST_F(ProgramTest, LaunchctlScriptRunsOnlyAPrivateFileOfThisUser)
 {
+    recordSystemctl = false;
     std::string agents = home + "/Library/LaunchAgents";
     Output("mkdir -p '" + agents + "'");
     const std::string label = "com.tarvosoftware.ravelinftp.schedule.Test";
@@ -274,6 +285,7 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Run")) << log;
     EXPECT_NE(std::string::npos, log.find("Click the Connect button to connect to a site")) << log;
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Exit.")) << log;
+    EXPECT_TRUE(opener->Calls().empty()) << "a quit by the session skips the close-time pages";
     // The next start is where the window was.
     pid = Start({});
     xid = WaitForWindow();
@@ -284,6 +296,12 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     EXPECT_EQ(placed, restored);
     ASSERT_EQ(0, kill(pid, SIGINT));
     EXPECT_EQ(0, Wait(pid, 15000));
+    // The first close of a user's own quit: the first-exit thank-you page, once.
+    std::vector<RecordingFake::Call> calls = opener->Calls();
+    ASSERT_EQ(1u, calls.size());
+    ASSERT_EQ(2u, calls[0].argv.size());
+    EXPECT_EQ(0u, calls[0].argv[1].find("https://")) << calls[0].argv[1];
+    EXPECT_NE(std::string::npos, calls[0].argv[1].find("/software/thanks.html?")) << calls[0].argv[1];
 }
 
 // A fresh home: the install wizard offers the related programs while the bookkeeping runs; Skip All

@@ -146,6 +146,8 @@ TEST_F(CloseTimeTest, CommentIsPostedWhenLongerThanTenCharacters)
     site->PointEndpointsAtSite();
     ASSERT_TRUE(site->Reset());
     EXPECT_FALSE(LCloseTimeSendComment("1234567890"));
+    EXPECT_FALSE(LCloseTimeSendComment("\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc\u00e4"))
+        << "ten characters of twenty bytes";
     EXPECT_TRUE(LCloseTimeSendComment("too slow & odd"));
     std::vector<TarvoTestSite::Request> requests;
     for (int i = 0; i < 100 && requests.empty(); i++) {

@@ -81,13 +81,15 @@ TEST_F(SuiteUsageTest, ChoicesAreCountedPerTask)
     std::map<std::string, std::string> counts;
     for (int n = 1; n <= 3; n++) {
         char lt[260], lc[260];
-        std::string record = "Links/" + std::to_string(n);
-        if (!LUserSettingGetString(("SuiteUsage/" + record).c_str(), "lt", "", lt))
+        std::string record = "SuiteUsage\\Links/" + std::to_string(n);
+        if (!LUserSettingGetString(record.c_str(), "lt", "", lt))
             continue;
-        LUserSettingGetString(("SuiteUsage/" + record).c_str(), "lc", "", lc);
+        LUserSettingGetString(record.c_str(), "lc", "", lc);
         counts[lt] = lc;
     }
     EXPECT_EQ((std::map<std::string, std::string>{{"Audio", "2"}, {"Popular", "1"}}), counts);
+    char none[260];
+    EXPECT_FALSE(LUserSettingGetString("SuiteUsage/Links/1", "lt", "", none)) << "one form: the backslash is kept";
 }
 
 }  // namespace
