@@ -15,7 +15,7 @@
 
 namespace {
 
-int R(double x) { return (int)(x + 0.5); }
+int LanguageRound(double x) { return (int)(x + 0.5); }
 
 // The progress window of the translation's download: its status line, then the job.
 class LInstallTranslationDialog : public LProgressDialog {
@@ -59,18 +59,18 @@ void LInstallWizardLanguagePage::InitDialog()
     const LInstallWizardLanguageStrings* strings = StringsOf(pOffer);
     if (!strings) return;
     const double cw = charWidthPixels, ch = charHeightPixels;
-    const int m = R(2 * cw), w = GetClientAreaWidth() - 2 * m, x = m;
-    int y = R(0.94 * ch);
+    const int m = LanguageRound(2 * cw), w = GetClientAreaWidth() - 2 * m, x = m;
+    int y = LanguageRound(0.94 * ch);
     LAddWrappedStatic(*this, kQuestion, strings->question);
     int questionHeight = MeasureTextHeight(kQuestion, strings->question, w);
     MoveControlPixels(GetControlHandle(kQuestion), x, y, w, questionHeight);
-    y += questionHeight + 2 * R(0.94 * ch);
-    const int h = 2 * R(1.23 * ch);
+    y += questionHeight + 2 * LanguageRound(0.94 * ch);
+    const int h = 2 * LanguageRound(1.23 * ch);
     char label[260];
     snprintf(label, sizeof label, strings->linkFormat, pOffer->version);
     LCommandLinkButton::AddCommandLink(*this, kInstallTranslation, label, "");
     MoveControlPixels(GetControlHandle(kInstallTranslation), x, y, w, h);
-    y += h + R(0.59 * ch);
+    y += h + LanguageRound(0.59 * ch);
     LCommandLinkButton::AddCommandLink(*this, kContinueInstall, "Continue installing English (v 5.00)", "");
     MoveControlPixels(GetControlHandle(kContinueInstall), x, y, w, h);
     if (IsWizardLive()) pWizard->SetClosable(false);

@@ -14,6 +14,7 @@
 #include "services/LMachineData.h"
 #include "services/LOptionsCount.h"
 #include "services/LRelatedInstall.h"
+#include "services/LRelatedProgramsRetry.h"
 #include "services/LRelatedPrograms.h"
 #include "services/LSVariant.h"
 #include "services/LUsageDays.h"
@@ -89,11 +90,6 @@ void LMainWindowUtilBase::RateItDialogOpen(NSView* view)
 
 bool LMainWindowUtilBase::RunLikeSurvey() { return LApplicationLikeSurvey(); }
 
-void LMainWindowUtilBase::CheckRelatedPrograms(NSView*)
-{
-    int rows[kLRelatedMostOffered];
-    if (LRelatedRunsCountClose() && LRelatedOfferedRows(rows, true) > 0 && LSVariant("CFRc"))
-        LRelatedOpenInstallRelatedProgramsDialog(nullptr);
-}
+void LMainWindowUtilBase::CheckRelatedPrograms(NSView*) { LRelatedProgramsCheckAtClose(); }
 
 void LMainWindowUtilBase::CmHelpSendFeedback(const char* text) { LHelpSendFeedback(text ? text : ""); }

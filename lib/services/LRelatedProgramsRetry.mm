@@ -11,7 +11,7 @@
 
 namespace {
 
-int R(double x) { return (int)(x + 0.5); }
+int RetryRound(double x) { return (int)(x + 0.5); }
 
 }  // namespace
 
@@ -22,14 +22,14 @@ void LRelatedProgramsRetry::InitDialog()
         MoveControlPixels(GetControlHandle(cid), (int)(x * s), (int)(y * s), (int)(w * s), (int)(h * s));
     };
     const double cw = charWidthPixels / s, ch = charHeightPixels / s;
-    const int line = R(1.23 * ch), gap = R(0.59 * ch);
+    const int line = RetryRound(1.23 * ch), gap = RetryRound(0.59 * ch);
     SetCaption("Optional Extras for Ravelin FTP");
     for (int i = 0; LRelatedProgramsPage::Progs[i].title; i++)
         LRelatedProgramsPage::Progs[i].flags &= (uint8_t) ~(kLRelatedOffered | kLRelatedChosen);
     LStaticFlags flags;
     LAddWrappedStatic(*this, LRelatedProgramsPage::kIntro, kLRelatedIntroText);
-    place(LRelatedProgramsPage::kIntro, 20, R(0.94 * ch), 650, 4 * line);
-    const int y1 = R(0.94 * ch) + 64 + line;
+    place(LRelatedProgramsPage::kIntro, 20, RetryRound(0.94 * ch), 650, 4 * line);
+    const int y1 = RetryRound(0.94 * ch) + 64 + line;
     AddCheckBox(LRelatedProgramsPage::kSelectAll, "Select all", 0, -300, 10, 10);
     place(LRelatedProgramsPage::kSelectAll, 20, y1, 650, line);
 
@@ -39,7 +39,7 @@ void LRelatedProgramsRetry::InitDialog()
     boldFont = LGuiFont::CreateFromDialog(contentView, 2, true, false);
     const bool showMaker = !LSVariant("E3rd");
     double y = offered == 1 ? y1 + gap / 2 : y1 + line + 2 * gap;
-    const double x2 = 20 + line + 2 * R(1.25 * cw);
+    const double x2 = 20 + line + 2 * RetryRound(1.25 * cw);
     for (int c = 0; c < offered; c++, y += 80) {
         LRelatedProgram& row = LRelatedProgramsPage::Progs[rows[c]];
         AddCheckBox(LRelatedProgramsPage::kCheck + c, "", 0, -300, 10, 10);
@@ -55,7 +55,7 @@ void LRelatedProgramsRetry::InitDialog()
             AddStatic(LRelatedProgramsPage::kMaker + c, "by Tarvo Software", flags);
             int a = 0, d = 0;
             GetTextMetricsPixels(LRelatedProgramsPage::kMaker + c, a, d);
-            double x = x2 + titleWidth + R(1.25 * cw);
+            double x = x2 + titleWidth + RetryRound(1.25 * cw);
             place(LRelatedProgramsPage::kMaker + c, x, y + ascent / s - a / s - 2, 670 - x, (a + d) / s + 4);
         }
         LAddWrappedStatic(*this, LRelatedProgramsPage::kDescription + c, row.description);
