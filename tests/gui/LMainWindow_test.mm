@@ -14,6 +14,7 @@
 
 #include "LPlatformAppleEvents.h"
 #include "foundation/LSettings.h"
+#include "foundation/LSharedSettings.h"
 #import "cocoa/LCocoaViewBase.h"
 #include "gui/LControlFlags.h"
 #include "gui/LMainMenu.h"
@@ -117,6 +118,8 @@ protected:
         LServicesStubCallsClear();
         // The close-time sequence runs at each close: its pages are recorded, never opened.
         LUserSettingDeleteItem("Settings", "Runs");
+        // The related-programs reminder is asked on the fourth close by a split-test coin: never here.
+        LSharedSettingSetString("Settings", "RelatedRuns", "-1");
         gPagesOpened = 0;
         pfnLCloseTimeOpenPage = [](const char*) { gPagesOpened++; };
     }
