@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-bool BenchmarkFtpServer::Start(const char* kind, const char* extra)
+bool BenchmarkFtpServer::Start(const char* kind, const char* tls, const char* extra)
 {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return false;
@@ -16,7 +16,7 @@ bool BenchmarkFtpServer::Start(const char* kind, const char* extra)
         close(in[1]);
         close(out[0]);
         const std::string helper = std::string(RAVELIN_SOURCE_DIR) + "/tests/support/ftpservers.py";
-        execl("/usr/bin/python3", "python3", helper.c_str(), "serve", kind, extra, (char*)nullptr);
+        execl("/usr/bin/python3", "python3", helper.c_str(), "serve", kind, "--tls", tls, extra, (char*)nullptr);
         _exit(127);
     }
     close(in[0]);
@@ -30,6 +30,7 @@ bool BenchmarkFtpServer::Start(const char* kind, const char* extra)
             fclose(f);
             return true;
         }
+        if (strncmp(line, "error=", 6) == 0) fprintf(stderr, "%s: %s\n", kind, line + 6);
         if (const char* eq = strchr(line, '=')) info[std::string(line, eq - line)] = eq + 1;
     }
     if (f) fclose(f);

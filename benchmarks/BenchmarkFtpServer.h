@@ -12,8 +12,8 @@ struct BenchmarkFtpServer {
     int toChild = -1;
     std::map<std::string, std::string> info;
 
-    // extra: further arguments of "serve" (such as "--max-rate"), or none.
-    bool Start(const char* kind, const char* extra = nullptr);
+    // tls: "none", "explicit" or "implicit"; extra: a further argument of "serve", or none.
+    bool Start(const char* kind, const char* tls = "none", const char* extra = nullptr);
     void Stop();
 };
 

@@ -2,6 +2,7 @@
 // file of MiB mebibytes (512 by default) and times its download and upload with the engine
 // (log-on included) and with curl, plain and with explicit TLS. Prints MB/s, CPU milliseconds
 // per MB and the ratio engine/curl for each. Not a test.
+#include "BenchmarkFtpServer.h"
 #include "LTLSOpenSSL.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpLogOn.h"
@@ -27,57 +28,6 @@
 extern char** environ;
 
 namespace {
-
-struct Server {
-    pid_t pid = -1;
-    int toChild = -1;
-    std::map<std::string, std::string> info;
-};
-
-bool StartServer(const char* tls, Server& s)
-{
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0)
-        return false;
-    s.pid = fork();
-    if (s.pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        close(in[1]);
-        close(out[0]);
-        const std::string helper = std::string(RAVELIN_SOURCE_DIR) + "/tests/support/ftpservers.py";
-        execl("/usr/bin/python3", "python3", helper.c_str(), "serve", "vsftpd", "--tls", tls, (char*)nullptr);
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    s.toChild = in[1];
-    FILE* f = fdopen(out[0], "r");
-    char line[1024];
-    while (f && fgets(line, sizeof line, f)) {
-        line[strcspn(line, "\r\n")] = 0;
-        if (strcmp(line, "ready") == 0) {
-            fclose(f);
-            return true;
-        }
-        const char* eq = strchr(line, '=');
-        if (eq)
-            s.info[std::string(line, eq - line)] = eq + 1;
-        if (strncmp(line, "error=", 6) == 0)
-            fprintf(stderr, "vsftpd: %s\n", line + 6);
-    }
-    if (f)
-        fclose(f);
-    return false;
-}
-
-void StopServer(Server& s)
-{
-    if (s.toChild >= 0)
-        close(s.toChild);
-    if (s.pid > 0)
-        waitpid(s.pid, nullptr, 0);
-}
 
 double Now()
 {
@@ -114,7 +64,7 @@ Figure RunCurl(const std::vector<std::string>& args)
     return f;
 }
 
-Figure RunEngine(Server& s, bool tls, bool download, const std::string& remote, const std::string& local)
+Figure RunEngine(BenchmarkFtpServer& s, bool tls, bool download, const std::string& remote, const std::string& local)
 {
     Figure f;
     rusage before, after;
@@ -189,10 +139,10 @@ int main(int argc, char** argv)
     printf("file: %zu MiB (%.1f MB), vsftpd on 127.0.0.1\n", mib, mb);
     int result = 0;
     for (const char* tls : {"none", "explicit"}) {
-        Server s;
-        if (!StartServer(tls, s)) {
+        BenchmarkFtpServer s;
+        if (!s.Start("vsftpd", tls)) {
             fprintf(stderr, "vsftpd (%s) did not start\n", tls);
-            StopServer(s);
+            s.Stop();
             result = 2;
             continue;
         }
@@ -210,7 +160,7 @@ int main(int argc, char** argv)
         const std::string served = s.info["root"] + "/upload/served.bin";
         if (link(local.c_str(), served.c_str()) != 0 && symlink(local.c_str(), served.c_str()) != 0) {
             fprintf(stderr, "cannot place the file in the server's tree\n");
-            StopServer(s);
+            s.Stop();
             return 2;
         }
         chmod(local.c_str(), 0644);
@@ -233,7 +183,7 @@ int main(int argc, char** argv)
         Print(secured ? "download, explicit TLS" : "download, plain", ed, fd, mb);
         Print(secured ? "upload, explicit TLS" : "upload, plain", eu, fu, mb);
         LTLSSetExtraCAFile(nullptr);
-        StopServer(s);
+        s.Stop();
     }
     unlink(local.c_str());
     rmdir(work);
