@@ -6,6 +6,7 @@
 #include "cocoa/LCocoaComboBoxManager.mm"
 #include "cocoa/LCocoaCommandLinkButton.mm"
 #include "cocoa/LCocoaDateTimeImpl.mm"
+#include "cocoa/LCocoaDefaultButton.mm"
 #include "cocoa/LCocoaDefer.mm"
 #include "cocoa/LCocoaDropDownButton.mm"
 #include "cocoa/LCocoaEditViewImpl.mm"

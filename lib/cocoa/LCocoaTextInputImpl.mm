@@ -1,5 +1,6 @@
 #import "cocoa/LCocoaTextInputImpl.h"
 
+#import "cocoa/LCocoaDefaultButton.h"
 #import "cocoa/LCocoaDefer.h"
 #import "cocoa/LCocoaFrameworkCalls.h"
 #import "cocoa/LCocoaTextFieldFormatter.h"
@@ -260,6 +261,7 @@ void LCocoaShowRefusedInputLater(NSView* view, NSString* text)
         [self sendCommandWithKey:&keyCmdTextFocusLost toWindow:pWindow];
     [[NSNotificationCenter defaultCenter] postNotificationName:NSTextDidEndEditingNotification object:self];
     [super textDidEndEditing:note];
+    LCocoaReturnPressesDefaultButton(self, note);
 }
 
 - (void)control:(NSControl*)control didFailToValidatePartialString:(NSString*)string errorDescription:(NSString*)error

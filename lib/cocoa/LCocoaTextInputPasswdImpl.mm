@@ -1,5 +1,6 @@
 #import "cocoa/LCocoaTextInputPasswdImpl.h"
 
+#import "cocoa/LCocoaDefaultButton.h"
 #import "cocoa/LCocoaTextFieldFormatter.h"
 #import "cocoa/LCocoaViewCategory.h"
 #import "cocoa/LTextFieldAdditions.h"
@@ -77,6 +78,7 @@
     [self sendCommandWithKey:&keyCmdTextFocusLost toWindow:pWindow];
     [super textDidEndEditing:note];
     [[NSNotificationCenter defaultCenter] postNotificationName:NSTextDidEndEditingNotification object:self];
+    LCocoaReturnPressesDefaultButton(self, note);
 }
 
 - (void)rightMouseDown:(NSEvent*)event

@@ -40,6 +40,33 @@ static BOOL LCocoaStaticSameColor(NSColor* a, NSColor* b)
     vAlign = align;
 }
 
+// A held attributed text carries a paragraph style of its own, made with the mode the cell had
+// then, and the drawing follows that style: a later mode (wrapping set after the text) applies to
+// it too.
+- (void)setLineBreakMode:(NSLineBreakMode)mode
+{
+    [super setLineBreakMode:mode];
+    NSAttributedString* text = [self attributedStringValue];
+    NSUInteger length = [text length];
+    if (length == 0) return;
+    NSMutableAttributedString* copy = nil;
+    for (NSUInteger i = 0; i < length;) {
+        NSRange range;
+        NSParagraphStyle* style = [text attribute:NSParagraphStyleAttributeName atIndex:i effectiveRange:&range];
+        if (style && [style lineBreakMode] != mode) {
+            if (!copy) copy = [text mutableCopy];
+            NSMutableParagraphStyle* changed = [style mutableCopy];
+            [changed setLineBreakMode:mode];
+            [copy addAttribute:NSParagraphStyleAttributeName value:changed range:range];
+            [changed release];
+        }
+        i = NSMaxRange(range) > i ? NSMaxRange(range) : i + 1;
+    }
+    if (!copy) return;
+    [self setAttributedStringValue:copy];
+    [copy release];
+}
+
 - (NSRect)drawingRectForBounds:(NSRect)bounds
 {
     NSRect r = [super drawingRectForBounds:bounds];

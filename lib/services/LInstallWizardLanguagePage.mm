@@ -11,7 +11,6 @@
 #include "gui/LProgressDialog.h"
 #include "gui/LWizard.h"
 #include "services/LInstallLanguage.h"
-#include "services/LWrappedStatic.h"
 
 namespace {
 
@@ -61,7 +60,8 @@ void LInstallWizardLanguagePage::InitDialog()
     const double cw = charWidthPixels, ch = charHeightPixels;
     const int m = LanguageRound(2 * cw), w = GetClientAreaWidth() - 2 * m, x = m;
     int y = LanguageRound(0.94 * ch);
-    LAddWrappedStatic(*this, kQuestion, strings->question);
+    LStaticFlags flags;
+    AddStatic(kQuestion, strings->question, flags);
     int questionHeight = MeasureTextHeight(kQuestion, strings->question, w);
     MoveControlPixels(GetControlHandle(kQuestion), x, y, w, questionHeight);
     y += questionHeight + 2 * LanguageRound(0.94 * ch);

@@ -7,7 +7,6 @@
 #include "gui/LKeyHandler.h"
 #include "gui/LWizard.h"
 #include "services/LRelatedPrograms.h"
-#include "services/LWrappedStatic.h"
 
 const char kLRelatedIntroText[] =
     "These options are not required for Ravelin FTP to function. They are optional extras that may complement "
@@ -36,7 +35,7 @@ void LRelatedProgramsPage::InitDialog()
     for (int i = 0; Progs[i].title; i++)
         Progs[i].flags &= (uint8_t) ~(kLRelatedOffered | kLRelatedChosen);
     LStaticFlags flags;
-    LAddWrappedStatic(*this, kIntro, kLRelatedIntroText);
+    AddStatic(kIntro, kLRelatedIntroText, flags);
     double introHeight = MeasureTextHeight(kIntro, kLRelatedIntroText, (int)((P - 58) * s)) / s;
     place(kIntro, 44, 0, P - 58, introHeight);
     AddCheckBox(kSelectAll, "Select all", 0, -300, 10, 10);
@@ -68,7 +67,7 @@ void LRelatedProgramsPage::InitDialog()
         // Two points of room above and below: this platform draws no line that does not fit whole.
         place(kMaker + c, makerX, makerTop - 2, P - 14 - makerX, (makerAscent + makerDescent) / s + 4);
 
-        LAddWrappedStatic(*this, kDescription + c, row.description);
+        AddStatic(kDescription + c, row.description, flags);
         double descriptionHeight = MeasureTextHeight(kDescription + c, row.description, (int)((P - 86) * s)) / s;
         place(kDescription + c, 72, 74 * c + 126, P - 86, descriptionHeight);
         row.flags |= kLRelatedOffered;

@@ -6,7 +6,6 @@
 #include "gui/LControlFlags.h"
 #include "services/LRelatedInstall.h"
 #include "services/LRelatedPrograms.h"
-#include "services/LWrappedStatic.h"
 #include "services/LSVariant.h"
 
 namespace {
@@ -27,7 +26,7 @@ void LRelatedProgramsRetry::InitDialog()
     for (int i = 0; LRelatedProgramsPage::Progs[i].title; i++)
         LRelatedProgramsPage::Progs[i].flags &= (uint8_t) ~(kLRelatedOffered | kLRelatedChosen);
     LStaticFlags flags;
-    LAddWrappedStatic(*this, LRelatedProgramsPage::kIntro, kLRelatedIntroText);
+    AddStatic(LRelatedProgramsPage::kIntro, kLRelatedIntroText, flags);
     place(LRelatedProgramsPage::kIntro, 20, RetryRound(0.94 * ch), 650, 4 * line);
     const int y1 = RetryRound(0.94 * ch) + 64 + line;
     AddCheckBox(LRelatedProgramsPage::kSelectAll, "Select all", 0, -300, 10, 10);
@@ -58,7 +57,7 @@ void LRelatedProgramsRetry::InitDialog()
             double x = x2 + titleWidth + RetryRound(1.25 * cw);
             place(LRelatedProgramsPage::kMaker + c, x, y + ascent / s - a / s - 2, 670 - x, (a + d) / s + 4);
         }
-        LAddWrappedStatic(*this, LRelatedProgramsPage::kDescription + c, row.description);
+        AddStatic(LRelatedProgramsPage::kDescription + c, row.description, flags);
         place(LRelatedProgramsPage::kDescription + c, x2, y + titleHeight + gap / 2.0, 670 - x2, 2 * line);
         row.flags |= kLRelatedOffered;
     }

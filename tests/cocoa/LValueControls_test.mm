@@ -3,6 +3,7 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,7 @@ struct CountingNotify : LDecimalInputControlNotify {
 };
 
 // Return in the box's field goes to its notify object, and only when it has one; otherwise the
-// key goes on to the field and the window.
+// key goes on to the field and the window, whose default button it presses.
 TEST_F(ValueControlsTest, UpDownReturnGoesToTheNotifyObjectOnlyWhenThereIsOne)
 {
     for (bool withNotify : {true, false}) {
@@ -152,6 +153,7 @@ TEST_F(ValueControlsTest, UpDownReturnGoesToTheNotifyObjectOnlyWhenThereIsOne)
         if (withNotify) [box setNotify:&notify];
         [window.contentView addSubview:box];
         [box release];
+        window.AddOk(280, 250, 100);  // after the box, as in a dialog
         ASSERT_TRUE(Click([box textField]));
         CocoaTestPumpUntil([&] { return [[box textField] currentEditor] != nil; }, 2);
         ASSERT_NE(nil, [[box textField] currentEditor]);
@@ -161,6 +163,8 @@ TEST_F(ValueControlsTest, UpDownReturnGoesToTheNotifyObjectOnlyWhenThereIsOne)
         EXPECT_EQ(withNotify ? 1 : 0, notify.enters);
         // Not consumed, Return reaches the field, which reports it to the window.
         EXPECT_EQ(!withNotify, !window.commands.empty());
+        std::vector<int> ids = Ids();
+        EXPECT_EQ(!withNotify, std::find(ids.begin(), ids.end(), (int)'ok  ') != ids.end());
         EXPECT_STREQ("4", [[[box textField] stringValue] UTF8String]);
         if (withNotify) {
             ASSERT_TRUE(Key("Up"));
@@ -170,6 +174,7 @@ TEST_F(ValueControlsTest, UpDownReturnGoesToTheNotifyObjectOnlyWhenThereIsOne)
         }
         [box setNotify:nullptr];
         [box removeFromSuperview];
+        [window.GetControlHandle('ok  ') removeFromSuperview];
     }
 }
 

@@ -153,6 +153,62 @@ TEST_F(ControlCreationTest, StaticTextsLinksAndImages)
     EXPECT_STREQ("Again", [[text string] UTF8String]);
 }
 
+// The number of text lines drawn in the view: bands of rows holding dark pixels, read back from
+// the window's image.
+int DrawnLines(NSView* view)
+{
+    [view display];
+    NSRect r = [view bounds];
+    [view lockFocus];
+    NSBitmapImageRep* rep = [[[NSBitmapImageRep alloc] initWithFocusedViewRect:r] autorelease];
+    [view unlockFocus];
+    if (rep == nil) return -1;
+    int lines = 0;
+    bool inLine = false;
+    for (NSInteger y = 0; y < [rep pixelsHigh]; y++) {
+        bool ink = false;
+        for (NSInteger x = 0; x < [rep pixelsWide] && !ink; x++) {
+            NSColor* c = [[rep colorAtX:x y:y] colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+            ink = ([c redComponent] + [c greenComponent] + [c blueComponent]) / 3 < 0.4;
+        }
+        if (ink && !inLine) lines++;
+        inLine = ink;
+    }
+    return lines;
+}
+
+// A long text in a two-line static: wrapping (the default) draws it on two lines within the
+// rectangle, also after the text is set again; truncation keeps one line. The text has no
+// descenders, so the lines stay apart.
+TEST_F(ControlCreationTest, LongStaticTextWrapsUnlessTruncated)
+{
+    const char* text = "Enter the remote name to use for this secure site and then wait a moment more";
+    [window.cocoaWindow orderFront:nil];
+    struct {
+        int lineBreak;
+        int lines;
+    } cases[] = {{0, 2}, {2, 1}, {1, 1}};
+    int id = 1;
+    for (auto& c : cases) {
+        LStaticFlags flags;
+        flags.lineBreak = c.lineBreak;
+        window.AddStatic(id, text, flags, 10, 10 + 60 * (id - 1), 300, 40);
+        NSTextField* view = (NSTextField*)window.GetControlHandle(id);
+        GuiPumpEvents(50);
+        EXPECT_EQ(c.lines, DrawnLines(view)) << "line break " << c.lineBreak;
+        window.SetStaticText(id, text);
+        EXPECT_EQ(c.lines, DrawnLines(view)) << "line break " << c.lineBreak << ", set again";
+        id++;
+    }
+    // The form without a rectangle, moved to two lines' height.
+    LStaticFlags flags;
+    window.AddStatic(id, text, flags);
+    window.MoveControlPixels(id, 10, 190, 300, 40);
+    GuiPumpEvents(50);
+    EXPECT_EQ(2, DrawnLines(window.GetControlHandle(id)));
+    EXPECT_TRUE(TakeScreenshot("static-text-wrapping"));
+}
+
 TEST_F(ControlCreationTest, StaticTextGreysOnlyInTheStandardColour)
 {
     window.AddStatic(1, "standard");

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -211,6 +212,23 @@ TEST_F(DialogControlsTest, ReturnIsOkAndEscapeIsCancel)
     GuiPumpUntil([&] { return window.Received('not!'); }, 2000);
     EXPECT_TRUE(window.Received('not!'));
     EXPECT_EQ(2u, window.commands.size());  // each key once
+}
+
+// A user typing into a single-line field and pressing Return expects the default button.
+TEST_F(DialogControlsTest, ReturnInATextFieldPressesOk)
+{
+    for (int id : {kEntry, kNumber, kPassword}) {
+        FocusField(id);
+        window.commands.clear();
+        ASSERT_TRUE(Type("21"));
+        ASSERT_TRUE(GuiPressKey("Return"));
+        GuiPumpUntil([&] { return window.Received('ok  '); }, 2000);
+        EXPECT_TRUE(window.Received('ok  ')) << id;
+        EXPECT_EQ(1, std::count_if(window.commands.begin(), window.commands.end(),
+                                   [](const auto& c) { return c.id == 'ok  '; }))
+            << id;
+        EXPECT_EQ("21", Text(id)) << id;  // Return adds nothing to the text
+    }
 }
 
 TEST_F(DialogControlsTest, RadiosAfterAGroupBoxFormOneGroup)
