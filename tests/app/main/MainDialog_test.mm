@@ -19,6 +19,8 @@
 #import "cocoa/LCocoaToolbarImpl.h"
 #import "cocoa/LCocoaToolbarItemImpl.h"
 #include "LFTPAccountSettings.h"
+#include "LFTPSiteList.h"
+#include "SitePropertiesDlg.h"
 #include "LFtpTransferSession.h"
 #include "LQuickConnectDlg.h"
 #include "DlgGendlgQUICKCONNECT.h"
@@ -37,6 +39,19 @@ namespace {
 
 int gTerminations = 0;
 void CountTermination() { gTerminations++; }
+
+std::string ReadAll(const std::string& path)
+{
+    std::string out;
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return "<missing>";
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, (size_t)n);
+    close(fd);
+    return out;
+}
 
 void WriteSized(const std::string& path, size_t size)
 {
@@ -76,10 +91,23 @@ protected:
     void Open()
     {
         window.reset(new MainDialog);
+        // Without a stored site the start-up step opens the sheet for a new one: cancelled here.
+        bool wizard = LFTPSiteCount() == 0;
+        if (wizard) {
+            script.Add([&] {
+                LSitePropertySheet* sheet = LSitePropertySheet::pOpen;
+                if (!sheet || !ModalWindowTitled("Add New Site")) return false;
+                wizardsShown++;
+                [(NSButton*)sheet->GetControlHandle(kCmdCancel) performClick:nil];
+                return true;
+            });
+            script.Start(20000);
+        }
         window->MainWindowInitCommon();
         ASSERT_TRUE(GuiPumpUntil([&] { return window->IsWindowVisible(); }, 5000));
         // Timer 1 runs the start-up step.
         ASSERT_TRUE(GuiPumpUntil([&] { return Log().find("Click the Connect button") != std::string::npos; }, 5000));
+        if (wizard) ASSERT_TRUE(GuiPumpUntil([&] { return script.Done(); }, 20000)) << script.failure;
         GuiPumpEvents(200);
     }
     void Close()
@@ -116,6 +144,71 @@ protected:
             names.push_back(window->local.LVGetString(kIdLocalList, i, buf));
         return names;
     }
+    // A stored site of server under label (the connect menu's first site when it is the only one).
+    void SaveSite(const char* label, const FtpTestServer& server)
+    {
+        LFTPAccountSettings site(label, server.User().c_str());
+        snprintf(site.label, sizeof site.label, "%s", label);
+        snprintf(site.server, sizeof site.server, "%s:%u", server.Host().c_str(), server.Port());
+        snprintf(site.userName, sizeof site.userName, "%s", server.User().c_str());
+        snprintf(site.password, sizeof site.password, "%s", server.Password().c_str());
+        site.rememberPassword = true;
+        ASSERT_TRUE(site.Save());
+    }
+    int RemoteLine(const std::string& name)
+    {
+        char buf[260];
+        for (int i = 0; i < window->LVGetCount(kIdRemoteList); i++)
+            if (name == window->LVGetString(kIdRemoteList, i, buf)) return i;
+        return -1;
+    }
+    int LocalLine(const std::string& name)
+    {
+        std::vector<std::string> names = LocalNames();
+        for (size_t i = 0; i < names.size(); i++)
+            if (names[i] == name) return (int)i;
+        return -1;
+    }
+    void SelectRemote(const std::string& name)
+    {
+        int line = RemoteLine(name);
+        ASSERT_GE(line, 0) << name;
+        window->LVSetCurSel(kIdRemoteList, line);
+        window->EnableControls();
+    }
+    void SelectLocal(const std::string& name)
+    {
+        int line = LocalLine(name);
+        ASSERT_GE(line, 0) << name;
+        window->local.LVSetCurSel(kIdLocalList, line);
+        window->local.bHasSelection = true;
+        window->EnableControls();
+    }
+    // The menu bar's item of command id under the top menu titled menuTitle, chosen.
+    bool ChooseMenuItem(NSString* menuTitle, int id)
+    {
+        for (NSMenuItem* item in [[NSApp mainMenu] itemArray])
+            if ([[item title] isEqualToString:menuTitle]) {
+                NSInteger at = [[item submenu] indexOfItemWithTag:id];
+                if (at < 0) return false;
+                [[item submenu] performActionForItemAtIndex:at];
+                return true;
+            }
+        return false;
+    }
+    // A step that closes the modal window titled title with its Cancel button (counted in closed).
+    void CancelWindowTitled(const char* title, int& closed)
+    {
+        script.Add([this, title, &closed] {
+            NSWindow* w = ModalWindowTitled(title);
+            LWindow* d = w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+            NSView* cancel = d ? d->GetControlHandle(kCmdCancel) : nil;
+            if (!cancel) return false;
+            closed++;
+            [(NSButton*)cancel performClick:nil];
+            return true;
+        });
+    }
     bool MenuEnabled(int id) { return window->IsMenuItemEnabled(id); }
     bool ToolBarEnabled(int id) { return [window->nativeToolbar isItemEnabled:id]; }
     bool PaneButtonEnabled(int id)
@@ -149,6 +242,7 @@ protected:
 
     NSAutoreleasePool* pool = nil;
     UiScript script;  // steps for the modal dialogs, run from the run loop
+    int wizardsShown = 0;
     std::string documents;
     std::unique_ptr<MainDialog> window;
 };
@@ -157,6 +251,7 @@ TEST_F(MainDialogTest, ComesUpWithBothPanesTheLocalFolderAndTheDisconnectedState
 {
     Open();
     EXPECT_TRUE(TakeScreenshot("main-window"));
+    EXPECT_EQ(1, wizardsShown) << "no site stored: the start-up step offered the sheet for a new one";
     // The local pane lists Documents: folders first, dot files hidden.
     EXPECT_STREQ(documents.c_str(), window->local.GetCurrentFolder());
     EXPECT_EQ((std::vector<std::string>{"Archive", "notes.txt", "photo.jpg"}), LocalNames());
@@ -487,7 +582,7 @@ TEST_F(MainDialogTest, PowerNoticesQueuedNoticesTipsAndHideToolbar)
     EXPECT_FALSE(window->TimerExists(kTimerCheck));
 
     std::string before = Log();
-    for (int id : {kCmdReturn, kCmdNothing1, kCmdNothing2, kCmdSettings, kCmdSites, kCmdLaunchFirst})
+    for (int id : {kCmdReturn, kCmdNothing1, kCmdNothing2, kCmdLaunchFirst})
         window->Command(id, 0);
     EXPECT_STREQ(documents.c_str(), window->local.GetCurrentFolder());
     EXPECT_EQ(before, Log());
@@ -639,6 +734,148 @@ TEST_F(MainDialogTest, StartUpConnectsTheCurrentSiteAndTimer3ReconnectsWhenItIsG
     EXPECT_TRUE(window->TimerExists(kTimerCheck));
     EXPECT_STREQ("Not connected to FTP site", window->statusBar.parts[1].text);
     EXPECT_FALSE(window->IsMenuItemEnabled(kCmdDisconnect));
+}
+
+// The Download button copies the current remote row into the local pane's folder, the Upload
+// button the local selection into the remote folder, byte for byte; with a filter on and a folder
+// selected the download first asks "Filter Warning", and Cancel transfers nothing.
+TEST_F(MainDialogTest, DownloadAndUploadButtonsCopyBetweenThePanesFolders)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    SaveSite("Files", server);
+    Open();
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_TRUE(window->remote.CmOpenFolder("folder"));
+    SelectRemote("inner.txt");
+    ASSERT_TRUE(GuiClickView(window->GetControlHandle(kIdDownloadButton)));
+    ASSERT_TRUE(GuiPumpUntil([&] { return Log().find("Downloaded file OK.") != std::string::npos; }, 30000)) << Log();
+    EXPECT_EQ(ReadAll(server.Root() + "/folder/inner.txt"), ReadAll(documents + "/inner.txt"));
+    EXPECT_GE(LocalLine("inner.txt"), 0) << "the local pane shows what arrived";
+
+    ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
+    SelectLocal("photo.jpg");
+    ASSERT_TRUE(GuiClickView(window->GetControlHandle(kIdUploadButton)));
+    ASSERT_TRUE(GuiPumpUntil([&] { return Log().find("Upload complete") != std::string::npos; }, 30000)) << Log();
+    EXPECT_EQ(ReadAll(documents + "/photo.jpg"), ReadAll(server.Root() + "/" + server.UploadFolder() + "/photo.jpg"));
+    EXPECT_GE(RemoteLine("photo.jpg"), 0);
+
+    // A filter and a folder row: the warning; Cancel downloads nothing.
+    ASSERT_TRUE(window->remote.CmGo("/"));
+    window->boxUpdates++;
+    window->CBSetText(kIdRemoteFilter, "txt");
+    window->boxUpdates--;
+    SelectRemote("folder");
+    LModalAnswerer answerer;
+    answerer.answers = {2};
+    window->Command(kIdDownloadButton, 0);
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("Filter Warning", answerer.log[0].caption);
+    EXPECT_EQ((std::vector<std::string>{"Continue", "Cancel"}), answerer.log[0].buttons);
+    EXPECT_EQ("Do not show this dialog again.", answerer.log[0].checkBox);
+    EXPECT_NE(0, access((documents + "/folder").c_str(), F_OK));
+    EXPECT_EQ("0", All()["Settings/FilterWarningOff"]);
+}
+
+// Shift+F2 renames the current remote row in place (typed, Return); Shift+Delete deletes it behind
+// "Confirm Delete".
+TEST_F(MainDialogTest, RemoteRenameInPlaceAndDeleteByKeys)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    std::string folder = server.Root() + "/" + server.UploadFolder();
+    WriteSized(folder + "/old.txt", 5);
+    SaveSite("Files", server);
+    Open();
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
+    SelectRemote("old.txt");
+    ASSERT_TRUE(WaitKeyFocus());
+    ASSERT_TRUE(GuiClickView(window->GetControlHandle(kIdRemoteList)));
+    SelectRemote("old.txt");
+    ASSERT_TRUE(Key("shift+F2"));
+    ASSERT_TRUE(window->remote.bEditing);
+    const char* select[] = {"xdotool", "key", "--clearmodifiers", "ctrl+a", nullptr};
+    GuiWaitProcessPumping(GuiSpawn(select));
+    const char* type[] = {"xdotool", "type", "--delay", "30", "new.txt", nullptr};
+    ASSERT_EQ(0, GuiWaitProcessPumping(GuiSpawn(type)));
+    ASSERT_TRUE(Key("Return"));
+    GuiPumpUntil([&] { return access((folder + "/new.txt").c_str(), F_OK) == 0; }, 10000);
+    EXPECT_EQ(0, access((folder + "/new.txt").c_str(), F_OK)) << Log();
+    EXPECT_NE(0, access((folder + "/old.txt").c_str(), F_OK));
+    EXPECT_GE(RemoteLine("new.txt"), 0);
+
+    LModalAnswerer answerer;
+    answerer.answers = {1};
+    SelectRemote("new.txt");
+    ASSERT_TRUE(WaitKeyFocus());
+    ASSERT_TRUE(Key("shift+Delete"));
+    ASSERT_EQ(1u, answerer.log.size()) << Log();
+    EXPECT_EQ("Confirm Delete", answerer.log[0].caption);
+    EXPECT_EQ("Are you sure you want to delete selected file:\n\"new.txt\"?", answerer.log[0].text);
+    EXPECT_NE(0, access((folder + "/new.txt").c_str(), F_OK));
+    EXPECT_EQ(-1, RemoteLine("new.txt"));
+}
+
+// Tools > Settings opens "Ravelin FTP Settings" and File > Sites... the site manager; both close
+// with Cancel and store nothing.
+TEST_F(MainDialogTest, SettingsAndTheSiteManagerOpenFromTheMenuBar)
+{
+    Open();
+    Keys before = All();
+    int closed = 0;
+    CancelWindowTitled("Ravelin FTP Settings", closed);
+    script.Start(20000);
+    ASSERT_TRUE(ChooseMenuItem(@"Tools", kCmdSettings));
+    GuiPumpUntil([&] { return script.Done(); }, 20000);
+    EXPECT_EQ(1, closed) << script.failure;
+
+    CancelWindowTitled("Site Manager", closed);
+    script.Start(20000);
+    ASSERT_TRUE(ChooseMenuItem(@"File", kCmdSites));
+    GuiPumpUntil([&] { return script.Done(); }, 20000);
+    EXPECT_EQ(2, closed) << script.failure;
+    EXPECT_EQ(before, All());
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_FALSE(window->remote.IsConnected());
+}
+
+// The Synchronize button brings the local folder and the remote folder level: the local files
+// and folder arrive on the server byte for byte.
+TEST_F(MainDialogTest, SynchronizeButtonLevelsASmallTree)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    std::string folder = server.Root() + "/" + server.UploadFolder();
+    WriteSized(folder + "/remote.txt", 300);
+    SaveSite("Files", server);
+    Open();
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
+    window->EnableControls();
+    LModalAnswerer answerer;  // "Synchronize"
+    ASSERT_TRUE(GuiClickView(window->GetControlHandle(kIdSynchronizeButton)));
+    ASSERT_TRUE(GuiPumpUntil([&] { return Log().find("Synchronize completed.") != std::string::npos; }, 60000)) << Log();
+    ASSERT_GE(answerer.log.size(), 1u);
+    EXPECT_EQ("Synchronize", answerer.log[0].caption);
+    for (const char* name : {"notes.txt", "photo.jpg"})
+        EXPECT_EQ(ReadAll(documents + "/" + name), ReadAll(folder + "/" + name)) << name;
+    struct stat st;
+    EXPECT_EQ(0, stat((folder + "/Archive").c_str(), &st));
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(ReadAll(folder + "/remote.txt"), ReadAll(documents + "/remote.txt"));
 }
 
 }  // namespace
