@@ -5,6 +5,7 @@
 // and 4 (enabling) arrive in EvTimer. Main thread only.
 #pragma once
 
+#include "LFtpListDrop.h"
 #include "MainDialogCore.h"
 #include "MainDialogIds.h"
 #include "foundation/LStringListTemplate.h"
@@ -108,6 +109,7 @@ public:
     int reconnectCount = 0;
     bool bQuick = false;
     LStringListTemplate<char> possibleBookmarks;
+    LFtpListDragDropHandler dropHandler{remote};  // drops on the content view upload
 
 private:
     void EndLocalRename();

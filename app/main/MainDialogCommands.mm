@@ -186,9 +186,8 @@ void MainDialog::RemoteDelete()
     std::vector<std::string> names;
     for (LVSelectedIterator it(*this, kIdRemoteList); it.IsValid(); it.Next())
         if (LFtpList::LFtpExpListItem* row = remote.GetRow(it.GetListViewID())) names.push_back(row->name);
-    char pathBox[260] = {};
-    CBGetText(kIdRemotePath, pathBox);
-    possible.StoreRemote(pathBox[0] ? pathBox : remote.szCurrentDirectory, names);
+    // The folder the list shows: the path box may hold a typed folder not gone to.
+    possible.StoreRemote(remote.szCurrentDirectory[0] ? remote.szCurrentDirectory : "/", names);
     bool deleted = remote.CmDelete() == 1;
     TimerSet(kTimerCheck, 100);
     if (!deleted) return;

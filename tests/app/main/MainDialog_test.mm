@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <libgen.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -19,7 +21,9 @@
 #import "cocoa/LCocoaToolbarImpl.h"
 #import "cocoa/LCocoaToolbarItemImpl.h"
 #include "LFTPAccountSettings.h"
+#include "FolderBookmarks.h"
 #include "LFTPSiteList.h"
+#include "DlgGendlgBOOKMARKADDER.h"
 #include "SitePropertiesDlg.h"
 #include "LFtpTransferSession.h"
 #include "LQuickConnectDlg.h"
@@ -208,6 +212,29 @@ protected:
             [(NSButton*)cancel performClick:nil];
             return true;
         });
+    }
+    std::vector<std::string> Bookmarks(bool local)
+    {
+        std::vector<std::string> out;
+        LUserSettingsRecord record;
+        if (LBookmarksCurrentRecord(record, local) == LBOOKMARK_SITE_OK) LBookmarksRead(record, out);
+        return out;
+    }
+    // New Bookmark (309 local, 207 remote) with path typed into "Add Bookmark" and OK.
+    void AddBookmark(int command, const std::string& path)
+    {
+        script.Add([this, path] {
+            NSWindow* w = ModalWindowTitled("Add Bookmark");
+            LWindow* d = w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+            if (!d) return false;
+            d->SetText(kIdBookmarkAddPath, path.c_str());
+            d->PostCommand(kCmdOk);
+            return true;
+        });
+        script.Start(20000);
+        window->Command(command, 0);
+        GuiPumpUntil([&] { return script.Done(); }, 20000);
+        EXPECT_TRUE(script.Done()) << script.failure;
     }
     bool MenuEnabled(int id) { return window->IsMenuItemEnabled(id); }
     bool ToolBarEnabled(int id) { return [window->nativeToolbar isItemEnabled:id]; }
@@ -876,6 +903,83 @@ TEST_F(MainDialogTest, SynchronizeButtonLevelsASmallTree)
     EXPECT_EQ(0, stat((folder + "/Archive").c_str(), &st));
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(ReadAll(folder + "/remote.txt"), ReadAll(documents + "/remote.txt"));
+}
+
+// Bookmarks from the main window: New Bookmark on each side stores the typed folder, the bookmark's
+// command opens it in its pane, and deleting a bookmarked folder in either pane drops its bookmark
+// while the others stay.
+TEST_F(MainDialogTest, BookmarksOpenTheirFoldersAndGoWithDeletedFolders)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    std::string upload = "/" + server.UploadFolder();
+    mkdir((server.Root() + upload + "/sub").c_str(), 0755);
+    SaveSite("Files", server);
+    Open();
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+
+    AddBookmark(kCmdLocalBookmarkAdd, documents);
+    AddBookmark(kCmdLocalBookmarkAdd, documents + "/Archive");
+    EXPECT_EQ((std::vector<std::string>{documents, documents + "/Archive"}), Bookmarks(true));
+    ASSERT_TRUE(window->local.CmOpenFolder(home.c_str()));
+    window->Command(kCmdLocalBookmarkFirst, 0);
+    EXPECT_STREQ(documents.c_str(), window->local.GetCurrentFolder());
+    char text[260];
+    EXPECT_STREQ(documents.c_str(), window->CBGetText(kIdLocalPath, text));
+
+    AddBookmark(kCmdRemoteBookmarkAdd, "/folder");
+    AddBookmark(kCmdRemoteBookmarkAdd, upload + "/sub");
+    EXPECT_EQ((std::vector<std::string>{"/folder", upload + "/sub"}), Bookmarks(false));
+    window->Command(kCmdRemoteBookmarkFirst, 0);
+    EXPECT_STREQ("/folder", window->remote.szCurrentDirectory);
+
+    LModalAnswerer answerer;  // "Confirm Delete": Delete
+    SelectLocal("Archive");
+    window->Command(kCmdLocalDeleteMenu, 0);
+    EXPECT_NE(0, access((documents + "/Archive").c_str(), F_OK));
+    EXPECT_EQ((std::vector<std::string>{documents}), Bookmarks(true));
+
+    ASSERT_TRUE(window->remote.CmGo(upload.c_str()));
+    SelectRemote("sub");
+    window->Command(kCmdRemoteDeleteMenu, 0);
+    EXPECT_NE(0, access((server.Root() + upload + "/sub").c_str(), F_OK)) << Log();
+    EXPECT_EQ((std::vector<std::string>{"/folder"}), Bookmarks(false));
+}
+
+// Files dropped on the main window by another X client are uploaded into the remote folder.
+TEST_F(MainDialogTest, FilesDroppedOnTheWindowAreUploaded)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    std::string folder = server.Root() + "/" + server.UploadFolder();
+    SaveSite("Files", server);
+    Open();
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
+    std::string from = home + "/outside";
+    mkdir(from.c_str(), 0700);
+    WriteSized(from + "/dropped.bin", 4000);
+    GuiPumpEvents(300);
+
+    char self[PATH_MAX] = {0};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    std::string program = std::string(dirname(self)) + "/xdnd_source";
+    // Over the transfer column's icon: no control of its own takes drops there.
+    NSPoint p = GuiScreenCentre(window->GetControlHandle(kIdTransferIcon));
+    std::string xs = std::to_string((int)p.x), ys = std::to_string((int)p.y);
+    std::string uri = "file://" + from + "/dropped.bin";
+    const char* argv[] = {program.c_str(), xs.c_str(), ys.c_str(), uri.c_str(), nullptr};
+    EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv), 20000));
+    GuiPumpUntil([&] { return ReadAll(folder + "/dropped.bin").size() == 4000; }, 15000);
+    EXPECT_EQ(ReadAll(from + "/dropped.bin"), ReadAll(folder + "/dropped.bin")) << Log();
 }
 
 }  // namespace
