@@ -24,13 +24,16 @@
 #include "FolderBookmarks.h"
 #include "LFTPSiteList.h"
 #include "DlgGendlgBOOKMARKADDER.h"
+#include "DlgGendlgSITEMANAGER.h"
 #include "SitePropertiesDlg.h"
 #include "LFtpTransferSession.h"
 #include "LQuickConnectDlg.h"
+#include "LRemoteClipboard.h"
 #include "DlgGendlgQUICKCONNECT.h"
 #include "MainDialog.h"
 #include "app/support/AppStoreTest.h"
 #include "foundation/LSettings.h"
+#include "gui/LClipboard.h"
 #include "gui/LMainMenu.h"
 #include "gui/LModalAnswerer.h"
 #include "gui/support/GuiTestFocus.h"
@@ -198,6 +201,18 @@ protected:
                 [[item submenu] performActionForItemAtIndex:at];
                 return true;
             }
+        return false;
+    }
+    // The menu bar's item of command id, wherever it is, chosen.
+    static bool ChooseMenuTag(NSMenu* menu, int id)
+    {
+        for (NSMenuItem* item in [menu itemArray]) {
+            if ([item tag] == id && ![item hasSubmenu]) {
+                [menu performActionForItemAtIndex:[menu indexOfItem:item]];
+                return true;
+            }
+            if ([item hasSubmenu] && ChooseMenuTag([item submenu], id)) return true;
+        }
         return false;
     }
     // A step that closes the modal window titled title with its Cancel button (counted in closed).
@@ -980,6 +995,83 @@ TEST_F(MainDialogTest, FilesDroppedOnTheWindowAreUploaded)
     EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv), 20000));
     GuiPumpUntil([&] { return ReadAll(folder + "/dropped.bin").size() == 4000; }, 15000);
     EXPECT_EQ(ReadAll(from + "/dropped.bin"), ReadAll(folder + "/dropped.bin")) << Log();
+}
+
+// The options' Export... and Import... and the sites' Export... and Import... of the menu bar
+// write and read the files chosen in their panels.
+TEST_F(MainDialogTest, OptionsAndSitesExportAndImportFromTheMenuBar)
+{
+    LFTPAccountSettings site("Shop", "me");
+    snprintf(site.label, sizeof site.label, "%s", "Shop");
+    snprintf(site.server, sizeof site.server, "%s", "127.0.0.1:2121");
+    snprintf(site.userName, sizeof site.userName, "%s", "me");
+    ASSERT_TRUE(site.Save());
+    Open();
+    LUserSettingSetString("Settings", "FtpLowerCase", "1");
+    LModalAnswerer answerer;
+    std::string options = home + "/options.txt", sites = home + "/sites.txt";
+    answerer.panelPaths = {options};
+    ASSERT_TRUE(ChooseMenuTag([NSApp mainMenu], kCmdExportSettings));
+    GuiPumpEvents(100);
+    EXPECT_NE(std::string::npos, ReadAll(options).find("FtpLowerCase")) << ReadAll(options);
+    LUserSettingSetString("Settings", "FtpLowerCase", "0");
+    answerer.panelPaths = {options};
+    ASSERT_TRUE(ChooseMenuTag([NSApp mainMenu], kCmdImportSettings));
+    GuiPumpEvents(100);
+    EXPECT_EQ("1", All()["Settings/FtpLowerCase"]) << "read back from the file";
+
+    // "Site Export": the site's row, Export..., the file written and the dialog gone.
+    answerer.panelPaths = {sites};
+    auto exporter = []() -> LWindow* {
+        NSWindow* w = ModalWindowTitled("Site Export");
+        return w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+    };
+    script.Add([&] {
+        LWindow* d = exporter();
+        if (!d || d->LVGetCount(kIdSiteList) < 1) return false;
+        d->LVSetCurSel(kIdSiteList, 0);
+        return true;
+    });
+    script.Click([&]() -> NSView* { return exporter() ? exporter()->GetControlHandle(kCmdOk) : nil; });
+    script.Add([&] { return access(sites.c_str(), F_OK) == 0; });
+    script.Add([&] { return exporter() == nullptr; });  // the dialog closes after its export
+    script.Start(30000);
+    ASSERT_TRUE(ChooseMenuTag([NSApp mainMenu], kCmdExportSites));
+    GuiPumpUntil([&] { return script.Done(); }, 30000);
+    EXPECT_TRUE(script.Done()) << script.failure;
+    EXPECT_NE(std::string::npos, ReadAll(sites).find("127.0.0.1:2121")) << ReadAll(sites);
+    LUserSettingDeleteSection("FTPAccounts");
+    ASSERT_EQ(0, LFTPSiteCount());
+    answerer.panelPaths = {sites};
+    ASSERT_TRUE(ChooseMenuTag([NSApp mainMenu], kCmdImportSites));
+    GuiPumpEvents(100);
+    EXPECT_EQ(1, LFTPSiteCount()) << "imported";
+}
+
+// The remote Copy downloads the selection into the copy folder and offers it on the clipboard;
+// Paste in another remote folder uploads it there.
+TEST_F(MainDialogTest, RemoteCopyAndPasteThroughTheClipboard)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    SaveSite("Files", server);
+    Open();
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    SelectRemote("hello.txt");
+    window->Command(kCmdRemoteCopy, 0);
+    char folder[260];
+    ASSERT_TRUE(LRemoteCopyFolderPath(folder));
+    EXPECT_EQ(ReadAll(server.Root() + "/hello.txt"), ReadAll(std::string(folder) + "/hello.txt"));
+    ASSERT_TRUE(GuiPumpUntil([&] { return LClipboardHasFilePaths(); }, 5000));
+    ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
+    window->Command(kCmdRemotePaste, 0);
+    EXPECT_EQ(ReadAll(server.Root() + "/hello.txt"), ReadAll(server.Root() + "/" + server.UploadFolder() + "/hello.txt"))
+        << Log();
+    EXPECT_GE(RemoteLine("hello.txt"), 0);
 }
 
 }  // namespace
