@@ -50,7 +50,7 @@ public:
     void CmDownload() override;
     void CmUpload() override;
     using MainDialogCore::CmUpload;
-    void EvDragHandlerNeedsFiles(LStringListTemplate<char>& files, bool local);
+    void EvDragHandlerNeedsFiles(LStringListTemplate<char>& files, bool download);
     void EvLVLabelEditFinish(int listId, const char* text) override;
     void EvQueuedNotifyData(unsigned id, const void* data, unsigned long length) override;
     void EvTimer(int id) override;

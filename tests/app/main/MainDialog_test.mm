@@ -25,6 +25,7 @@
 #include "LFTPSiteList.h"
 #include "DlgGendlgBOOKMARKADDER.h"
 #include "DlgGendlgSITEMANAGER.h"
+#include "DlgGendlgSITEPROP.h"
 #include "SitePropertiesDlg.h"
 #include "LFtpTransferSession.h"
 #include "LQuickConnectDlg.h"
@@ -1072,6 +1073,41 @@ TEST_F(MainDialogTest, RemoteCopyAndPasteThroughTheClipboard)
     EXPECT_EQ(ReadAll(server.Root() + "/hello.txt"), ReadAll(server.Root() + "/" + server.UploadFolder() + "/hello.txt"))
         << Log();
     EXPECT_GE(RemoteLine("hello.txt"), 0);
+}
+
+// File > Run Setup Wizard... opens the sheet for a new site once; the site it saves becomes the
+// current one and is connected.
+TEST_F(MainDialogTest, SetupWizardSavesANewSiteAndConnectsToIt)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    Open();
+    ASSERT_EQ(1, wizardsShown);
+    LModalAnswerer answerer;  // the connection test's report
+    script.Add([&] {
+        LSitePropertySheet* sheet = LSitePropertySheet::pOpen;
+        if (!sheet || !ModalWindowTitled("Add New Site")) return false;
+        wizardsShown++;
+        sheet->pGeneral->SetText(kIdSitePropServer, server.Host().c_str());
+        sheet->pGeneral->SetText(kIdSitePropPort, std::to_string(server.Port()).c_str());
+        sheet->pGeneral->SetText(kIdSitePropUser, server.User().c_str());
+        sheet->pGeneral->SetPasswordText(kIdSitePropPassword, server.Password().c_str());
+        [(NSButton*)sheet->GetControlHandle(kCmdOk) performClick:nil];
+        return true;
+    });
+    script.Start(30000);
+    ASSERT_TRUE(ChooseMenuItem(@"File", kCmdSetupWizard));
+    GuiPumpUntil([&] { return script.Done(); }, 30000);
+    ASSERT_TRUE(script.Done()) << script.failure;
+    EXPECT_EQ(2, wizardsShown) << "one sheet for the command";
+    EXPECT_EQ(1, LFTPSiteCount());
+    ASSERT_TRUE(GuiPumpUntil([&] { return window->remote.IsConnected(); }, 15000)) << Log();
+    EXPECT_NE("", All()["Settings/Current"]);
+    EXPECT_GT(window->LVGetCount(kIdRemoteList), 0);
+    EXPECT_EQ(std::string::npos, std::string(window->statusBar.parts[1].text).find("Not connected"));
 }
 
 }  // namespace
