@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1108,6 +1109,35 @@ TEST_F(MainDialogTest, SetupWizardSavesANewSiteAndConnectsToIt)
     EXPECT_NE("", All()["Settings/Current"]);
     EXPECT_GT(window->LVGetCount(kIdRemoteList), 0);
     EXPECT_EQ(std::string::npos, std::string(window->statusBar.parts[1].text).find("Not connected"));
+}
+
+// Tools > Compare Directories selects what only one side has, in each pane.
+TEST_F(MainDialogTest, CompareDirectoriesSelectsWhatOnlyOneSideHas)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    WriteSized(server.Root() + "/" + server.UploadFolder() + "/ronly.txt", 20);
+    SaveSite("Files", server);
+    Open();
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
+    window->EnableControls();
+    LModalAnswerer answerer;
+    ASSERT_TRUE(ChooseMenuItem(@"Tools", kCmdCompare));
+    GuiPumpEvents(200);
+    std::set<std::string> local, remote;
+    char buf[260];
+    for (int i = 0; i < window->local.LVGetCount(kIdLocalList); i++)
+        if (window->local.LVGetSel(kIdLocalList, i)) local.insert(window->local.LVGetString(kIdLocalList, i, buf));
+    for (int i = 0; i < window->LVGetCount(kIdRemoteList); i++)
+        if (window->LVGetSel(kIdRemoteList, i)) remote.insert(window->LVGetString(kIdRemoteList, i, buf));
+    EXPECT_EQ((std::set<std::string>{"Archive", "notes.txt", "photo.jpg"}), local);
+    EXPECT_EQ(1u, remote.count("ronly.txt"));
+    EXPECT_STREQ(("/" + server.UploadFolder()).c_str(), window->remote.szCurrentDirectory);
 }
 
 }  // namespace
