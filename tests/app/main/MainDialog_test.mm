@@ -1140,4 +1140,36 @@ TEST_F(MainDialogTest, CompareDirectoriesSelectsWhatOnlyOneSideHas)
     EXPECT_STREQ(("/" + server.UploadFolder()).c_str(), window->remote.szCurrentDirectory);
 }
 
+// The site manager's Connect (its OK) on the chosen row connects that site from the main window.
+TEST_F(MainDialogTest, SiteManagerConnectsTheChosenSite)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    SaveSite("Files", server);
+    Open();
+    auto manager = []() -> LWindow* {
+        NSWindow* w = ModalWindowTitled("Site Manager");
+        return w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+    };
+    script.Add([&] {
+        LWindow* d = manager();
+        if (!d || d->LVGetCount(kIdSiteList) != 1) return false;
+        d->LVSetCurSel(kIdSiteList, 0);
+        d->EnableControls();
+        return true;
+    });
+    script.Click([&]() -> NSView* { return manager() ? manager()->GetControlHandle(kCmdOk) : nil; });
+    script.Start(30000);
+    ASSERT_TRUE(ChooseMenuItem(@"File", kCmdSites));
+    GuiPumpUntil([&] { return script.Done(); }, 30000);
+    ASSERT_TRUE(script.Done()) << script.failure;
+    ASSERT_TRUE(GuiPumpUntil([&] { return window->remote.IsConnected(); }, 15000)) << Log();
+    EXPECT_EQ("Files", All()["Settings/Current"]);
+    std::string address = server.Host() + ":" + std::to_string(server.Port());
+    EXPECT_EQ("Connected to Files (" + address + ") as " + server.User(), std::string(window->statusBar.parts[1].text));
+}
+
 }  // namespace
