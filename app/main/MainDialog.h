@@ -5,6 +5,7 @@
 // and 4 (enabling) arrive in EvTimer. Main thread only.
 #pragma once
 
+#include "LFtpListDrop.h"
 #include "MainDialogCore.h"
 #include "MainDialogIds.h"
 #include "foundation/LStringListTemplate.h"
@@ -49,7 +50,7 @@ public:
     void CmDownload() override;
     void CmUpload() override;
     using MainDialogCore::CmUpload;
-    void EvDragHandlerNeedsFiles(LStringListTemplate<char>& files, bool local);
+    void EvDragHandlerNeedsFiles(LStringListTemplate<char>& files, bool download);
     void EvLVLabelEditFinish(int listId, const char* text) override;
     void EvQueuedNotifyData(unsigned id, const void* data, unsigned long length) override;
     void EvTimer(int id) override;
@@ -108,6 +109,7 @@ public:
     int reconnectCount = 0;
     bool bQuick = false;
     LStringListTemplate<char> possibleBookmarks;
+    LFtpListDragDropHandler dropHandler{remote};  // drops on the content view upload
 
 private:
     void EndLocalRename();

@@ -126,6 +126,8 @@ void MainDialog::InitDialog()
     LVSetStyleDefaultText(kIdRemoteList, "There are no items in the list.");
     LVSetColumnEditable(*this, kIdRemoteList, 0, true);
     LVLabelEditInit(*this, kIdRemoteList);
+    // Files dropped on the window from other applications go to the remote list's upload.
+    dropHandler.DragDropInit(this);
     SetIconIcon(kIdTransferIcon, iconTransfer);
     // 10. The status bar: the name and version, then the connection.
     int edges[2] = {388, -1};
@@ -219,6 +221,7 @@ void MainDialog::DestroyDialog()
     LOGINFO("Ravelin FTP File Transfer Software Exit.");
     bInitialised = false;
     // The panes and painted controls let go of their views before the window's go.
+    dropHandler.DragDropDestroy(this);
     remote.ExitList();
     local.Detach();
     DestroyPaintControls(contentView);

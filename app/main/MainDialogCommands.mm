@@ -10,7 +10,16 @@
 #include "ChildInterface.h"
 #include "LExplorerLocalNewFolder.h"
 #include "LFtpTransferSession.h"
+#include "LBookmarkCommands.h"
+#include "LMainDialogDrag.h"
+#include "LMainDialogSync.h"
+#include "LPossibleBookmarks.h"
+#include "LRemoteClipboard.h"
 #include "MainDialogLater.h"
+#include "MainDialogSites.h"
+#include "SetDlg.h"
+#include "SettingsExportImport.h"
+#include "SiteExportDlg.h"
 #include "NewFolderDlg.h"
 #include "foundation/LLog.h"
 #include "gui/LAlert.h"
@@ -87,22 +96,29 @@ void MainDialog::CmSynchronize()
     SetPowerDownAllow();
 }
 
-void MainDialog::EvDragHandlerNeedsFiles(LStringListTemplate<char>& files, bool isLocal)
+void MainDialog::EvDragHandlerNeedsFiles(LStringListTemplate<char>& files, bool download)
 {
-    MainDialogLater::DragHandlerNeedsFiles(*this, files, isLocal);
+    bool connected = false;
+    if (download) {
+        TimerReset(kTimerCheck);
+        connected = CheckConnection();
+    }
+    LSyncDragHandlerNeedsFiles(remote, dragBuffer, files, download && connected);
+    if (download) TimerSet(kTimerCheck, 100);
 }
 
 void MainDialog::EvLVLabelEditFinish(int, const char* text)
 {
-    MainDialogLater::RemoteRenameFinish(*this, LVGetCurSel(kIdRemoteList), text);
+    remote.EvListEditComplete(LVGetCurSel(kIdRemoteList), text);
 }
 
-void MainDialog::CmSettings() { MainDialogLater::Options(*this); }
+void MainDialog::CmSettings() { SetDlg(GetContentView(), 0); }
 
 void MainDialog::CmSetupWizard()
 {
     char label[260] = {};
-    if (MainDialogLater::NewSiteSheet(this, label)) CmSelectSite(kCmdNewSite);
+    if (MainDialogNewSiteSheet(this, label)) SelectNewSite(label);
+    InitStatus();
 }
 
 // ---- Small handlers ----
@@ -134,7 +150,7 @@ void MainDialog::CmRemoteNewFolder()
 {
     NewFolderDlg dialog;
     if (!dialog.Ask(GetContentView())) return;
-    MainDialogLater::RemoteNewFolder(*this, dialog.name.c_str());
+    if (CheckConnection()) remote.CmNewFolder(dialog.name.c_str());
 }
 
 void MainDialog::EndLocalRename()
@@ -146,20 +162,45 @@ void MainDialog::EndLocalRename()
 
 void MainDialog::LocalDelete()
 {
-    MainDialogLater::RecordPossibleBookmarks(*this, possibleBookmarks, true);
+    LPossibleBookmarks possible;
+    LVector<LStringLongTemplate<char>> paths;
+    local.GetFilesFromList(paths);
+    std::vector<std::string> fullPaths;
+    for (size_t i = 0; i < paths.size; i++)
+        fullPaths.push_back(paths[i].c_str());
+    possible.StoreLocal(fullPaths);
     bool deleted = local.CmDelete();
     local.CmRefresh();
-    if (deleted) MainDialogLater::RemoveDeletedBookmarks(*this, possibleBookmarks, true);
+    if (deleted) possible.RemoveDeleted(true, LPossibleBookmarks::LocalItemGone);
     local.CmClearSelection();
 }
 
 void MainDialog::RemoteDelete()
 {
     TimerReset(kTimerCheck);
-    MainDialogLater::RecordPossibleBookmarks(*this, possibleBookmarks, false);
-    bool deleted = MainDialogLater::RemoteDelete(*this);
+    if (!remote.IsConnected() || LVGetSelCount(kIdRemoteList) <= 0) {
+        TimerSet(kTimerCheck, 100);
+        return;
+    }
+    LPossibleBookmarks possible;
+    std::vector<std::string> names;
+    for (LVSelectedIterator it(*this, kIdRemoteList); it.IsValid(); it.Next())
+        if (LFtpList::LFtpExpListItem* row = remote.GetRow(it.GetListViewID())) names.push_back(row->name);
+    // The folder the list shows: the path box may hold a typed folder not gone to.
+    possible.StoreRemote(remote.szCurrentDirectory[0] ? remote.szCurrentDirectory : "/", names);
+    bool deleted = remote.CmDelete() == 1;
     TimerSet(kTimerCheck, 100);
-    if (deleted) MainDialogLater::RemoveDeletedBookmarks(*this, possibleBookmarks, false);
+    if (!deleted) return;
+    // A remote item is gone when the folder's new listing no longer names it.
+    std::vector<std::string> left;
+    for (int i = 0; i < LVGetCount(kIdRemoteList); i++)
+        if (LFtpList::LFtpExpListItem* row = remote.GetRow(i)) left.push_back(row->name);
+    possible.RemoveDeleted(false, [&](const std::string& path) {
+        std::string name = path.substr(path.rfind('/') + 1);
+        for (const std::string& n : left)
+            if (n == name) return false;
+        return true;
+    });
 }
 
 void MainDialog::DeleteFocused()
@@ -270,7 +311,7 @@ void MainDialog::Command(int id, int code)
         local.CmClearSelection();
         if (LVGetSelCount(kIdRemoteList) == 1) {
             remote.bEditing = true;
-            MainDialogLater::RemoteRename(*this);
+            remote.CmRename();
         }
         return;
     case kCmdRemoteBookmarkAdd:
@@ -279,7 +320,7 @@ void MainDialog::Command(int id, int code)
     case kCmdLocalBookmarkAdd:
     case kCmdLocalBookmarkRemove:
     case kCmdLocalBookmarks:
-        MainDialogLater::Bookmark(*this, id);
+        CmBookmark(id);
         return;
     case kCmdRemoteNewFolderButton:
     case kCmdRemoteNewFolder:
@@ -353,10 +394,11 @@ void MainDialog::Command(int id, int code)
         if (gpFtpCurrentInterface) gpFtpCurrentInterface->stop = false;
         return;
     case kCmdSitesMenu:
-        MainDialogLater::SiteManagerMenu(*this);
+        EvShowSiteManagerContextMenu();
         return;
     case kCmdSites:
-        MainDialogLater::SiteManager(*this);
+        CmSiteManager();
+        InitStatus();
         return;
     case kCmdSettings:
         CmSettings();
@@ -365,19 +407,21 @@ void MainDialog::Command(int id, int code)
         CmSetupWizard();
         return;
     case kCmdImportSites:
-        MainDialogLater::ImportSites(*this);
+        SiteImportRun(GetContentView());
         return;
     case kCmdExportSites:
-        MainDialogLater::ExportSites(*this);
+        SiteExportRun(GetContentView());
         return;
     case kCmdImportSettings:
-        MainDialogLater::ImportOptions(*this);
+        SettingsImportDlg(GetContentView());
         return;
     case kCmdExportSettings:
-        MainDialogLater::ExportOptions(*this);
+        SettingsExportDlg(GetContentView());
         return;
     case kCmdCompare:
-        MainDialogLater::Compare(*this);
+        TimerReset(kTimerCheck);
+        if (CheckConnection()) LSyncCmDirectoryComparison(*this, local, remote);
+        TimerSet(kTimerCheck, 100);
         return;
     case kCmdToggleFilters:
         bFiltersShown = !bFiltersShown;
@@ -392,27 +436,31 @@ void MainDialog::Command(int id, int code)
         else if (row && row->type == LFtpList::kLink)
             remote.CmOpenSymbolicLink(row->name, true);
         else if (row)
-            MainDialogLater::RemoteOpenFile(*this, LVGetCurSel(kIdRemoteList));
+            remote.CmOpenFile(row->name);
         EvRemotePathChanged();
         return;
     }
     case kCmdPermissions:
-        MainDialogLater::RemotePermissions(*this);
+        if (CheckConnection()) remote.CmChangePermissions();
         return;
     case kCmdRemoteSelectionChanged:
         EndLocalRename();
         return;
     case kCmdRemoteContextMenu:
-        MainDialogLater::RemoteContextMenu(*this);
+        remote.EvRightClick();
         return;
     case kCmdRemoteHeaderMenuCmd:
         remote.EvRightClickHeader();
         return;
     case kCmdRemoteCopy:
-        MainDialogLater::RemoteCopy(*this);
+        TimerReset(kTimerCheck);
+        if (CheckConnection()) LSyncCmRemoteCopy(remote);
+        TimerSet(kTimerCheck, 100);
         return;
     case kCmdRemotePaste:
-        MainDialogLater::RemotePaste(*this);
+        TimerReset(kTimerCheck);
+        if (CheckConnection()) LSyncCmRemotePaste(remote);
+        TimerSet(kTimerCheck, 100);
         return;
     case kCmdEnableMainMenu:
         EnableMainMenu();
@@ -435,17 +483,17 @@ void MainDialog::Command(int id, int code)
         return;
     }
     if (id >= kCmdRemoteBookmarkFirst && id <= kCmdRemoteBookmarkLast) {
-        MainDialogLater::Bookmark(*this, id);
+        CmBookmark(id);
         LMainWindow::Command(id, code);
         return;
     }
     if (id >= kCmdLocalBookmarkFirst && id <= kCmdLocalBookmarkLast) {
-        MainDialogLater::Bookmark(*this, id);
+        CmBookmark(id);
         LMainWindow::Command(id, code);
         return;
     }
     if (id >= kCmdSiteManagerFirst && id < kCmdNewSite) {
-        MainDialogLater::SiteProperties(*this, id);
+        CmManageSiteProperties(id);
         LMainWindow::Command(id, code);
         return;
     }

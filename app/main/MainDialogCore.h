@@ -10,6 +10,7 @@
 #include "gui/LGuiObjCTypes.h"
 
 class LMainWindow;
+struct LFTPSiteEntry;
 
 class MainDialogCore {
 public:
@@ -44,6 +45,16 @@ public:
     void ShowConnectMenu();
     // A site of the connect menu (6000 + k) or a new site (5998, 6998).
     bool CmSelectSite(int id);
+    // Connects to the site just made under label as the connect menu's "New Site ..." does.
+    bool SelectNewSite(const char* label);
+    // The site manager (3001), its pop-up menu of site property sheets (3000), and a site's
+    // property sheet from that menu (5000-5997).
+    void CmSiteManager();
+    void EvShowSiteManagerContextMenu();
+    void CmManageSiteProperties(int id);
+    // The bookmark rows: add (207, 309), remove (208, 310), the menus (209, 311) and going to a
+    // bookmark (210-259 remote, 312-361 local).
+    void CmBookmark(int id);
     // Asks before a connected window disconnects (or reconnects); true when not connected.
     bool DisconnectWithMessage(bool reconnect);
     void _CmDisconnect();
@@ -64,6 +75,7 @@ protected:
     void OpenSiteLocalFolder(const char* folder);
 
 private:
+    bool ConnectSiteEntry(const LFTPSiteEntry& entry);
     void SetFilter(int boxId, bool remove, bool local);
     bool ConnectWithRetries(const char* server, const char* user, const char* password, const char* folder,
                             bool secure, bool implicitTLS);

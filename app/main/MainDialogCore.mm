@@ -12,7 +12,7 @@
 #include "LFtpDisconnectQuestion.h"
 #include "LQuickConnectDlg.h"
 #include "MainDialogIds.h"
-#include "MainDialogLater.h"
+#include "MainDialogSites.h"
 #include "foundation/LSettings.h"
 #include "gui/LAlert.h"
 #include "gui/LMainWindow.h"
@@ -156,27 +156,32 @@ void MainDialogCore::ShowConnectMenu()
 
 bool MainDialogCore::CmSelectSite(int id)
 {
-    LFTPSiteEntry entry;
     if (id == kCmdNewSite || id == kCmdConnectSiteLast) {
         char label[260] = {};
-        if (!MainDialogLater::NewSiteSheet(pMainWindow, label)) return false;
-        if (!DisconnectWithMessage(false)) return false;
-        std::vector<LSiteMenuItem> items;
-        LSiteMenuItems(kCmdConnectSiteFirst, items);
-        bool found = false;
-        for (const LSiteMenuItem& item : items)
-            if (item.id > 0 && item.id != kCmdConnectSiteLast &&
-                LSiteMenuRecord(kCmdConnectSiteFirst, item.id, entry) && strcasecmp(entry.label, label) == 0) {
-                found = true;
-                break;
-            }
-        if (!found) {
-            CmConnect(true);
-            return false;
-        }
-    } else if (!LSiteMenuRecord(kCmdConnectSiteFirst, id, entry)) {
-        return true;
+        if (!MainDialogNewSiteSheet(pMainWindow, label)) return false;
+        return SelectNewSite(label);
     }
+    LFTPSiteEntry entry;
+    if (!LSiteMenuRecord(kCmdConnectSiteFirst, id, entry)) return true;
+    return ConnectSiteEntry(entry);
+}
+
+bool MainDialogCore::SelectNewSite(const char* label)
+{
+    if (!DisconnectWithMessage(false)) return false;
+    std::vector<LSiteMenuItem> items;
+    LSiteMenuItems(kCmdConnectSiteFirst, items);
+    LFTPSiteEntry entry;
+    for (const LSiteMenuItem& item : items)
+        if (item.id > 0 && item.id != kCmdConnectSiteLast &&
+            LSiteMenuRecord(kCmdConnectSiteFirst, item.id, entry) && strcasecmp(entry.label, label) == 0)
+            return ConnectSiteEntry(entry);
+    CmConnect(true);
+    return false;
+}
+
+bool MainDialogCore::ConnectSiteEntry(const LFTPSiteEntry& entry)
+{
     if (remote.IsConnected()) {
         char label[260], server[260], user[260];
         LUserSettingGetString("Settings", "Current", "", label);
@@ -221,14 +226,6 @@ bool MainDialogCore::CheckConnection()
     CmDisconnect(false);
     return false;
 }
-
-// ---- Transfers: their own issues' work ----
-
-void MainDialogCore::CmUpload() { MainDialogLater::Upload(*this); }
-void MainDialogCore::CmUpload(const LStringListTemplate<char>& files) { MainDialogLater::UploadList(*this, files); }
-void MainDialogCore::CmDownload() { MainDialogLater::Download(*this); }
-void MainDialogCore::DragDownload(char* folder) { MainDialogLater::DragDownload(*this, folder); }
-void MainDialogCore::CmSynchronize() { MainDialogLater::Synchronize(*this); }
 
 // ---- Typed folders and filters ----
 

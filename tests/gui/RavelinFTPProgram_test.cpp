@@ -158,6 +158,21 @@ protected:
         }
         return 0;
     }
+    // With no site stored the start-up step opens the sheet for a new site, and a quit is refused
+    // while it is up: Escape cancels it. Activation can lag: Escape goes again (at most three times).
+    bool DismissNewSiteSheet()
+    {
+        unsigned long sheet = WaitForWindow("Add New Site");
+        if (!sheet) return false;
+        for (int attempt = 0; attempt < 3; attempt++) {
+            Output("xdotool windowactivate --sync " + std::to_string(sheet) + " >/dev/null 2>&1; sleep 0.3; xdotool key Escape");
+            for (int i = 0; i < 30; i++) {
+                if (Output("xdotool search --onlyvisible --name 'Add New Site' 2>/dev/null").empty()) return true;
+                usleep(100000);
+            }
+        }
+        return false;
+    }
     std::string Geometry(unsigned long xid)
     {
         std::string out = Output("xdotool getwindowgeometry " + std::to_string(xid));
@@ -248,6 +263,7 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     pid_t pid = Start({"-crashhandler", "x"});
     unsigned long xid = WaitForWindow();
     ASSERT_NE(0ul, xid);
+    ASSERT_TRUE(DismissNewSiteSheet());
     EXPECT_TRUE(TakeScreenshot("ravelinftp-window"));
     struct stat st;
     ASSERT_EQ(0, lstat(SocketPath().c_str(), &st));
@@ -290,6 +306,7 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     pid = Start({});
     xid = WaitForWindow();
     ASSERT_NE(0ul, xid);
+    ASSERT_TRUE(DismissNewSiteSheet());
     std::string restored;
     for (int i = 0; i < 50 && (restored = Geometry(xid)) != placed; i++)
         usleep(100000);
@@ -322,6 +339,7 @@ TEST_F(ProgramTest, FirstStartShowsTheInstallWizard)
     Output("xdotool mousemove --window " + std::to_string(wizard) + " --sync " + std::to_string(w - 277) + " " +
            std::to_string(h - 24) + " click 1");
     ASSERT_NE(0ul, WaitForWindow());
+    ASSERT_TRUE(DismissNewSiteSheet());
     std::string settings = Output("cat '" + home + "/.config/ravelin-ftp/com.tarvosoftware.ravelinftp.plist'");
     EXPECT_NE(std::string::npos, settings.find("InstallDate")) << "the bookkeeping ran";
     EXPECT_NE(std::string::npos, settings.find("5.00"));
@@ -330,6 +348,7 @@ TEST_F(ProgramTest, FirstStartShowsTheInstallWizard)
 
     pid = Start({});
     ASSERT_NE(0ul, WaitForWindow());
+    ASSERT_TRUE(DismissNewSiteSheet());
     EXPECT_EQ("", Output("xdotool search --onlyvisible --name 'Installing Ravelin FTP' 2>/dev/null"));
     ASSERT_EQ(0, kill(pid, SIGTERM));
     EXPECT_EQ(0, Wait(pid, 15000));
@@ -345,6 +364,7 @@ TEST_F(ProgramTest, OpenFileLimitRisesOnlyWhenLowerAndNeverAboveTheHardLimit)
     for (const Case& c : cases) {
         pid_t pid = Start({}, c.limits);
         ASSERT_NE(0ul, WaitForWindow()) << c.limits;
+        ASSERT_TRUE(DismissNewSiteSheet()) << c.limits;
         std::string limits = Output("grep 'Max open files' /proc/" + std::to_string(pid) + "/limits");
         std::string words;
         char soft[32] = {0}, hard[32] = {0};

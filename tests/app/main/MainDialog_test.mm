@@ -3,160 +3,15 @@
 // filter boxes stored and restored, commands from the menu bar, a toolbar button and keys, the
 // start-up step, what closing stores and deletes, and Quick Connect against pyftpdlib listing
 // the remote pane.
-#import <AppKit/AppKit.h>
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-#import "cocoa/LCocoaToolbarImpl.h"
-#import "cocoa/LCocoaToolbarItemImpl.h"
-#include "LFTPAccountSettings.h"
-#include "LFtpTransferSession.h"
-#include "LQuickConnectDlg.h"
-#include "DlgGendlgQUICKCONNECT.h"
-#include "MainDialog.h"
-#include "app/support/AppStoreTest.h"
-#include "foundation/LSettings.h"
-#include "gui/LMainMenu.h"
-#include "gui/LModalAnswerer.h"
-#include "gui/support/GuiTestFocus.h"
-#include "gui/support/GuiTestWindow.h"
-#include "support/FtpTestServer.h"
-#include "support/GuiEventPump.h"
-#include "app/remote/support/RemotePaneTest.h"
+#include "MainDialogFixture.h"
 
 namespace {
-
-int gTerminations = 0;
-void CountTermination() { gTerminations++; }
-
-void WriteSized(const std::string& path, size_t size)
-{
-    int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << path;
-    std::string data(size, 'x');
-    ASSERT_EQ((ssize_t)size, write(fd, data.data(), size));
-    close(fd);
-}
-
-struct Frame {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-class MainDialogTest : public AppStoreTest {
-protected:
-    static void SetUpTestSuite() { GuiTestStartApplication(); }
-    void SetUp() override
-    {
-        AppStoreTest::SetUp();
-        pool = [[NSAutoreleasePool alloc] init];
-        LMainWindow::pfnTerminate = CountTermination;
-        documents = home + "/Documents";
-        mkdir(documents.c_str(), 0700);
-        mkdir((documents + "/Archive").c_str(), 0700);
-        WriteSized(documents + "/notes.txt", 10 * 1024);
-        WriteSized(documents + "/photo.jpg", 100 * 1024);
-        WriteSized(documents + "/.hidden", 1);
-    }
-    void TearDown() override
-    {
-        script.at = script.steps.size();  // a script left behind by a failed step polls no more
-        Close();
-        [pool drain];
-        AppStoreTest::TearDown();
-    }
-    void Open()
-    {
-        window.reset(new MainDialog);
-        window->MainWindowInitCommon();
-        ASSERT_TRUE(GuiPumpUntil([&] { return window->IsWindowVisible(); }, 5000));
-        // Timer 1 runs the start-up step.
-        ASSERT_TRUE(GuiPumpUntil([&] { return Log().find("Click the Connect button") != std::string::npos; }, 5000));
-        GuiPumpEvents(200);
-    }
-    void Close()
-    {
-        if (window && window->contentView) window->MainWindowDestroy();
-        window.reset();
-        GuiPumpEvents(100);
-    }
-    std::string Log()
-    {
-        NSScrollView* pane = (NSScrollView*)window->GetControlHandle(kIdLogPane);
-        id text = [pane documentView];
-        return [text respondsToSelector:@selector(string)] ? [[text string] UTF8String] : "";
-    }
-    int Count(const std::string& text, const std::string& what)
-    {
-        int n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            n++;
-        return n;
-    }
-    Frame FrameOf(int id)
-    {
-        Frame f;
-        LWindow& owner = id == kIdLocalList ? static_cast<LWindow&>(window->local) : *window;
-        owner.GetControlPixels(id, f.x, f.y, f.w, f.h);
-        return f;
-    }
-    std::vector<std::string> LocalNames()
-    {
-        std::vector<std::string> names;
-        char buf[260];
-        for (int i = 0; i < window->local.LVGetCount(kIdLocalList); i++)
-            names.push_back(window->local.LVGetString(kIdLocalList, i, buf));
-        return names;
-    }
-    bool MenuEnabled(int id) { return window->IsMenuItemEnabled(id); }
-    bool ToolBarEnabled(int id) { return [window->nativeToolbar isItemEnabled:id]; }
-    bool PaneButtonEnabled(int id)
-    {
-        NSView* v = window->GetControlHandle(id);
-        return v && (![v respondsToSelector:@selector(isEnabled)] || [(NSControl*)v isEnabled]);
-    }
-    std::string BoxItems(int id)
-    {
-        std::string out;
-        char buf[260];
-        for (int i = 0; i < window->CBGetCount(id); i++)
-            out += std::string(i ? "|" : "") + window->CBGetItemText(id, i, buf);
-        return out;
-    }
-    bool WaitKeyFocus()
-    {
-        if (GuiPumpUntil([&] { return [window->cocoaWindow isKeyWindow] && GuiWindowHasInputFocus(window->cocoaWindow); },
-                         2000))
-            return true;
-        GuiActivateWindow(window->cocoaWindow);
-        return GuiWaitKeyFocus(window->cocoaWindow, 5000);
-    }
-    bool Key(const char* key)
-    {
-        const char* argv[] = {"xdotool", "key", "--clearmodifiers", key, nullptr};
-        bool ok = GuiWaitProcessPumping(GuiSpawn(argv)) == 0;
-        GuiPumpEvents(400);
-        return ok;
-    }
-
-    NSAutoreleasePool* pool = nil;
-    UiScript script;  // steps for the modal dialogs, run from the run loop
-    std::string documents;
-    std::unique_ptr<MainDialog> window;
-};
 
 TEST_F(MainDialogTest, ComesUpWithBothPanesTheLocalFolderAndTheDisconnectedState)
 {
     Open();
     EXPECT_TRUE(TakeScreenshot("main-window"));
+    EXPECT_EQ(1, wizardsShown) << "no site stored: the start-up step offered the sheet for a new one";
     // The local pane lists Documents: folders first, dot files hidden.
     EXPECT_STREQ(documents.c_str(), window->local.GetCurrentFolder());
     EXPECT_EQ((std::vector<std::string>{"Archive", "notes.txt", "photo.jpg"}), LocalNames());
@@ -487,7 +342,7 @@ TEST_F(MainDialogTest, PowerNoticesQueuedNoticesTipsAndHideToolbar)
     EXPECT_FALSE(window->TimerExists(kTimerCheck));
 
     std::string before = Log();
-    for (int id : {kCmdReturn, kCmdNothing1, kCmdNothing2, kCmdSettings, kCmdSites, kCmdLaunchFirst})
+    for (int id : {kCmdReturn, kCmdNothing1, kCmdNothing2, kCmdLaunchFirst})
         window->Command(id, 0);
     EXPECT_STREQ(documents.c_str(), window->local.GetCurrentFolder());
     EXPECT_EQ(before, Log());

@@ -1,0 +1,294 @@
+// The main window's test fixture under Xvfb: a private store and home with a Documents folder, the
+// window opened as start-up makes it (the new-site sheet of a first start cancelled), its log, and
+// helpers that select rows, choose menu-bar items and answer modal windows.
+#pragma once
+
+#import <AppKit/AppKit.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <libgen.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#import "cocoa/LCocoaToolbarImpl.h"
+#import "cocoa/LCocoaToolbarItemImpl.h"
+#include "LFTPAccountSettings.h"
+#include "FolderBookmarks.h"
+#include "LFTPSiteList.h"
+#include "DlgGendlgBOOKMARKADDER.h"
+#include "DlgGendlgSITEMANAGER.h"
+#include "DlgGendlgSITEPROP.h"
+#include "SitePropertiesDlg.h"
+#include "LFtpTransferSession.h"
+#include "LQuickConnectDlg.h"
+#include "LRemoteClipboard.h"
+#include "DlgGendlgQUICKCONNECT.h"
+#include "MainDialog.h"
+#include "app/support/AppStoreTest.h"
+#include "foundation/LSettings.h"
+#include "gui/LClipboard.h"
+#include "gui/LMainMenu.h"
+#include "gui/LModalAnswerer.h"
+#include "gui/support/GuiTestFocus.h"
+#include "gui/support/GuiTestWindow.h"
+#include "support/FtpTestServer.h"
+#include "support/GuiEventPump.h"
+#include "app/remote/support/RemotePaneTest.h"
+
+namespace {
+
+int gTerminations = 0;
+void CountTermination() { gTerminations++; }
+
+inline std::string ReadAll(const std::string& path)
+{
+    std::string out;
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return "<missing>";
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, (size_t)n);
+    close(fd);
+    return out;
+}
+
+void WriteSized(const std::string& path, size_t size)
+{
+    int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    std::string data(size, 'x');
+    ASSERT_EQ((ssize_t)size, write(fd, data.data(), size));
+    close(fd);
+}
+
+struct Frame {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class MainDialogTest : public AppStoreTest {
+protected:
+    static void SetUpTestSuite() { GuiTestStartApplication(); }
+    void SetUp() override
+    {
+        AppStoreTest::SetUp();
+        pool = [[NSAutoreleasePool alloc] init];
+        LMainWindow::pfnTerminate = CountTermination;
+        documents = home + "/Documents";
+        mkdir(documents.c_str(), 0700);
+        mkdir((documents + "/Archive").c_str(), 0700);
+        WriteSized(documents + "/notes.txt", 10 * 1024);
+        WriteSized(documents + "/photo.jpg", 100 * 1024);
+        WriteSized(documents + "/.hidden", 1);
+    }
+    void TearDown() override
+    {
+        script.at = script.steps.size();  // a script left behind by a failed step polls no more
+        Close();
+        [pool drain];
+        AppStoreTest::TearDown();
+    }
+    void Open()
+    {
+        window.reset(new MainDialog);
+        // Without a stored site the start-up step opens the sheet for a new one: cancelled here.
+        bool wizard = LFTPSiteCount() == 0;
+        if (wizard) {
+            script.Add([&] {
+                LSitePropertySheet* sheet = LSitePropertySheet::pOpen;
+                if (!sheet || !ModalWindowTitled("Add New Site")) return false;
+                wizardsShown++;
+                [(NSButton*)sheet->GetControlHandle(kCmdCancel) performClick:nil];
+                return true;
+            });
+            script.Start(20000);
+        }
+        window->MainWindowInitCommon();
+        ASSERT_TRUE(GuiPumpUntil([&] { return window->IsWindowVisible(); }, 5000));
+        // Timer 1 runs the start-up step.
+        ASSERT_TRUE(GuiPumpUntil([&] { return Log().find("Click the Connect button") != std::string::npos; }, 5000));
+        if (wizard) ASSERT_TRUE(GuiPumpUntil([&] { return script.Done(); }, 20000)) << script.failure;
+        GuiPumpEvents(200);
+    }
+    void Close()
+    {
+        if (window && window->contentView) window->MainWindowDestroy();
+        window.reset();
+        GuiPumpEvents(100);
+    }
+    std::string Log()
+    {
+        NSScrollView* pane = (NSScrollView*)window->GetControlHandle(kIdLogPane);
+        id text = [pane documentView];
+        return [text respondsToSelector:@selector(string)] ? [[text string] UTF8String] : "";
+    }
+    int Count(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            n++;
+        return n;
+    }
+    Frame FrameOf(int id)
+    {
+        Frame f;
+        LWindow& owner = id == kIdLocalList ? static_cast<LWindow&>(window->local) : *window;
+        owner.GetControlPixels(id, f.x, f.y, f.w, f.h);
+        return f;
+    }
+    std::vector<std::string> LocalNames()
+    {
+        std::vector<std::string> names;
+        char buf[260];
+        for (int i = 0; i < window->local.LVGetCount(kIdLocalList); i++)
+            names.push_back(window->local.LVGetString(kIdLocalList, i, buf));
+        return names;
+    }
+    // A stored site of server under label (the connect menu's first site when it is the only one).
+    void SaveSite(const char* label, const FtpTestServer& server)
+    {
+        LFTPAccountSettings site(label, server.User().c_str());
+        snprintf(site.label, sizeof site.label, "%s", label);
+        snprintf(site.server, sizeof site.server, "%s:%u", server.Host().c_str(), server.Port());
+        snprintf(site.userName, sizeof site.userName, "%s", server.User().c_str());
+        snprintf(site.password, sizeof site.password, "%s", server.Password().c_str());
+        site.rememberPassword = true;
+        ASSERT_TRUE(site.Save());
+    }
+    int RemoteLine(const std::string& name)
+    {
+        char buf[260];
+        for (int i = 0; i < window->LVGetCount(kIdRemoteList); i++)
+            if (name == window->LVGetString(kIdRemoteList, i, buf)) return i;
+        return -1;
+    }
+    int LocalLine(const std::string& name)
+    {
+        std::vector<std::string> names = LocalNames();
+        for (size_t i = 0; i < names.size(); i++)
+            if (names[i] == name) return (int)i;
+        return -1;
+    }
+    void SelectRemote(const std::string& name)
+    {
+        int line = RemoteLine(name);
+        ASSERT_GE(line, 0) << name;
+        window->LVSetCurSel(kIdRemoteList, line);
+        window->EnableControls();
+    }
+    void SelectLocal(const std::string& name)
+    {
+        int line = LocalLine(name);
+        ASSERT_GE(line, 0) << name;
+        window->local.LVSetCurSel(kIdLocalList, line);
+        window->local.bHasSelection = true;
+        window->EnableControls();
+    }
+    // The menu bar's item of command id under the top menu titled menuTitle, chosen.
+    bool ChooseMenuItem(NSString* menuTitle, int id)
+    {
+        for (NSMenuItem* item in [[NSApp mainMenu] itemArray])
+            if ([[item title] isEqualToString:menuTitle]) {
+                NSInteger at = [[item submenu] indexOfItemWithTag:id];
+                if (at < 0) return false;
+                [[item submenu] performActionForItemAtIndex:at];
+                return true;
+            }
+        return false;
+    }
+    // The menu bar's item of command id, wherever it is, chosen.
+    static bool ChooseMenuTag(NSMenu* menu, int id)
+    {
+        for (NSMenuItem* item in [menu itemArray]) {
+            if ([item tag] == id && ![item hasSubmenu]) {
+                [menu performActionForItemAtIndex:[menu indexOfItem:item]];
+                return true;
+            }
+            if ([item hasSubmenu] && ChooseMenuTag([item submenu], id)) return true;
+        }
+        return false;
+    }
+    // A step that closes the modal window titled title with its Cancel button (counted in closed).
+    void CancelWindowTitled(const char* title, int& closed)
+    {
+        script.Add([title, &closed] {
+            NSWindow* w = ModalWindowTitled(title);
+            LWindow* d = w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+            NSView* cancel = d ? d->GetControlHandle(kCmdCancel) : nil;
+            if (!cancel) return false;
+            closed++;
+            [(NSButton*)cancel performClick:nil];
+            return true;
+        });
+    }
+    std::vector<std::string> Bookmarks(bool local)
+    {
+        std::vector<std::string> out;
+        LUserSettingsRecord record;
+        if (LBookmarksCurrentRecord(record, local) == LBOOKMARK_SITE_OK) LBookmarksRead(record, out);
+        return out;
+    }
+    // New Bookmark (309 local, 207 remote) with path typed into "Add Bookmark" and OK.
+    void AddBookmark(int command, const std::string& path)
+    {
+        script.Add([path] {
+            NSWindow* w = ModalWindowTitled("Add Bookmark");
+            LWindow* d = w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+            if (!d) return false;
+            d->SetText(kIdBookmarkAddPath, path.c_str());
+            d->PostCommand(kCmdOk);
+            return true;
+        });
+        script.Start(20000);
+        window->Command(command, 0);
+        GuiPumpUntil([&] { return script.Done(); }, 20000);
+        EXPECT_TRUE(script.Done()) << script.failure;
+    }
+    bool MenuEnabled(int id) { return window->IsMenuItemEnabled(id); }
+    bool ToolBarEnabled(int id) { return [window->nativeToolbar isItemEnabled:id]; }
+    bool PaneButtonEnabled(int id)
+    {
+        NSView* v = window->GetControlHandle(id);
+        return v && (![v respondsToSelector:@selector(isEnabled)] || [(NSControl*)v isEnabled]);
+    }
+    std::string BoxItems(int id)
+    {
+        std::string out;
+        char buf[260];
+        for (int i = 0; i < window->CBGetCount(id); i++)
+            out += std::string(i ? "|" : "") + window->CBGetItemText(id, i, buf);
+        return out;
+    }
+    bool WaitKeyFocus()
+    {
+        if (GuiPumpUntil([&] { return [window->cocoaWindow isKeyWindow] && GuiWindowHasInputFocus(window->cocoaWindow); },
+                         2000))
+            return true;
+        GuiActivateWindow(window->cocoaWindow);
+        return GuiWaitKeyFocus(window->cocoaWindow, 5000);
+    }
+    bool Key(const char* key)
+    {
+        const char* argv[] = {"xdotool", "key", "--clearmodifiers", key, nullptr};
+        bool ok = GuiWaitProcessPumping(GuiSpawn(argv)) == 0;
+        GuiPumpEvents(400);
+        return ok;
+    }
+
+    NSAutoreleasePool* pool = nil;
+    UiScript script;  // steps for the modal dialogs, run from the run loop
+    int wizardsShown = 0;
+    std::string documents;
+    std::unique_ptr<MainDialog> window;
+};
+
+}  // namespace
