@@ -186,7 +186,10 @@ TEST_F(SyncTest, SkippedQuestionsTransferNothingAndDeleteNothing)
 TEST_F(SyncTest, CutDownloadLeavesTheOlderLocalCopyWhole)
 {
     Start(Kind::Vsftpd);
-    std::string big(4 << 20, 'r');
+    // Far larger than the sockets' buffers: at 30% the server is still sending, so its final reply
+    // cannot have come before the cut (with 4 MiB a loaded machine read the 226 first and the
+    // download rightly completed).
+    std::string big(32 << 20, 'r');
     for (size_t i = 0; i < big.size(); i += 4096)
         big[i] = (char)('a' + i / 4096 % 26);
     Put(remote + "/big.bin", big, T + 100, true);

@@ -323,7 +323,10 @@ TEST_F(TransferTest, DroppedConnectionIsReconnectedAndTheFileArrives)
 TEST_F(TransferTest, FailedDownloadLeavesTheOriginalByteIdentical)
 {
     Start(FtpTestServer::Kind::Vsftpd);
-    std::string big(4 << 20, 'r');
+    // Far larger than the sockets' buffers: at 30% the server is still sending, so its final reply
+    // cannot have come before the cut (with 4 MiB a loaded machine read the 226 first and the
+    // download rightly completed).
+    std::string big(32 << 20, 'r');
     for (size_t i = 0; i < big.size(); i += 4096)
         big[i] = (char)('a' + i / 4096 % 26);
     Write(server.Root() + "/big.bin", big);
