@@ -113,6 +113,8 @@ public:
     bool CmOpenFile(const char* name, bool single, bool first);
     bool CmOpenSymbolicLink(const char* text);
     void CmView();
+    // Downloads name of the shown folder to local in the "FTP Download" window; the job's result.
+    int DownloadInWindow(const char* name, const char* local);
     void CmDelete();
     void CmNewFolder();
     void CmRename();

@@ -159,16 +159,9 @@ bool LFtpExplorer::CmOpenFile(const char* name, bool single, bool first)
     if (single || first) SendKeepAlive();
     if (!ftp.IsOpen() && !Reconnect()) return false;
     // 6-7.
-    busy = true;
-    LProcessSecureFtpDownloadFile record;
-    record.protocol = &ftp;
-    ExplorerCopy(record.localPath, local);
-    ExplorerCopy(record.remoteName, name);
-    LProcessDialogSecureFtpDownloadFile dialog("FTP Download", record);
-    dialog.Open(contentView);
-    busy = false;
-    if (dialog.iResult == 1) return false;
-    if (dialog.iResult != 0) {
+    const int result = DownloadInWindow(name, local);
+    if (result == 1) return false;
+    if (result != 0) {
         if (single)
             LFtpExplorerAlert(contentView,
                               "Unable to download file.\n\nCheck you have permission to download files with this FTP user "
@@ -183,6 +176,19 @@ bool LFtpExplorer::CmOpenFile(const char* name, bool single, bool first)
         if (ask._Run() == 1) LPlatformOpenWithDefaultApplication(local);
     }
     return true;
+}
+
+int LFtpExplorer::DownloadInWindow(const char* name, const char* local)
+{
+    busy = true;
+    LProcessSecureFtpDownloadFile record;
+    record.protocol = &ftp;
+    ExplorerCopy(record.localPath, local);
+    ExplorerCopy(record.remoteName, name);
+    LProcessDialogSecureFtpDownloadFile dialog("FTP Download", record);
+    dialog.Open(contentView);
+    busy = false;
+    return dialog.iResult;
 }
 
 void LFtpExplorer::CmView()
@@ -201,19 +207,12 @@ void LFtpExplorer::CmView()
                           "FTP Explorer - View File");
         return;
     }
-    busy = true;
-    LProcessSecureFtpDownloadFile record;
-    record.protocol = &ftp;
-    ExplorerCopy(record.localPath, local);
-    ExplorerCopy(record.remoteName, name);
-    LProcessDialogSecureFtpDownloadFile dialog("FTP Download", record);
-    dialog.Open(contentView);
-    busy = false;
-    if (dialog.iResult == 0) {
+    const int result = DownloadInWindow(name, local);
+    if (result == 0) {
         LPlatformOpenWithDefaultApplication(local);
         return;
     }
-    if (dialog.iResult == 2)
+    if (result == 2)
         LFtpExplorerAlert(contentView,
                           "Unable to download file for viewing.\n\nCheck you have permission to download files with this FTP "
                           "user account.",
