@@ -31,7 +31,7 @@
 #include "main/MainDialogCommands.mm"
 #include "main/MainDialogCore.mm"
 #include "main/MainDialogEnterKeys.mm"
-#include "main/MainDialogLater.mm"
+#include "main/MainDialogLaunch.mm"
 #include "main/MainDialogLayout.mm"
 #include "main/MainDialogSites.mm"
 #include "main/MainDialogTables.mm"

@@ -15,7 +15,7 @@
 #include "LMainDialogSync.h"
 #include "LPossibleBookmarks.h"
 #include "LRemoteClipboard.h"
-#include "MainDialogLater.h"
+#include "MainDialogLaunch.h"
 #include "MainDialogSites.h"
 #include "SetDlg.h"
 #include "SettingsExportImport.h"
@@ -479,7 +479,7 @@ void MainDialog::Command(int id, int code)
         return;
     }
     if (id >= kCmdLaunchFirst && id <= kCmdLaunchLast) {
-        MainDialogLater::Launch(*this, id);
+        MainDialogLaunch::Launch(*this, id);
         return;
     }
     if (id >= kCmdRemoteBookmarkFirst && id <= kCmdRemoteBookmarkLast) {

@@ -5,7 +5,6 @@
 
 #include <strings.h>
 
-#include "MainDialogLater.h"
 #include "gui/LInfoBar.h"
 #include "gui/LMainWindowTexts.h"
 
@@ -150,6 +149,4 @@ void MainDialog::EnableMainMenu()
     EnableMenuItem(kCmdRemoteDeleteMenu, connected && remoteSelected);
     EnableMenuItem(kCmdPermissions, remoteSelected);
     EnableMenuItem(kCmdRemoteNewFolder, connected);
-    for (int id = kCmdLaunchFirst; id <= kCmdLaunchLast; id++)
-        EnableMenuItem(id, MainDialogLater::LaunchAvailable(id));
 }

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -112,6 +113,7 @@ protected:
             });
             script.Start(20000);
         }
+        if (beforeInit) beforeInit();
         window->MainWindowInitCommon();
         ASSERT_TRUE(GuiPumpUntil([&] { return window->IsWindowVisible(); }, 5000));
         // Timer 1 runs the start-up step.
@@ -285,7 +287,8 @@ protected:
     }
 
     NSAutoreleasePool* pool = nil;
-    UiScript script;  // steps for the modal dialogs, run from the run loop
+    UiScript script;                   // steps for the modal dialogs, run from the run loop
+    std::function<void()> beforeInit;  // runs on the new window before its initialisation
     int wizardsShown = 0;
     std::string documents;
     std::unique_ptr<MainDialog> window;

@@ -46,7 +46,8 @@ TEST_F(MainDialogTest, ComesUpWithBothPanesTheLocalFolderAndTheDisconnectedState
                                   {kCmdLocalDeleteMenu, true},
                                   {kCmdLocalBackMenu, false},
                                   {kCmdLocalForwardMenu, false},
-                                  {kCmdLaunchFirst, false}})
+                                  {kCmdLaunchFirst, true},
+                                  {kCmdLaunchLast, true}})
         EXPECT_EQ(r.enabled, MenuEnabled(r.id)) << "menu item " << r.id;
     EXPECT_FALSE(ToolBarEnabled(kCmdDisconnect));
     EXPECT_TRUE(ToolBarEnabled(kCmdQuickConnect));
@@ -342,7 +343,7 @@ TEST_F(MainDialogTest, PowerNoticesQueuedNoticesTipsAndHideToolbar)
     EXPECT_FALSE(window->TimerExists(kTimerCheck));
 
     std::string before = Log();
-    for (int id : {kCmdReturn, kCmdNothing1, kCmdNothing2, kCmdLaunchFirst})
+    for (int id : {kCmdReturn, kCmdNothing1, kCmdNothing2})
         window->Command(id, 0);
     EXPECT_STREQ(documents.c_str(), window->local.GetCurrentFolder());
     EXPECT_EQ(before, Log());

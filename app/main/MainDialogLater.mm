@@ -1,8 +1,0 @@
-#include "MainDialogLater.h"
-
-namespace MainDialogLater {
-
-bool LaunchAvailable(int) { return false; }
-void Launch(LWindow&, int) {}
-
-}  // namespace MainDialogLater
