@@ -2,13 +2,16 @@
 // site) and its first showable notification comes up in the real main window's info bar (810)
 // with its two buttons and the cross. Clicks by xdotool on them run 811-813: "Later" hides it for
 // 12 hours, the cross and a page count as viewed, a page opens through the recording xdg-open,
-// a hostile address opens nothing. The client's first wait, retry wait and clock are the test's.
+// a hostile address opens nothing, "Install" starts an installed sibling in its "Run %s" window
+// and one of another maker runs nothing. The client's first wait, retry wait and clock are the
+// test's.
 #include "MainDialogFixture.h"
 
 #include "gui/LInfoBar.h"
 #include "services/LPushNotificationClient.h"
 #include "services/LPushNotificationSettings.h"
 #include "services/support/RecordingOpener.h"
+#include "services/support/SignedImageFixtures.h"
 #include "services/support/TarvoTestSite.h"
 
 namespace {
@@ -21,7 +24,9 @@ const char kFile[] =
     "id=news&body=Ravelin+Sync+is+out&btn1act=webpage&btn1label=Read+more"
     "&btn1data=https%3A%2F%2F127.0.0.1%2Fnews%3Fa%3D1&btn2act=later&btn2label=Later\n"
     "id=hostile&body=Open+this&btn1act=webpage&btn1label=Open&btn1data=file%3A%2F%2F%2Fetc%2Fpasswd\n"
-    "id=closeme&body=Close+me&btn1act=later&btn1label=Later\n";
+    "id=closeme&body=Close+me&btn1act=later&btn1label=Later\n"
+    "id=get&body=Get+Ravelin+Sync&btn1act=install&btn1label=Install&btn1data=comp%3Dzip%26key%3DRavelinSync\n"
+    "id=foreign&body=Get+this&btn1act=install&btn1label=Install&btn1data=key%3DNotOurs\n";
 
 class MainDialogPushTest : public MainDialogTest {
 protected:
@@ -133,6 +138,26 @@ TEST_F(MainDialogPushTest, TheInfoBarShowsTheNotificationAndItsButtonsAnswerIt)
     ASSERT_TRUE(Click(bar.closeRect));
     EXPECT_EQ(gNow, AnswersOf("closeme").viewed);
     EXPECT_EQ(0, AnswersOf("closeme").later);
+
+    // "Install" of a sibling that is installed: started in its window, and viewed.
+    TestSigningKey key;
+    ASSERT_TRUE(MakeTestSigningKey(root, "key", key));
+    ASSERT_TRUE(MakeRecordingBundle(home + "/Applications/RavelinSync.app", "RavelinSync", "com.tarvosoftware.ravelinsync", key));
+    ASSERT_TRUE(NextShows("Get Ravelin Sync"));
+    ASSERT_TRUE(Click(bar.buttons[0].rect));
+    std::string launched = home + "/launched";
+    EXPECT_TRUE(GuiPumpUntil([&] { return ReadAll(launched) == "ran \n"; }, 10000)) << ReadAll(launched);
+    EXPECT_EQ(gNow, AnswersOf("get").viewed);
+
+    // A key that is no program of the maker runs nothing and records nothing: it comes back.
+    ASSERT_TRUE(NextShows("Get this"));
+    ASSERT_TRUE(Click(bar.buttons[0].rect));
+    GuiPumpEvents(300);
+    EXPECT_EQ(nil, [NSApp modalWindow]);
+    EXPECT_EQ(0, AnswersOf("foreign").viewed);
+    ASSERT_TRUE(NextShows("Get this"));
+    ASSERT_TRUE(Click(bar.closeRect));
+    EXPECT_EQ(gNow, AnswersOf("foreign").viewed);
 
     // Twelve hours on, the first comes back; its page (811) opens through xdg-open.
     gNow += 43200;
