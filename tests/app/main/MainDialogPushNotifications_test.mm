@@ -2,9 +2,8 @@
 // site) and its first showable notification comes up in the real main window's info bar (810)
 // with its two buttons and the cross. Clicks by xdotool on them run 811-813: "Later" hides it for
 // 12 hours, the cross and a page count as viewed, a page opens through the recording xdg-open,
-// a hostile address opens nothing, "Install" starts an installed sibling in its "Run %s" window
-// and one of another maker runs nothing. The client's first wait, retry wait and clock are the
-// test's.
+// a hostile address opens nothing, "Install" starts an installed sibling and one of another
+// maker runs nothing. The client's first wait, retry wait and clock are the test's.
 #include "MainDialogFixture.h"
 
 #include "gui/LInfoBar.h"
@@ -139,7 +138,7 @@ TEST_F(MainDialogPushTest, TheInfoBarShowsTheNotificationAndItsButtonsAnswerIt)
     EXPECT_EQ(gNow, AnswersOf("closeme").viewed);
     EXPECT_EQ(0, AnswersOf("closeme").later);
 
-    // "Install" of a sibling that is installed: started in its window, and viewed.
+    // "Install" of a sibling that is installed: started, and viewed.
     TestSigningKey key;
     ASSERT_TRUE(MakeTestSigningKey(root, "key", key));
     ASSERT_TRUE(MakeRecordingBundle(home + "/Applications/RavelinSync.app", "RavelinSync", "com.tarvosoftware.ravelinsync", key));
