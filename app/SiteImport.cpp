@@ -5,6 +5,7 @@
 #include <string.h>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -159,10 +160,12 @@ LSiteImportResult SiteImportRead(int fd, LSiteImportQuestions& questions)
 
 LSiteImportResult SiteImportFile(const char* path, LSiteImportQuestions& questions)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Not waiting on a named pipe or device either: only a regular file is read.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return LSiteImportResult();
-    if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_SH | LOCK_NB) != 0) {
         close(fd);
         return LSiteImportResult();
     }

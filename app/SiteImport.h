@@ -39,8 +39,8 @@ struct LSiteImportResult {
 // (incomplete, or the store refused it; nothing of it stays behind).
 int SiteImportStoreRecord(const LSiteImportRecord& record, LSiteImportQuestions& questions);
 
-// Reads the file at path (shared lock, not waiting) and stores its records. A file that cannot be
-// opened or locked reads as empty.
+// Reads the regular file at path (shared lock, not waiting) and stores its records. A file that
+// cannot be opened or locked, or is not a regular file (a named pipe never blocks), reads as empty.
 LSiteImportResult SiteImportFile(const char* path, LSiteImportQuestions& questions);
 // The same from an open descriptor (borrowed), from its current position.
 LSiteImportResult SiteImportRead(int fd, LSiteImportQuestions& questions);

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 unsigned long long LSocketNow()
@@ -244,6 +245,44 @@ int ProcessSend(LProcessInterface& job, LIPSocketTCPRef sock, const void* data, 
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return 2;
+        unsigned left = idle >= ms ? 0 : (unsigned)(ms - idle);
+        unsigned slice = left < kLSocketSlice ? left : (unsigned)kLSocketSlice;
+        unsigned long long before = LSocketNow();
+        int r = LSocketPoll(sock, POLLOUT, slice, nullptr);
+        if (r < 0)
+            return 2;
+        if (r == 0) {
+            idle += LSocketNow() - before;
+            if (idle >= ms || left <= kLSocketSlice)
+                return 2;
+        }
+        if (job.IsToStop())
+            return 1;
+    }
+    return 0;
+}
+
+int ProcessSendFile(LProcessInterface& job, LIPSocketTCPRef sock, int fd, size_t length, size_t& sent,
+                    unsigned ms)
+{
+    sent = 0;
+    if (job.IsToStop())
+        return 1;
+    if (sock < 0 || fd < 0)
+        return 2;
+    unsigned long long idle = 0;  // only slices in which the peer took nothing count
+    while (sent < length) {
+        ssize_t n = sendfile(sock, fd, nullptr, length - sent);
+        if (n > 0) {
+            sent += (size_t)n;
+            continue;
+        }
+        if (n == 0)
+            return 0;  // the file's end
+        if (errno == EINVAL || errno == ENOSYS)
+            return sent == 0 ? 3 : 2;
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return 2;
         unsigned left = idle >= ms ? 0 : (unsigned)(ms - idle);
         unsigned slice = left < kLSocketSlice ? left : (unsigned)kLSocketSlice;

@@ -53,6 +53,12 @@ int ProcessRecvToCharacter(LProcessInterface& job, LIPSocketTCPRef sock, char* b
 // slices in which the peer took nothing: 2.
 int ProcessSend(LProcessInterface& job, LIPSocketTCPRef sock, const void* data, size_t length,
                 unsigned ms);
+// Sends up to length bytes of the file fd from its offset (which moves on by what went) without
+// copying them through this process; sent is the count, fewer than length only at the file's
+// end. Stop and limits as ProcessSend; a read error of the file: 2. The file cannot be sent so
+// (not a regular file, or a file system without the call): 3 with nothing sent.
+int ProcessSendFile(LProcessInterface& job, LIPSocketTCPRef sock, int fd, size_t length, size_t& sent,
+                    unsigned ms);
 
 // As ProcessRecvToCharacter; closed tells whether a 2 was the peer's orderly close.
 int LSocketRecvToCharacter(LProcessInterface& job, LIPSocketTCPRef sock, char* buffer, size_t size,

@@ -7,6 +7,7 @@
 #include "app/support/AppStoreTest.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <signal.h>
 #include <string.h>
@@ -272,6 +273,15 @@ TEST_F(SiteExportImportTest, AFileThatCannotBeOpenedReadsAsEmpty)
     Answers answers;
     LSiteImportResult result = SiteImportFile(Path("missing.txt").c_str(), answers);
     EXPECT_TRUE(result.complete);
+    EXPECT_FALSE(result.foundLabel);
+    EXPECT_EQ(0, result.stored);
+}
+
+TEST_F(SiteExportImportTest, ANamedPipeReadsAsEmptyWithoutWaiting)
+{
+    ASSERT_EQ(0, mkfifo(Path("pipe.txt").c_str(), 0600));
+    Answers answers;
+    LSiteImportResult result = SiteImportFile(Path("pipe.txt").c_str(), answers);  // no writer: would block
     EXPECT_FALSE(result.foundLabel);
     EXPECT_EQ(0, result.stored);
 }

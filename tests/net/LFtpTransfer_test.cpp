@@ -664,15 +664,18 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-// A server that reads slower than the engine writes: the socket fills, so the session keeps
-// records back between sends and must have sent every one before the end of the file.
-TEST(SlowReaderTransfer, TlsUploadArrivesWholeWhenTheSocketFills)
+// A server that reads slower than the engine writes: the socket fills, so a plain upload's
+// sends from the file come back partial and a TLS session keeps records back between sends;
+// every byte must have gone before the end of the file.
+class SlowReaderTransfer : public ::testing::TestWithParam<FtpTestServer::Tls> {};
+
+TEST_P(SlowReaderTransfer, UploadArrivesWholeWhenTheSocketFills)
 {
     FtpLogCapture log;
     FtpTestServer server;
     FtpTestServer::Options options;
     options.kind = FtpTestServer::Kind::Vsftpd;
-    options.tls = FtpTestServer::Tls::Explicit;
+    options.tls = GetParam();
     options.maxRate = 6 * 1024 * 1024;
     std::string error;
     ASSERT_TRUE(server.Start(options, &error)) << error;
@@ -681,7 +684,7 @@ TEST(SlowReaderTransfer, TlsUploadArrivesWholeWhenTheSocketFills)
     LProcessInterfaceVoid never;
     const std::string where = server.Host() + ":" + std::to_string(server.Port());
     ASSERT_EQ(0, ProcessFtpLogOnServer(never, p, where.c_str(), server.User().c_str(), server.Password().c_str(),
-                                       true, false));
+                                       GetParam() != FtpTestServer::Tls::None, false));
     TempFolder local;
     const std::string bytes = Binary(9 * 1024 * 1024 + 5);
     WriteFile(local.path + "/source", bytes);
@@ -693,5 +696,11 @@ TEST(SlowReaderTransfer, TlsUploadArrivesWholeWhenTheSocketFills)
     EXPECT_TRUE(InStep(p));
     LTLSSetExtraCAFile(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, SlowReaderTransfer,
+                         ::testing::Values(FtpTestServer::Tls::None, FtpTestServer::Tls::Explicit),
+                         [](const ::testing::TestParamInfo<FtpTestServer::Tls>& info) {
+                             return std::string(FtpTestServer::TlsName(info.param));
+                         });
 
 }  // namespace
