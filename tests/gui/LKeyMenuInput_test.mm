@@ -286,7 +286,7 @@ TEST_F(KeyMenuInputTest, MenuBarShowsShortcutsRenamedAndCheckedItems)
     // Open File, photograph it, choose its second item (below New Tab).
     std::string shot = GuiArtifactPath("keys-menu-bar-file");
     std::string script = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                         " sleep 0.3 click 1 sleep 0.8; xwd -root -silent | convert xwd:- png:" + shot +
+                         " sleep 0.3 click 1 sleep 0.8; import -window root png:" + shot +
                          "; xdotool mousemove_relative 10 44 sleep 0.3 click 1";
     ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
     GuiPumpEvents(300);
@@ -306,7 +306,7 @@ TEST_F(KeyMenuInputTest, MenuBarShowsShortcutsRenamedAndCheckedItems)
     BarPoint(60, x, y);
     shot = GuiArtifactPath("keys-menu-bar-view");
     script = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-             " sleep 0.3 click 1 sleep 0.8; xwd -root -silent | convert xwd:- png:" + shot +
+             " sleep 0.3 click 1 sleep 0.8; import -window root png:" + shot +
              "; xdotool mousemove_relative 10 22 sleep 0.3 click 1";
     ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
     GuiPumpEvents(300);
@@ -339,7 +339,7 @@ TEST_F(KeyMenuInputTest, ContextMenuAtThePointerReachesItsWindow)
     // Press, look, move onto the first item, release: the choice.
     auto gesture = [&](const char* shot) {
         return "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-               " sleep 0.3 mousedown 3 sleep 0.8; xwd -root -silent | convert xwd:- png:" + GuiArtifactPath(shot) +
+               " sleep 0.3 mousedown 3 sleep 0.8; import -window root png:" + GuiArtifactPath(shot) +
                "; xdotool mousemove_relative 30 10 sleep 0.4 mouseup 3";
     };
     ASSERT_EQ(0, GuiWaitProcessPumping(Shell(gesture("keys-context-menu"))));
@@ -374,7 +374,7 @@ TEST_F(KeyMenuInputTest, EscapeInAModalPanelAndTheGreyMenuBar)
     panel.cancelAnswer = false;  // keep the panel: the test ends the modal loop itself
     panel.InitCommon(kLCocoaDialogCenterScreen, true);
     LMainMenu::DisableMenus();
-    std::string script = "sleep 1.0; xwd -root -silent | convert xwd:- png:" + GuiArtifactPath("keys-modal-grey-menu-bar") +
+    std::string script = "sleep 1.0; import -window root png:" + GuiArtifactPath("keys-modal-grey-menu-bar") +
                          "; xdotool key Escape";
     pid_t pid = Shell(script);
     NSTimer* guard = [NSTimer timerWithTimeInterval:15 target:NSApp selector:@selector(abortModal) userInfo:nil repeats:NO];
