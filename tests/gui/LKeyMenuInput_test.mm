@@ -3,6 +3,7 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,11 +87,15 @@ public:
     {
         if (onRightDown) onRightDown();
     }
+    void EvRButtonUp(int, int) override
+    {
+        if (onRightUp) onRightUp();
+    }
     std::vector<LKey> downs, repeats, modifierDowns;
     std::vector<char> chars;
     std::vector<int> wheel;
     bool consumeAll = false;
-    std::function<void()> onRightDown;
+    std::function<void()> onRightDown, onRightUp;
 };
 
 std::vector<int> Ids(const GuiTestWindow& w)
@@ -357,6 +362,64 @@ TEST_F(KeyMenuInputTest, ContextMenuAtThePointerReachesItsWindow)
     GuiPumpEvents(1000);
     EXPECT_EQ(std::vector<int>(), Ids(w));
     w.onRightDown = nullptr;
+}
+
+// Opened on the right button's release, the menu stays up: a later left click on an item
+// chooses it, a click outside closes it.
+TEST_F(KeyMenuInputTest, ContextMenuOpenedOnReleaseTakesALaterClick)
+{
+    int shown = 0, stuck = 0;
+    w.onRightUp = [&] {
+        LPopupMenu menu;
+        menu.Create(nullptr, "");
+        menu.AppendMenuItem(kCmdPopupFirst, "First choice");
+        menu.AppendMenuItem(kCmdPopupSecond, "Second choice");
+        shown++;
+        // A menu still up long after the gesture took no click: counted, then closed by two
+        // releases, so the test goes on.
+        NSWindow* shownWindow = [[menu.pMenu menuRepresentation] window];
+        auto open = std::make_shared<bool>(true);
+        int* stuckCount = &stuck;
+        LPlatformMainQueueAfter(4000, ^{
+            if (!*open || ![shownWindow isVisible]) return;
+            (*stuckCount)++;
+            for (int i = 0; i < 2; i++)
+                [NSApp postEvent:[NSEvent mouseEventWithType:NSLeftMouseUp
+                                                    location:NSZeroPoint
+                                               modifierFlags:0
+                                                   timestamp:0
+                                                windowNumber:0
+                                                     context:nil
+                                                 eventNumber:0
+                                                  clickCount:1
+                                                    pressure:0]
+                         atStart:NO];
+        });
+        w.DisplayPopupMenu(menu, false);
+        *open = false;
+    };
+    NSPoint p = GuiScreenCentre(w.GetContentView());
+    std::string at = std::to_string((int)p.x - 100) + " " + std::to_string((int)p.y - 60);
+    std::string script = "xdotool mousemove " + at + " sleep 0.3 mousedown 3 sleep 0.2 mouseup 3 sleep 0.8; import -window root png:" +
+                         GuiArtifactPath("keys-context-menu-on-release") +
+                         "; xdotool mousemove_relative 30 32 sleep 0.4 mousedown 1 sleep 0.1 mouseup 1";
+    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
+    GuiPumpUntil([&] { return !Ids(w).empty(); }, 3000);
+    EXPECT_EQ(1, shown);
+    EXPECT_EQ(0, stuck);
+    EXPECT_EQ(std::vector<int>({kCmdPopupSecond}), Ids(w));
+    EXPECT_EQ(nullptr, [LCocoaMenuImpl currentPopupMenuWindow]);
+    // A click outside closes it and chooses nothing; the window then takes clicks again.
+    w.commands.clear();
+    script = "xdotool mousemove " + at + " sleep 0.3 mousedown 3 sleep 0.2 mouseup 3 sleep 0.8 mousemove_relative 200 150 " +
+             "sleep 0.3 mousedown 1 sleep 0.1 mouseup 1";
+    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
+    GuiPumpEvents(500);
+    EXPECT_EQ(2, shown);
+    EXPECT_EQ(0, stuck);
+    EXPECT_EQ(std::vector<int>(), Ids(w));
+    EXPECT_EQ(nullptr, [LCocoaMenuImpl currentPopupMenuWindow]);
+    w.onRightUp = nullptr;
 }
 
 TEST_F(KeyMenuInputTest, EscapeInAModalPanelAndTheGreyMenuBar)
