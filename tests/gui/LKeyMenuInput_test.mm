@@ -3,6 +3,9 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,6 +260,44 @@ TEST_F(KeyMenuInputTest, KeysFollowALayoutChange)
     EXPECT_EQ((uint32_t)'Y', w.downs.back().value);
     EXPECT_EQ(0x10, LastVirtualCode());
     EXPECT_EQ(0x2Cu, LKey::CharToKeyCode('?', LKey::GetUCKeyboardLayout()));
+}
+
+// A layout whose A key types another letter under Control (the Command key): while it is in
+// use, keys are named by what they type with Command held.
+TEST_F(KeyMenuInputTest, KeysChangeWithCommandWhenTheLayoutSaysSo)
+{
+    char folder[] = "/tmp/keys-command-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    struct Restore {
+        std::string folder;
+        ~Restore()
+        {
+            const char* us[] = {"setxkbmap", "us", nullptr};
+            GuiRun(us);
+            std::string rm = "rm -rf '" + folder + "'";
+            (void)system(rm.c_str());
+        }
+    } restore{folder};
+    std::string script = std::string("mkdir \"$1/symbols\" && printf '%s\\n' 'default partial alphanumeric_keys' "
+                                     "'xkb_symbols \"basic\" { key <AC01> { type = \"PC_CONTROL_LEVEL2\", [ a, b ] }; };' "
+                                     "> \"$1/symbols/commandtest\" && setxkbmap -print -layout us | "
+                                     "sed 's/include \"pc+us/include \"pc+us+commandtest/' | xkbcomp -w 0 -I\"$1\" - \"$DISPLAY\"");
+    const char* argv[] = {"sh", "-c", script.c_str(), "sh", folder, nullptr};
+    ASSERT_EQ(0, GuiRun(argv));
+    GuiPumpEvents(200);
+    ASSERT_NE(nullptr, LKey::GetUCKeyboardLayout());
+    EXPECT_TRUE(LKey::bKeysChangeWithCommand);
+    Type("ctrl+a");
+    EXPECT_EQ(C | 'B', w.downs.back().value);
+    Type("a");  // keys are named by the Command arrangement while the layout has one
+    EXPECT_EQ((uint32_t)'B', w.downs.back().value);
+    const char* us[] = {"setxkbmap", "us", nullptr};
+    ASSERT_EQ(0, GuiRun(us));
+    GuiPumpEvents(200);
+    LKey::GetUCKeyboardLayout();
+    EXPECT_FALSE(LKey::bKeysChangeWithCommand);
+    Type("ctrl+a");
+    EXPECT_EQ(C | 'A', w.downs.back().value);
 }
 
 TEST_F(KeyMenuInputTest, WheelNotchesGiveEight)
