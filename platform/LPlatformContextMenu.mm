@@ -50,7 +50,10 @@ void TakeBackPostedRelease()
 void DisplayContextMenu(NSMenu* self, SEL cmd, NSEvent* event)
 {
     bool posted = false;
-    if (!ButtonHeld([NSApp currentEvent])) {
+    // Only the in-window menu style ignores that release; in the others the posted one would
+    // end the tracking at once.
+    if (NSInterfaceStyleForKey(@"NSMenuInterfaceStyle", nil) == NSWindows95InterfaceStyle &&
+        !ButtonHeld([NSApp currentEvent])) {
         // The release that the tracking ignores, first in the queue.
         [NSApp postEvent:PostedRelease() atStart:YES];
         posted = true;

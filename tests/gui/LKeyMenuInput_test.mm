@@ -340,6 +340,8 @@ TEST_F(KeyMenuInputTest, MenuBarShowsShortcutsRenamedAndCheckedItems)
     char title[260];
     ASSERT_TRUE([LCocoaMenuImpl getItemTitle:gMenu command:kCmdOpen outputTitle:title]);
     EXPECT_STREQ("Open Remote...", title);
+    EXPECT_EQ(NSOnState, [[LCocoaMenuImpl findItem:gMenu command:kCmdCheck] state]);
+    EXPECT_FALSE([LCocoaMenuImpl isItemEnabled:gMenu command:kCmdRename]);
     // A disabled item does nothing.
     w.commands.clear();
     script = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
