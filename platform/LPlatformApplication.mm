@@ -4,6 +4,7 @@
 #include <math.h>
 
 #import "LPlatformMainQueue.h"
+#include "LPlatformContextMenu.h"
 #include "LPlatformKeyboard.h"
 #include "LPlatformMenuBarWindow.h"
 #include "LPlatformPopupWindows.h"
@@ -50,6 +51,7 @@
     LPlatformKeyboardRegisterDefaults();
     LPlatformPopupWindowsInstall();
     LPlatformMenuBarWindowInstall();
+    LPlatformContextMenuInstall();
 }
 
 - (id)init

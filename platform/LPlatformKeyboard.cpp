@@ -5,9 +5,11 @@
 #include <X11/keysym.h>
 #include <string.h>
 
-// One X key code per slot: its symbols without and with Shift in the current group.
+// One X key code per slot: its symbols without and with Shift in the current group, and with
+// Control (the Command key) alone.
 struct LPlatformKeyLayout {
     unsigned long sym[256][2];
+    unsigned long commandSym[256];
     int16_t virtualCode[256];  // -1 none
     uint8_t xKeyCode[128];     // 0 none
 };
@@ -174,6 +176,7 @@ const SymCode kSpecialChars[] = {
 void Clear(LPlatformKeyLayout* l)
 {
     memset(l->sym, 0, sizeof l->sym);
+    memset(l->commandSym, 0, sizeof l->commandSym);
     for (int i = 0; i < 256; i++)
         l->virtualCode[i] = -1;
     memset(l->xKeyCode, 0, sizeof l->xKeyCode);
@@ -186,6 +189,7 @@ void Assign(LPlatformKeyLayout* l, unsigned kc, const char name[4], unsigned lon
     if (kc > 255) return;
     l->sym[kc][0] = sym0;
     l->sym[kc][1] = sym1;
+    l->commandSym[kc] = sym0;
     int code = LPlatformSpecialKeyCodeForKeySym(sym0);
     if (code < 0) code = LPlatformPositionKeyCode(name);
     if (code < 0 || code > 127) return;
@@ -279,6 +283,12 @@ LPlatformKeyLayout* LPlatformKeyLayoutCopyCurrent()
             if (width == 1) syms[1] = syms[0];
         }
         Assign(l, (unsigned)kc, xkb->names->keys[kc].name, syms[0], syms[1]);
+        // A key type may give Control a level of its own (a layout that changes under Command).
+        KeySym underControl = NoSymbol;
+        unsigned int consumed = 0;
+        if (groups > 0 && XkbTranslateKeyCode(xkb, (KeyCode)kc, XkbBuildCoreState(ControlMask, group), &consumed, &underControl) &&
+            underControl != NoSymbol && (consumed & ControlMask))
+            l->commandSym[kc] = underControl;
     }
     XkbFreeNames(xkb, XkbKeyNamesMask, True);
     XkbFreeKeyboard(xkb, 0, True);
@@ -406,9 +416,15 @@ unsigned LPlatformKeyLayoutXKeyCode(const LPlatformKeyLayout* layout, unsigned v
 
 uint16_t LPlatformKeyLayoutChar(const LPlatformKeyLayout* layout, unsigned virtualCode, bool shift, bool capsLock)
 {
+    return LPlatformKeyLayoutCharWithCommand(layout, virtualCode, shift, capsLock, false);
+}
+
+uint16_t LPlatformKeyLayoutCharWithCommand(const LPlatformKeyLayout* layout, unsigned virtualCode, bool shift,
+                                           bool capsLock, bool command)
+{
     unsigned kc = LPlatformKeyLayoutXKeyCode(layout, virtualCode);
     if (kc == 0) return 0;
-    unsigned long sym = layout->sym[kc][shift ? 1 : 0];
+    unsigned long sym = command && !shift ? layout->commandSym[kc] : layout->sym[kc][shift ? 1 : 0];
     if (sym == NoSymbol) sym = layout->sym[kc][0];
     uint16_t c = LPlatformKeySymToUTF16(sym);
     // Caps Lock gives capitals whatever Shift does.

@@ -45,6 +45,10 @@ unsigned LPlatformKeyLayoutXKeyCode(const LPlatformKeyLayout* layout, unsigned v
 // 0x1C-0x1F, Home 0x01, End 0x04, Page Up 0x0B, Page Down 0x0C, Help 0x05, F-keys 0x10,
 // keypad Enter 0x03).
 uint16_t LPlatformKeyLayoutChar(const LPlatformKeyLayout* layout, unsigned virtualCode, bool shift, bool capsLock);
+// The same with the Command key (X's Control) held too: what the key types when its type gives
+// Control a level of its own, else its plain output. Command with Shift reads as Shift.
+uint16_t LPlatformKeyLayoutCharWithCommand(const LPlatformKeyLayout* layout, unsigned virtualCode, bool shift,
+                                           bool capsLock, bool command);
 // The first virtual code whose output is ch, searching the unshifted outputs (codes
 // ascending) and then the shifted ones; -1 when none.
 int LPlatformKeyLayoutCodeForChar(const LPlatformKeyLayout* layout, uint16_t ch);

@@ -130,10 +130,12 @@ NSString* KeyEquivalentText(id cell, SEL)
 
 @implementation LCocoaMenuImpl
 
-+ (void)initialize
+// At load, so that every menu shows its shortcuts so, the toolkit's own (a text view's Cut, Copy
+// and Paste) included, whether or not a menu of ours was made first. No message is sent here.
++ (void)load
 {
-    if (self != [LCocoaMenuImpl class]) return;
-    Method m = class_getInstanceMethod([NSMenuItemCell class], sel_registerName("_keyEquivalentString"));
+    Class cells = objc_getClass("NSMenuItemCell");
+    Method m = cells != Nil ? class_getInstanceMethod(cells, sel_registerName("_keyEquivalentString")) : nullptr;
     if (m != nullptr) method_setImplementation(m, (IMP)KeyEquivalentText);
 }
 

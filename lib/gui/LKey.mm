@@ -165,10 +165,11 @@ void LKey::AdoptKeyboardLayout(LPlatformKeyLayout* layout)
 
 uint16_t LKey::KeyCodeToChar(unsigned keyCode, unsigned modifiers, unsigned short)
 {
-    // X layouts do not change their characters under Ctrl (Command) or Super.
+    // Command is X's Control: a key type may give it a level of its own.
     const LPlatformKeyLayout* layout = pUCKeyLayout;
     if (layout == nullptr) return 0;
-    return LPlatformKeyLayoutChar(layout, keyCode, (modifiers & kModShift) != 0, (modifiers & kModCapsLock) != 0);
+    return LPlatformKeyLayoutCharWithCommand(layout, keyCode, (modifiers & kModShift) != 0,
+                                             (modifiers & kModCapsLock) != 0, (modifiers & kModCommand) != 0);
 }
 
 unsigned LKey::CharToKeyCode(unsigned short ch, const LPlatformKeyLayout* layout)

@@ -22,6 +22,6 @@ void LMenuAddItems(LCocoaMenu& menu, const LMenuItem* items, size_t& index, size
 // One item: with the shortcut of its key-table row (and then no image), else with the image.
 void LMenuAddItem(LCocoaMenu& menu, int id, const char* text, const LKeyToCommandMap* keys, size_t keyCount,
                   int image);
-// The image of a menu item by resource id (autoreleased); nil when there is none. Stands in
-// for the controls layer's image resources: images registered by name ("%d").
+// The image of a menu item by resource id (autoreleased): the resource named by the id in
+// decimal, in any of the image formats the library ships (LGuiJPG); nil when there is none.
 NSImage* LMenuItemImageLoad(int imageId);

@@ -6,6 +6,7 @@
 
 #import "cocoa/LAssociatedData.h"
 #import "cocoa/LCocoaMenuImpl.h"
+#import "gui/LGuiJPG.h"
 #include "gui/LMainMenu.h"
 #include "services/LPrepareForMenuItem.h"
 
@@ -13,7 +14,9 @@ NSImage* LMenuItemImageLoad(int imageId)
 {
     char name[16];
     snprintf(name, sizeof name, "%d", imageId);
-    return [NSImage imageNamed:[NSString stringWithUTF8String:name]];
+    LGuiJPG picture;
+    if (!picture.LoadFromResource(name) || picture.image == nil) return nil;
+    return [[picture.image retain] autorelease];
 }
 
 void LMenuAddItem(LCocoaMenu& menu, int command, const char* text, const LKeyToCommandMap* keys, size_t keyCount,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "gui/LGuiObjCTypes.h"
+#include "gui/LMacWindow.h"
 
 class LWindow;
 
@@ -88,7 +89,7 @@ public:
     LWindow* pCommandWindow = nullptr;  // whose commands are posted
     bool bHandCursor = false;
     int iHoverId = 0;
-    void* pTrackableTip = nullptr;  // the window's trackable tip, when one was made
+    LMacWindow::TrackableTip trackableTip;  // shown by the region's owner; hidden and released here
 
 private:
     void ReadCurrentPosition(int& x, int& y);

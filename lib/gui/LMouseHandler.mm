@@ -271,6 +271,9 @@ void LMouseClickRegions::EvMouseMove(int x, int y)
     }
 }
 
-// The trackable tip comes with the tips of the controls layer; until then there is none.
-void LMouseClickRegionsHideTip(LMouseClickRegions& regions) { (void)regions; }
-void LMouseClickRegionsReleaseTip(LMouseClickRegions& regions) { regions.pTrackableTip = nullptr; }
+void LMouseClickRegionsHideTip(LMouseClickRegions& regions)
+{
+    if (regions.pCommandWindow != nullptr) regions.pCommandWindow->TrackableTipHide(regions.trackableTip);
+}
+
+void LMouseClickRegionsReleaseTip(LMouseClickRegions& regions) { LMacWindow::TrackableTipRelease(regions.trackableTip); }

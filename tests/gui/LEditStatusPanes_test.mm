@@ -24,6 +24,7 @@
 #include "gui/support/GuiTestWindow.h"
 #include "support/FtpTestServer.h"
 #include "support/GuiEventPump.h"
+#include "support/GuiPasteboardServer.h"
 
 namespace {
 
@@ -82,7 +83,21 @@ void BuildPanes(GuiTestWindow& w)
 
 class EditStatusPanesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { GuiTestStartApplication(); }
+    static void SetUpTestSuite()
+    {
+        // Before anything touches a pasteboard: the text's Cut and Paste use it.
+        pasteboard = new GuiPasteboardServer;
+        std::string error;
+        pasteboardError = pasteboard->Start(&error) ? "" : error;
+        GuiTestStartApplication();
+    }
+    static void TearDownTestSuite()
+    {
+        delete pasteboard;
+        pasteboard = nullptr;
+    }
+    static inline GuiPasteboardServer* pasteboard = nullptr;
+    static inline std::string pasteboardError;
     void SetUp() override
     {
         pool = [[NSAutoreleasePool alloc] init];
@@ -278,6 +293,29 @@ TEST_F(EditStatusPanesTest, RightClickWithACommandSendsIt)
     ASSERT_TRUE(GuiClickView(Edit(kComment), 3));
     GuiPumpUntil([&] { return window.Count(kRightClickCommand) == 1; }, 2000);
     EXPECT_EQ(1, window.Count(kRightClickCommand));
+}
+
+// Without a command, a right press opens the text's own menu: Cut and then Paste chosen in it
+// as a user does (press, move onto the item, release).
+TEST_F(EditStatusPanesTest, RightClickWithoutACommandOpensTheTextMenu)
+{
+    ASSERT_EQ("", pasteboardError);
+    window.SetText(kComment, "cut and pasted");
+    Focus(kComment);
+    [Edit(kComment) selectAll:nil];
+    NSPoint p = GuiScreenCentre(Edit(kComment));
+    auto choose = [&](int item, const char* shot) {
+        std::string script = "xdotool mousemove " + std::to_string((int)p.x) + " " + std::to_string((int)p.y) +
+                             " sleep 0.3 mousedown 3 sleep 0.8; import -window root png:" + GuiArtifactPath(shot) +
+                             "; xdotool mousemove_relative 30 " + std::to_string(10 + 20 * item) + " sleep 0.4 mouseup 3";
+        const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+        EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv)));
+        GuiPumpEvents(300);
+    };
+    choose(0, "edit-context-menu");  // Cut
+    EXPECT_EQ("", Text(kComment));
+    choose(2, "edit-context-menu-paste");  // Paste
+    EXPECT_EQ("cut and pasted", Text(kComment));
 }
 
 // The share of pixels of the view (in the window's image) close to light grey.

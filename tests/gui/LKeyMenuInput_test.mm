@@ -3,6 +3,10 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,11 +90,15 @@ public:
     {
         if (onRightDown) onRightDown();
     }
+    void EvRButtonUp(int, int) override
+    {
+        if (onRightUp) onRightUp();
+    }
     std::vector<LKey> downs, repeats, modifierDowns;
     std::vector<char> chars;
     std::vector<int> wheel;
     bool consumeAll = false;
-    std::function<void()> onRightDown;
+    std::function<void()> onRightDown, onRightUp;
 };
 
 std::vector<int> Ids(const GuiTestWindow& w)
@@ -254,6 +262,44 @@ TEST_F(KeyMenuInputTest, KeysFollowALayoutChange)
     EXPECT_EQ(0x2Cu, LKey::CharToKeyCode('?', LKey::GetUCKeyboardLayout()));
 }
 
+// A layout whose A key types another letter under Control (the Command key): while it is in
+// use, keys are named by what they type with Command held.
+TEST_F(KeyMenuInputTest, KeysChangeWithCommandWhenTheLayoutSaysSo)
+{
+    char folder[] = "/tmp/keys-command-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    struct Restore {
+        std::string folder;
+        ~Restore()
+        {
+            const char* us[] = {"setxkbmap", "us", nullptr};
+            GuiRun(us);
+            std::string rm = "rm -rf '" + folder + "'";
+            (void)system(rm.c_str());
+        }
+    } restore{folder};
+    std::string script = std::string("mkdir \"$1/symbols\" && printf '%s\\n' 'default partial alphanumeric_keys' "
+                                     "'xkb_symbols \"basic\" { key <AC01> { type = \"PC_CONTROL_LEVEL2\", [ a, b ] }; };' "
+                                     "> \"$1/symbols/commandtest\" && setxkbmap -print -layout us | "
+                                     "sed 's/include \"pc+us/include \"pc+us+commandtest/' | xkbcomp -w 0 -I\"$1\" - \"$DISPLAY\"");
+    const char* argv[] = {"sh", "-c", script.c_str(), "sh", folder, nullptr};
+    ASSERT_EQ(0, GuiRun(argv));
+    GuiPumpEvents(200);
+    ASSERT_NE(nullptr, LKey::GetUCKeyboardLayout());
+    EXPECT_TRUE(LKey::bKeysChangeWithCommand);
+    Type("ctrl+a");
+    EXPECT_EQ(C | 'B', w.downs.back().value);
+    Type("a");  // keys are named by the Command arrangement while the layout has one
+    EXPECT_EQ((uint32_t)'B', w.downs.back().value);
+    const char* us[] = {"setxkbmap", "us", nullptr};
+    ASSERT_EQ(0, GuiRun(us));
+    GuiPumpEvents(200);
+    LKey::GetUCKeyboardLayout();
+    EXPECT_FALSE(LKey::bKeysChangeWithCommand);
+    Type("ctrl+a");
+    EXPECT_EQ(C | 'A', w.downs.back().value);
+}
+
 TEST_F(KeyMenuInputTest, WheelNotchesGiveEight)
 {
     NSPoint p = GuiScreenCentre(w.GetContentView());
@@ -286,7 +332,7 @@ TEST_F(KeyMenuInputTest, MenuBarShowsShortcutsRenamedAndCheckedItems)
     // Open File, photograph it, choose its second item (below New Tab).
     std::string shot = GuiArtifactPath("keys-menu-bar-file");
     std::string script = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                         " sleep 0.3 click 1 sleep 0.8; xwd -root -silent | convert xwd:- png:" + shot +
+                         " sleep 0.3 click 1 sleep 0.8; import -window root png:" + shot +
                          "; xdotool mousemove_relative 10 44 sleep 0.3 click 1";
     ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
     GuiPumpEvents(300);
@@ -294,6 +340,8 @@ TEST_F(KeyMenuInputTest, MenuBarShowsShortcutsRenamedAndCheckedItems)
     char title[260];
     ASSERT_TRUE([LCocoaMenuImpl getItemTitle:gMenu command:kCmdOpen outputTitle:title]);
     EXPECT_STREQ("Open Remote...", title);
+    EXPECT_EQ(NSOnState, [[LCocoaMenuImpl findItem:gMenu command:kCmdCheck] state]);
+    EXPECT_FALSE([LCocoaMenuImpl isItemEnabled:gMenu command:kCmdRename]);
     // A disabled item does nothing.
     w.commands.clear();
     script = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
@@ -306,7 +354,7 @@ TEST_F(KeyMenuInputTest, MenuBarShowsShortcutsRenamedAndCheckedItems)
     BarPoint(60, x, y);
     shot = GuiArtifactPath("keys-menu-bar-view");
     script = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-             " sleep 0.3 click 1 sleep 0.8; xwd -root -silent | convert xwd:- png:" + shot +
+             " sleep 0.3 click 1 sleep 0.8; import -window root png:" + shot +
              "; xdotool mousemove_relative 10 22 sleep 0.3 click 1";
     ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
     GuiPumpEvents(300);
@@ -339,7 +387,7 @@ TEST_F(KeyMenuInputTest, ContextMenuAtThePointerReachesItsWindow)
     // Press, look, move onto the first item, release: the choice.
     auto gesture = [&](const char* shot) {
         return "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-               " sleep 0.3 mousedown 3 sleep 0.8; xwd -root -silent | convert xwd:- png:" + GuiArtifactPath(shot) +
+               " sleep 0.3 mousedown 3 sleep 0.8; import -window root png:" + GuiArtifactPath(shot) +
                "; xdotool mousemove_relative 30 10 sleep 0.4 mouseup 3";
     };
     ASSERT_EQ(0, GuiWaitProcessPumping(Shell(gesture("keys-context-menu"))));
@@ -359,6 +407,64 @@ TEST_F(KeyMenuInputTest, ContextMenuAtThePointerReachesItsWindow)
     w.onRightDown = nullptr;
 }
 
+// Opened on the right button's release, the menu stays up: a later left click on an item
+// chooses it, a click outside closes it.
+TEST_F(KeyMenuInputTest, ContextMenuOpenedOnReleaseTakesALaterClick)
+{
+    int shown = 0, stuck = 0;
+    w.onRightUp = [&] {
+        LPopupMenu menu;
+        menu.Create(nullptr, "");
+        menu.AppendMenuItem(kCmdPopupFirst, "First choice");
+        menu.AppendMenuItem(kCmdPopupSecond, "Second choice");
+        shown++;
+        // A menu still up long after the gesture took no click: counted, then closed by two
+        // releases, so the test goes on.
+        NSWindow* shownWindow = [[menu.pMenu menuRepresentation] window];
+        auto open = std::make_shared<bool>(true);
+        int* stuckCount = &stuck;
+        LPlatformMainQueueAfter(4000, ^{
+            if (!*open || ![shownWindow isVisible]) return;
+            (*stuckCount)++;
+            for (int i = 0; i < 2; i++)
+                [NSApp postEvent:[NSEvent mouseEventWithType:NSLeftMouseUp
+                                                    location:NSZeroPoint
+                                               modifierFlags:0
+                                                   timestamp:0
+                                                windowNumber:0
+                                                     context:nil
+                                                 eventNumber:0
+                                                  clickCount:1
+                                                    pressure:0]
+                         atStart:NO];
+        });
+        w.DisplayPopupMenu(menu, false);
+        *open = false;
+    };
+    NSPoint p = GuiScreenCentre(w.GetContentView());
+    std::string at = std::to_string((int)p.x - 100) + " " + std::to_string((int)p.y - 60);
+    std::string script = "xdotool mousemove " + at + " sleep 0.3 mousedown 3 sleep 0.2 mouseup 3 sleep 0.8; import -window root png:" +
+                         GuiArtifactPath("keys-context-menu-on-release") +
+                         "; xdotool mousemove_relative 30 32 sleep 0.4 mousedown 1 sleep 0.1 mouseup 1";
+    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
+    GuiPumpUntil([&] { return !Ids(w).empty(); }, 3000);
+    EXPECT_EQ(1, shown);
+    EXPECT_EQ(0, stuck);
+    EXPECT_EQ(std::vector<int>({kCmdPopupSecond}), Ids(w));
+    EXPECT_EQ(nullptr, [LCocoaMenuImpl currentPopupMenuWindow]);
+    // A click outside closes it and chooses nothing; the window then takes clicks again.
+    w.commands.clear();
+    script = "xdotool mousemove " + at + " sleep 0.3 mousedown 3 sleep 0.2 mouseup 3 sleep 0.8 mousemove_relative 200 150 " +
+             "sleep 0.3 mousedown 1 sleep 0.1 mouseup 1";
+    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
+    GuiPumpEvents(500);
+    EXPECT_EQ(2, shown);
+    EXPECT_EQ(0, stuck);
+    EXPECT_EQ(std::vector<int>(), Ids(w));
+    EXPECT_EQ(nullptr, [LCocoaMenuImpl currentPopupMenuWindow]);
+    w.onRightUp = nullptr;
+}
+
 TEST_F(KeyMenuInputTest, EscapeInAModalPanelAndTheGreyMenuBar)
 {
     LMacKeyDialog<GuiTestWindow> panel;
@@ -374,7 +480,7 @@ TEST_F(KeyMenuInputTest, EscapeInAModalPanelAndTheGreyMenuBar)
     panel.cancelAnswer = false;  // keep the panel: the test ends the modal loop itself
     panel.InitCommon(kLCocoaDialogCenterScreen, true);
     LMainMenu::DisableMenus();
-    std::string script = "sleep 1.0; xwd -root -silent | convert xwd:- png:" + GuiArtifactPath("keys-modal-grey-menu-bar") +
+    std::string script = "sleep 1.0; import -window root png:" + GuiArtifactPath("keys-modal-grey-menu-bar") +
                          "; xdotool key Escape";
     pid_t pid = Shell(script);
     NSTimer* guard = [NSTimer timerWithTimeInterval:15 target:NSApp selector:@selector(abortModal) userInfo:nil repeats:NO];

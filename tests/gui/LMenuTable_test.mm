@@ -7,6 +7,7 @@
 #import "cocoa/LAssociatedData.h"
 #import "cocoa/LCocoaMenuImpl.h"
 #include "LPlatformKeyboard.h"
+#include "gui/LGuiResources.h"
 #include "gui/LMainMenu.h"
 #include "gui/LMenuTable.h"
 #include "gui/LPopupMenu.h"
@@ -89,9 +90,11 @@ TEST_F(MenuTableTest, RowKindsNestingAndOddRows)
 
 TEST_F(MenuTableTest, ShortcutRowBeatsTheImage)
 {
-    NSImage* image = [[[NSImage alloc] initWithSize:NSMakeSize(16, 16)] autorelease];
-    ASSERT_TRUE([image setName:@"337"]);
-    EXPECT_EQ(image, LMenuItemImageLoad(337));
+    // The program's own resource png/337.png.
+    LGuiSetResourcesRoot(RAVELIN_SOURCE_DIR "/resources");
+    NSImage* image = LMenuItemImageLoad(337);
+    ASSERT_NE(nil, image);
+    EXPECT_EQ(nil, LMenuItemImageLoad(99999)) << "no such resource";
     const LMenuItem rows[] = {{4001, "Connect", 337}};
     const LKeyToCommandMap keys[] = {{LKey(C | 'K'), 4001}};
     AddAll(menu, rows, 1, keys, 1);
@@ -103,13 +106,14 @@ TEST_F(MenuTableTest, ShortcutRowBeatsTheImage)
     AddAll(plain, rows, 1);
     NSMenuItem* withImage = [plain.pMenu itemAtIndex:0];
     EXPECT_EQ(0u, [[withImage keyEquivalent] length]);
-    EXPECT_EQ(image, [withImage image]);
+    ASSERT_NE(nil, [withImage image]);
+    EXPECT_TRUE(NSEqualSizes([image size], [[withImage image] size]));
     // AppendMenuItem consults the menu's own key table.
     plain.pKeys = keys;
     plain.keyCount = 1;
     plain.AppendMenuItem(4001, "Again");
     EXPECT_TRUE([[[plain.pMenu itemAtIndex:1] keyEquivalent] isEqualToString:@"k"]);
-    [image setName:nil];
+    LGuiSetResourcesRoot(nullptr);
 }
 
 TEST_F(MenuTableTest, MainMenuReplacesASubmenuOfTheSameTitle)

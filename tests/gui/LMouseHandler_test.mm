@@ -5,6 +5,7 @@
 #include <string>
 
 #import "cocoa/LAssociatedData.h"
+#import "cocoa/LCocoaTooltipImpl.h"
 #import "cocoa/LCocoaViewBase.h"
 #include "gui/LMouseHandler.h"
 #include "gui/support/GuiTestWindow.h"
@@ -159,6 +160,27 @@ TEST_F(MouseTest, ClickRegionsNewestFirst)
     for (auto& c : w.commands)
         ids.push_back(c.id);
     EXPECT_EQ(std::vector<int>({602, 601, 612}), ids);
+}
+
+TEST_F(MouseTest, ClickRegionsHideTheirTipWhenThePointerLeavesTheHoveredRegion)
+{
+    LMouseClickRegions regions;
+    regions.RegionsInit(w);
+    regions.AddMouseClickRegion(3, 0, 0, 100, 100, 603, 0);
+    regions.EvMouseMove(20, 20);
+    ASSERT_EQ(3, regions.iHoverId);
+    w.TrackableTipShowDialog(regions.trackableTip, 3, "Open", 20, 20, nullptr);
+    LCocoaTooltipImpl* tip = regions.trackableTip.tipView;
+    ASSERT_TRUE(tip != nil);
+    ASSERT_TRUE([tip isVisible]);
+    [tip retain];
+    regions.EvMouseMove(50, 50);  // still inside: the tip stays
+    EXPECT_TRUE([tip isVisible]);
+    regions.EvMouseMove(150, 150);
+    EXPECT_FALSE([tip isVisible]);
+    LMouseClickRegionsReleaseTip(regions);
+    EXPECT_EQ(nil, regions.trackableTip.tipView);
+    [tip release];
 }
 
 }  // namespace

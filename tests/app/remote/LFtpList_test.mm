@@ -283,3 +283,56 @@ TEST_F(RemotePaneTest, TlsConnectionsProtectTheListing)
 }
 
 }  // namespace
+
+namespace {
+
+// The header's right-click menu, as a user uses it: right-press on a header, move to an item,
+// release. Its items are usable only with a row selected; a column's item shows and hides it.
+TEST_F(RemotePaneTest, HeaderMenuHidesAndShowsColumnsAndDisabledItemsDoNothing)
+{
+    constexpr int kHeaderMenu = kCmdRemoteHeaderMenu, kType = kCmdRemoteColumnSize + 1;
+    Start(Kind::Pyftpdlib);
+    ASSERT_TRUE(Connect());
+    window.HandleLVHeaderRightClick(kRemoteList, kHeaderMenu);
+    std::vector<int> seen;
+    window.onCommand = [&](GuiTestWindow&, int id) {
+        seen.push_back(id);
+        if (id == kHeaderMenu) {
+            window.pane.EvRightClickHeader();
+        } else {
+            window.pane.EvColumnChange(id);
+        }
+    };
+    NSPoint header = window.HeaderPoint(3);
+    // Press on the Date header, move onto the menu's second item (Type), release.
+    auto gesture = [&](const char* shot) {
+        std::string at = std::to_string((int)header.x) + " " + std::to_string((int)header.y);
+        return "xdotool mousemove " + at + " sleep 0.3 mousedown 3 sleep 0.8; import -window root png:" +
+               GuiArtifactPath(shot) + "; xdotool mousemove_relative 30 30 sleep 0.4 mouseup 3";
+    };
+    auto run = [&](const char* shot) {
+        const char* argv[] = {"sh", "-c", nullptr, nullptr};
+        std::string script = gesture(shot);
+        argv[2] = script.c_str();
+        EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv)));
+        GuiPumpEvents(400);
+    };
+    ASSERT_FALSE(window.LVIsColumnHidden(kRemoteList, 2));
+    // Nothing selected: the items are greyed and choosing one does nothing.
+    window.LVSelectNone(kRemoteList);
+    run("remote-header-menu-disabled");
+    EXPECT_EQ((std::vector<int>{kHeaderMenu}), seen);
+    EXPECT_FALSE(window.LVIsColumnHidden(kRemoteList, 2));
+    // A row selected: Type hides its column, and shows it again.
+    window.LVSetCurSel(kRemoteList, window.Find("hello.txt"));
+    seen.clear();
+    run("remote-header-menu");
+    EXPECT_EQ((std::vector<int>{kHeaderMenu, kType}), seen);
+    EXPECT_TRUE(window.LVIsColumnHidden(kRemoteList, 2));
+    seen.clear();
+    run("remote-header-menu-type-hidden");
+    EXPECT_EQ((std::vector<int>{kHeaderMenu, kType}), seen);
+    EXPECT_FALSE(window.LVIsColumnHidden(kRemoteList, 2));
+}
+
+}  // namespace
