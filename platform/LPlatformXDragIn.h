@@ -10,5 +10,6 @@
 class NSEvent;
 #endif
 
-// Called for every event before it is sent; acts on a foreign drag's enter only.
-void LPlatformXDragSeeEvent(NSEvent* event);
+// Called for every event before it is sent; acts on the first event of each foreign drag. True
+// when the event must not be sent (a foreign drag's enter that came after its positions).
+bool LPlatformXDragSeeEvent(NSEvent* event);
