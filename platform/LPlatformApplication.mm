@@ -174,7 +174,7 @@ static NSEvent* LPlatformRepeatOf(NSEvent* down)
 - (void)sendEvent:(NSEvent*)event
 {
     if ([self lpSentPressBeforeRelease:event]) return;
-    LPlatformXDragSeeEvent(event);
+    if (LPlatformXDragSeeEvent(event)) return;
     if ([_localMonitors count] == 0) {
         [super sendEvent:event];
         return;

@@ -80,3 +80,6 @@ void LPlatformSetGeneralPasteboard(LPlatformPasteboard* board);
 // A pasteboard by name: a drag pasteboard or the general one. Null when it cannot be opened.
 // The caller owns the result.
 LPlatformPasteboard* LPlatformOpenPasteboard(const char* name);
+// A pasteboard of the process's own served under name (not owned; null removes it): opening
+// that name gives a view onto it, so drags can be played from a board that promises files.
+void LPlatformSetNamedPasteboard(const char* name, LPlatformPasteboard* board);

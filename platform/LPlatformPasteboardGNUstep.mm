@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <string>
+
 #include "LPlatformFileURL.h"
 #include "LPlatformPasteboard.h"
 #include "LPlatformXClipboard.h"
@@ -233,9 +235,51 @@ void LPlatformSetGeneralPasteboard(LPlatformPasteboard* board)
     gLGeneralOverride = board;
 }
 
+namespace {
+
+struct LNamedPasteboard {
+    std::string name;
+    LPlatformPasteboard* board = nullptr;
+};
+LNamedPasteboard gLNamedPasteboard;
+
+// A view onto a pasteboard that someone else owns.
+class LPasteboardView : public LPlatformPasteboard {
+public:
+    explicit LPasteboardView(LPlatformPasteboard* b) : board(b) {}
+    std::string Name() override { return board->Name(); }
+    void Synchronize() override { board->Synchronize(); }
+    long ChangeCount() override { return board->ChangeCount(); }
+    bool Clear() override { return board->Clear(); }
+    size_t ItemCount() override { return board->ItemCount(); }
+    std::vector<std::string> ItemTypes(size_t index) override { return board->ItemTypes(index); }
+    bool ItemData(size_t index, const char* type, std::string* data) override
+    {
+        return board->ItemData(index, type, data);
+    }
+    bool PutItemData(size_t itemId, const char* type, const void* bytes, size_t length) override
+    {
+        return board->PutItemData(itemId, type, bytes, length);
+    }
+    bool SetPasteLocation(const char* folder) override { return board->SetPasteLocation(folder); }
+
+private:
+    LPlatformPasteboard* board;
+};
+
+}  // namespace
+
+void LPlatformSetNamedPasteboard(const char* name, LPlatformPasteboard* board)
+{
+    gLNamedPasteboard.name = name != nullptr && board != nullptr ? name : "";
+    gLNamedPasteboard.board = name != nullptr ? board : nullptr;
+}
+
 LPlatformPasteboard* LPlatformOpenPasteboard(const char* name)
 {
     if (name == nullptr || name[0] == 0) return nullptr;
+    if (gLNamedPasteboard.board != nullptr && gLNamedPasteboard.name == name)
+        return new LPasteboardView(gLNamedPasteboard.board);
     if (strcmp(name, LPasteboardGeneralName) == 0) {
         LPlatformPasteboard* g = LPlatformGeneralPasteboard();
         if (g != gLGeneralGNUstep) return nullptr;  // an installed board is not reopened by name

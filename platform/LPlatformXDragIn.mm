@@ -22,11 +22,33 @@ bool LPlatformOwnXWindow(unsigned long xid)
 
 }  // namespace
 
-void LPlatformXDragSeeEvent(NSEvent* event)
+bool LPlatformXDragSeeEvent(NSEvent* event)
 {
-    if ([event type] != NSAppKitDefined || [event subtype] != GSAppKitDraggingEnter) return;
+    if ([event type] != NSAppKitDefined) return false;
+    // The source of the foreign drag whose list is on the drag pasteboard (0 between drags), and
+    // whether that drag's enter was seen.
+    static unsigned long handled = 0;
+    static bool entered = false;
+    NSInteger subtype = [event subtype];
+    if (subtype == GSAppKitDraggingExit || subtype == GSAppKitDraggingDrop || subtype == GSAppKitDraggingFinished) {
+        handled = 0;
+        return false;
+    }
+    if (subtype != GSAppKitDraggingEnter && subtype != GSAppKitDraggingUpdate) return false;
     unsigned long source = (unsigned long)[event data1];
-    if (source == 0 || LPlatformOwnXWindow(source)) return;
+    if (source == 0 || LPlatformOwnXWindow(source)) return false;
+    if (source == handled && (subtype == GSAppKitDraggingUpdate || !entered)) {
+        // The back end may hand on the drag's first positions before its enter. The enter carries
+        // no position (the window's corner): sent after the positions, it would take the drag from
+        // the view under the pointer to the view in that corner.
+        if (subtype == GSAppKitDraggingUpdate) return false;
+        entered = true;
+        return true;
+    }
+    // A new drag (also a second enter of a source whose end never came): whichever event comes
+    // first fills the pasteboard, before any view is asked about the drag.
+    handled = source;
+    entered = subtype == GSAppKitDraggingEnter;
     // Read before anything is declared: a declaration makes the pasteboard server take the drag's
     // selection from the source.
     std::string list;
@@ -48,8 +70,9 @@ void LPlatformXDragSeeEvent(NSEvent* event)
     NSPasteboard* pb = [NSPasteboard pasteboardWithName:NSDragPboard];
     if ([names count] == 0) {
         [pb declareTypes:[NSArray array] owner:nil];
-        return;
+        return false;
     }
     [pb declareTypes:[NSArray arrayWithObject:NSFilenamesPboardType] owner:nil];
     [pb setPropertyList:names forType:NSFilenamesPboardType];
+    return false;
 }

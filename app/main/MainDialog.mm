@@ -123,6 +123,7 @@ void MainDialog::InitDialog()
     SetIconIcon(kIdLocalIcon, iconLocal);
     SetIconIcon(kIdRemoteIcon, iconRemote);
     remote.InitList(*this, kIdRemoteList);
+    remote.notify.pHandler = this;  // 0 and 1 around the list's own transfers
     LVSetStyleDefaultText(kIdRemoteList, "There are no items in the list.");
     LVSetColumnEditable(*this, kIdRemoteList, 0, true);
     LVLabelEditInit(*this, kIdRemoteList);
@@ -222,6 +223,7 @@ void MainDialog::DestroyDialog()
     bInitialised = false;
     // The panes and painted controls let go of their views before the window's go.
     dropHandler.DragDropDestroy(this);
+    remote.notify.pHandler = nullptr;
     remote.ExitList();
     local.Detach();
     DestroyPaintControls(contentView);

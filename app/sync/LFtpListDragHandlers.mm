@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "FtpUploadFileList.h"
+#include "LFTPAccountSettings.h"
 #include "LFtpList.h"
 #include "LFtpTransferPaths.h"
 #include "LSyncTransferRuns.h"
@@ -105,7 +106,11 @@ void LFtpList::DropPaths(const LStringListTemplate<char>& paths)
                 if (target && target->type == kFolder &&
                     !LFtpJoinPath(record.transfer.remoteBase, szCurrentDirectory, target->name))
                     record.transfer.remoteBase[0] = 0;
-                if (record.transfer.remoteBase[0]) LSyncRunUpload(*this, record, true);
+                if (record.transfer.remoteBase[0]) {
+                    notify.NotifyData(0);
+                    if (LSyncRunUpload(*this, record, true) == 0) LFTPAccountSettings::UpdateUploadCount(1);
+                    notify.NotifyData(1);
+                }
             }
         }
     } else if (target && target->type == kFolder && window->LVGetSel(listId, dragTarget) &&

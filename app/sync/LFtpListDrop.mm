@@ -40,7 +40,9 @@ bool LFtpListUploadDropped(LFtpList& list, const LStringListTemplate<char>& path
         LFtpTransferChangeFolder(never, list.ftp, record.session, record.transfer.remoteBase);
     }
     if (!record.items.head && !record.createdFolders.head) return false;
+    list.notify.NotifyData(0);
     LSyncRunUpload(list, record, false);
+    list.notify.NotifyData(1);
     list.CmRefresh();
     return true;
 }

@@ -46,11 +46,13 @@ class LDragDropHandler;
 // A second, different handler does not replace an installed one; null always clears.
 - (void)setKeyHandler:(LKeyHandler*)handler;
 - (LKeyHandler*)keyHandler;
-// Non-null registers the view for dropped file URLs and promised files; null unregisters.
+// Non-null registers the view for dropped file URLs and promised files; null unregisters (what a
+// drop target needs stays registered).
 - (void)setDragDropHandler:(LDragDropHandler*)handler;
 - (LDragDropHandler*)dragDropHandler;
 - (void)setDragSource:(LDragSource*)source;
 - (LDragSource*)dragSource;
+// Non-null registers the view for file drags and this application's drag kinds known by name.
 - (void)setDropTarget:(LDropTarget*)target;
 - (LDropTarget*)dropTarget;
 - (void)setOpaque:(BOOL)opaque;

@@ -10,6 +10,7 @@
 #import "cocoa/LCocoaPaintControlImpl.h"
 #import "cocoa/LCocoaViewCategory.h"
 #import "cocoa/LCocoaWindowContentView.h"
+#include "gui/LDragFormats.h"
 
 namespace {
 LCocoaViewBase* gCurrentDraggedView;  // not retained; cleared when that view goes
@@ -21,6 +22,7 @@ const uint32_t kFileDragFormat = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ';
 - (BOOL)keyHandlerReady;
 - (BOOL)modalWindowBlocksEvent:(BOOL)allowEmbedded;
 - (BOOL)dragReachesDropTarget:(id<NSDraggingInfo>)info;
+- (void)updateDraggedTypes;
 - (void)removeTrackingArea;
 @end
 
@@ -142,16 +144,29 @@ const uint32_t kFileDragFormat = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ';
     return pKeyHandler;
 }
 
+// GNUstep offers a drag only to a view registered for one of its pasteboard's types.
+- (void)updateDraggedTypes
+{
+    if (pDragDropHandler == nullptr && pDropTarget == nullptr) {
+        [self unregisterDraggedTypes];
+        return;
+    }
+    // File URLs and promised files, plus the file-name type that X11 drags carry.
+    NSMutableArray* types = [NSMutableArray
+        arrayWithObjects:@"public.file-url", @"com.apple.pasteboard.promised-file-url", NSFilenamesPboardType, nil];
+    // A drop target also takes this application's own drags: text and the kinds known by name.
+    if (pDropTarget != nullptr) {
+        [types addObject:NSStringPboardType];
+        for (const std::string& name : GetDragFormatNames())
+            [types addObject:[NSString stringWithUTF8String:name.c_str()]];
+    }
+    [self registerForDraggedTypes:types];
+}
+
 - (void)setDragDropHandler:(LDragDropHandler*)handler
 {
     pDragDropHandler = handler;
-    if (handler != nullptr) {
-        // File URLs and promised files, plus the file-name type that X11 drags carry.
-        [self registerForDraggedTypes:[NSArray arrayWithObjects:@"public.file-url", @"com.apple.pasteboard.promised-file-url",
-                                                                NSFilenamesPboardType, nil]];
-    } else {
-        [self unregisterDraggedTypes];
-    }
+    [self updateDraggedTypes];
 }
 - (LDragDropHandler*)dragDropHandler
 {
@@ -168,6 +183,7 @@ const uint32_t kFileDragFormat = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ';
 - (void)setDropTarget:(LDropTarget*)target
 {
     pDropTarget = target;
+    [self updateDraggedTypes];
 }
 - (LDropTarget*)dropTarget
 {
@@ -455,7 +471,7 @@ const uint32_t kFileDragFormat = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ';
 - (BOOL)dragReachesDropTarget:(id<NSDraggingInfo>)info
 {
     if (pDropTarget == nullptr) return NO;
-    return [info draggingSource] != nil || pDropTarget->format == kFileDragFormat;
+    return [info draggingSource] != nil || pDropTarget->acceptedFormat == kFileDragFormat;
 }
 
 - (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)info
@@ -469,7 +485,8 @@ const uint32_t kFileDragFormat = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ';
     if ([self dragReachesDropTarget:info]) {
         LPoint p = pDropTarget->GetWindowMousePosition(info);
         pDropTarget->EvDraggingOver(p.x, p.y);
-        return NSDragOperationCopy;
+        // As on enter: a drag the target took nothing of stays refused.
+        return pDropTarget->format != 0 ? NSDragOperationCopy : NSDragOperationNone;
     }
     return pDragDropHandler != nullptr ? NSDragOperationCopy : NSDragOperationNone;
 }

@@ -90,7 +90,8 @@ public:
     NSDragOperation EvDraggingEntered(id<NSDraggingInfo> info, NSView* view);
     bool EvPerformDragOperation(id<NSDraggingInfo> info, NSView* view);
     void EvDraggingEnded();
-    // The drag position in window pixels.
+    // The drag position in window pixels: in the view, times the backing scale, and for a
+    // window's content view below the window's toolbar.
     LPoint GetWindowMousePosition(id<NSDraggingInfo> info);
 
     // Negotiation over an open pasteboard (the enter step without the platform drag).
@@ -98,7 +99,11 @@ public:
     // The data for the negotiated format, sorted file paths for 'hfs '.
     bool HandOn(int x, int y);
 
-    uint32_t format = 0;  // set to 'hfs ' beforehand to take drags of other applications' files
+    // Set up by the owner: 'hfs ' also takes drags of other applications (their files). Drags of
+    // this application reach the target whatever it holds. Never changed by a drag.
+    uint32_t acceptedFormat = 0;
+    // Negotiated on enter for the drag inside; 0 when nothing was taken and between drags.
+    uint32_t format = 0;
     size_t item = 0;
     LStringListTemplate<char> promised;
     LPlatformPasteboard* board = nullptr;  // owned while a drag is inside

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LPlatformFileURL.h"
+#include "cocoa/LCocoaFrameworkCalls.h"
 #include "cocoa/LCocoaViewBase.h"
 #include "foundation/LLog.h"
 #include "gui/LMacWindow.h"
@@ -104,7 +105,6 @@ NSDragOperation LDropTarget::EvDraggingEntered(id<NSDraggingInfo> info, NSView* 
 void LDropTarget::Negotiate(LPlatformPasteboard& b, id<NSDraggingInfo> info, NSView* view)
 {
     dropView = view;
-    uint32_t wanted = format;
     format = 0;
     item = 0;
     for (size_t i = 1; i <= b.ItemCount() && format == 0; ++i)
@@ -118,10 +118,7 @@ void LDropTarget::Negotiate(LPlatformPasteboard& b, id<NSDraggingInfo> info, NSV
         }
     if (format == 0) {
         promised.Clear();
-        if (LMacPasteBoardGetPromisedFilePaths(info, view, true, promised) == 0)
-            format = kLDragFormatFileURL;
-        else if (wanted == kLDragFormatFileURL)
-            format = 0;
+        if (LMacPasteBoardGetPromisedFilePaths(info, view, true, promised) == 0) format = kLDragFormatFileURL;
     }
 }
 
@@ -174,6 +171,7 @@ void LDropTarget::EvDraggingEnded()
 {
     delete board;
     board = nullptr;
+    format = 0;
     item = 0;
     promised.Clear();
 }
@@ -188,6 +186,11 @@ LPoint LDropTarget::GetWindowMousePosition(id<NSDraggingInfo> info)
     if (s <= 1) s = 1;
     p.x = (int)(q.x * s);
     p.y = (int)(q.y * s);
+    // A content view's coordinates begin that many pixels below the top of the client area.
+    if (view != nil && [view isKindOfClass:[LCocoaViewBase class]] && [[view window] contentView] == view) {
+        LMacWindow* window = [(LCocoaViewBase*)view llibWindow];
+        if (LCocoaWindowExists(window)) p.y += window->GetToolBarHeightPixels();
+    }
     return p;
 }
 

@@ -31,3 +31,11 @@ std::string GetStringFromDragFormatId(uint32_t id)
         if (e.second == id) return e.first;
     return "";
 }
+
+std::vector<std::string> GetDragFormatNames()
+{
+    std::vector<std::string> names;
+    for (const auto& e : LDragSourceFormatIDs())
+        names.push_back(e.first);
+    return names;
+}

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 #include <string>
+#include <vector>
 
 enum : uint32_t { kLDragFormatFileURL = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ' };
 
@@ -11,3 +12,5 @@ enum : uint32_t { kLDragFormatFileURL = ('h' << 24) | ('f' << 16) | ('s' << 8) |
 uint32_t GetDragFormatIdFromString(const char* name);
 // "" for 0; the file-URL type for 'hfs '; else the name stored with that id, or "".
 std::string GetStringFromDragFormatId(uint32_t id);
+// Every name known so far, in name order.
+std::vector<std::string> GetDragFormatNames();

@@ -74,15 +74,30 @@ TEST(DropTarget, APrivateFormatHandsOnTheChosenItemsBytes)
     EXPECT_EQ((std::vector<uint32_t>{kLDragFormatFileURL, kLDragFormatFileURL, t.accept}), t.offered);
 }
 
+// A target set up for other applications' files that takes nothing of one drag stays set up for
+// them, and the next drag of files is taken.
 TEST(DropTarget, NothingAcceptedAndNoPromisesGivesNoFormat)
 {
     RecordingTarget t;
+    t.acceptedFormat = kLDragFormatFileURL;
     t.accept = 12345;
     t.board = Board();
     t.Negotiate(*t.board, nil, nil);
     EXPECT_EQ(0u, t.format);
     EXPECT_FALSE(t.HandOn(0, 0));
     EXPECT_TRUE(t.files.empty());
+    t.EvDraggingEnded();
+    EXPECT_EQ((uint32_t)kLDragFormatFileURL, t.acceptedFormat);
+
+    t.accept = kLDragFormatFileURL;
+    t.board = Board();
+    t.Negotiate(*t.board, nil, nil);
+    EXPECT_EQ((uint32_t)kLDragFormatFileURL, t.format);
+    ASSERT_TRUE(t.HandOn(0, 0));
+    EXPECT_EQ(3u, t.files.size());
+    t.EvDraggingEnded();
+    EXPECT_EQ(0u, t.format) << "forgotten at the end of the drag";
+    EXPECT_EQ((uint32_t)kLDragFormatFileURL, t.acceptedFormat);
 }
 
 }  // namespace

@@ -218,9 +218,13 @@ TEST_F(MainDialogTest, FilesDroppedOnTheWindowAreUploaded)
     std::string xs = std::to_string((int)p.x), ys = std::to_string((int)p.y);
     std::string uri = "file://" + from + "/dropped.bin";
     const char* argv[] = {program.c_str(), xs.c_str(), ys.c_str(), uri.c_str(), nullptr};
+    // The connection check is stopped; the end of the drop's transfer starts it again.
+    window->TimerReset(kTimerCheck);
     EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv), 20000));
     GuiPumpUntil([&] { return ReadAll(folder + "/dropped.bin").size() == 4000; }, 15000);
     EXPECT_EQ(ReadAll(from + "/dropped.bin"), ReadAll(folder + "/dropped.bin")) << Log();
+    GuiPumpUntil([&] { return window->TimerExists(kTimerCheck); }, 3000);
+    EXPECT_TRUE(window->TimerExists(kTimerCheck)) << "the window heard that the transfer ended";
 }
 
 // The options' Export... and Import... and the sites' Export... and Import... of the menu bar

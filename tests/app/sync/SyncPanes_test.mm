@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LExplorerFolderControl.h"
+#include "LFTPAccountSettings.h"
 #include "LFtpListDrop.h"
 #include "LMainDialogDrag.h"
 #include "LMainDialogSync.h"
@@ -22,12 +23,70 @@
 #include "LRemoteClipboard.h"
 #include "app/remote/support/RemotePaneTest.h"
 #include "foundation/LSettings.h"
+#include "foundation/LSettingsRecord.h"
 #include "gui/LClipboard.h"
+#include "gui/LPromisedFilesReceive.h"
+#include "gui/LQueuedNotifyData.h"
 #include "support/SyncTrees.h"
 
 namespace {
 
 constexpr int kLocalList = 101;
+
+// A drag whose pasteboard is a board of the test's own (opened by its name).
+}  // namespace
+@interface SyncPanesBoardName : NSObject
+@end
+@implementation SyncPanesBoardName
+- (NSString*)name
+{
+    return @"syncpanes-promises";
+}
+@end
+@interface SyncPanesDragInfo : NSObject {
+    SyncPanesBoardName* board;
+}
+@end
+@implementation SyncPanesDragInfo
+- (id)init
+{
+    if ((self = [super init])) board = [SyncPanesBoardName new];
+    return self;
+}
+- (void)dealloc
+{
+    [board release];
+    [super dealloc];
+}
+- (id)draggingPasteboard
+{
+    return board;
+}
+@end
+namespace {
+
+// Copy to the temporary folder, no offer to show; plays the source: writes the promised files
+// into the paste location when the receiving job starts.
+class SourcePrompter : public LPromisedFilesPrompter {
+public:
+    int AskDestination(NSView*, const char*, const char*) override { return 0; }
+    bool BrowseFolder(NSView*, const char*, const char*, char*) override { return false; }
+    LProcessResult RunJob(NSView*, const char*, LMacPasteBoardGetPromisedFilePathsData& data) override
+    {
+        for (const char* name : {"a.txt", "b.txt"})
+            ::Put(std::string(data.receivingFolder) + "/" + name, std::string("promised ") + name, T);
+        LProcessInterfaceVoid job;
+        return Process(job, data);
+    }
+    bool AskShow(NSView*, const char*, const char*) override { return false; }
+};
+
+// The list's notices to its window, in order.
+class NoticeRecorder : public LQueuedNotifyDataHandler {
+public:
+    void EvQueuedNotifyData(unsigned code, const void*, unsigned long) override { codes.push_back(code); }
+    std::vector<unsigned> codes;
+};
 
 class SyncPanesTest : public RemotePaneTest {
 protected:
@@ -87,8 +146,36 @@ protected:
             window.LVSetSel(kRemoteList, i, names.count(window.Name(i)) > 0);
     }
 
+    // A stored site made current; its upload counter ("" when never written).
+    void CurrentSite()
+    {
+        LFTPAccountSettings site("Drops", "me");
+        snprintf(site.label, sizeof site.label, "%s", "Drops");
+        snprintf(site.server, sizeof site.server, "%s", "127.0.0.1");
+        snprintf(site.userName, sizeof site.userName, "%s", "me");
+        ASSERT_TRUE(site.Save());
+        LUserSettingSetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_LABEL, "Drops");
+        LUserSettingSetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_SERVER, "127.0.0.1");
+        LUserSettingSetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_USER, "me");
+    }
+    std::string UploadCount()
+    {
+        char path[260], value[260];
+        if (!LFTPAccountCurrentRecordPath(path)) return "no record";
+        LUserSettingsRecord(path).GetString("UploadCount", "", value);
+        return value;
+    }
+
+    // The notices the list posted, once they have arrived.
+    std::vector<unsigned> Notices(size_t count)
+    {
+        GuiPumpUntil([&] { return notices.codes.size() >= count; }, 3000);
+        return notices.codes;
+    }
+
     std::string local;
     LExplorerFolderControl* localPane = nullptr;
+    NoticeRecorder notices;
 };
 
 TEST_F(SyncPanesTest, CancelWithDoNotAskStillSilencesTheNextRunWhichSynchronisesBothPanes)
@@ -186,7 +273,12 @@ TEST_F(SyncPanesTest, DroppedItemsOfTwoFoldersLandByNameAndNothingElseIsSent)
     EXPECT_FALSE(LFtpListUploadDropped(window.pane, vanished));
     EXPECT_FALSE(Logged("STOR"));
 
+    CurrentSite();
+    window.pane.notify.pHandler = &notices;
     EXPECT_TRUE(LFtpListUploadDropped(window.pane, paths));
+    EXPECT_EQ((std::vector<unsigned>{0, 1}), Notices(2)) << "a transfer starts, then ends";
+    window.pane.notify.pHandler = nullptr;
+    EXPECT_EQ("", UploadCount()) << "a drop adds nothing to the site's upload counter";
     std::map<std::string, std::string> contents;
     for (auto& entry : TreeOf(Remote()))
         contents[entry.first] = entry.second.content;
@@ -194,6 +286,37 @@ TEST_F(SyncPanesTest, DroppedItemsOfTwoFoldersLandByNameAndNothingElseIsSent)
               contents);
     EXPECT_FALSE(log.Has("Cannot upload the file list"));
     EXPECT_GE(window.Find("tree"), 0) << "the list shows what arrived";
+}
+
+// Files another application only promised are received first, then uploaded by name.
+TEST_F(SyncPanesTest, PromisedFilesOfADropAreReceivedAndUploaded)
+{
+    Start(Kind::Pyftpdlib);
+    Panes(("/" + server.UploadFolder()).c_str());
+    LMemoryPasteboard board("syncpanes-promises");
+    board.PutItemData(1, "com.apple.UXCollectionView.draggingitem", "1", 1);
+    board.PutItemData(1, LPasteboardTypePromisedFileURL, "file:///promised/a.txt", 22);
+    board.PutItemData(2, "com.apple.UXCollectionView.draggingitem", "2", 1);
+    LPlatformSetNamedPasteboard("syncpanes-promises", &board);
+    SourcePrompter prompter;
+    LPromisedFilesForget();
+    LPromisedFilesSetPrompter(&prompter);
+    SyncPanesDragInfo* info = [SyncPanesDragInfo new];
+    LDroppedFileData data;
+    data.info = (id<NSDraggingInfo>)info;
+    data.view = window.contentView;
+    EXPECT_TRUE(window.pane.EvDropFiles(data));
+    LPromisedFilesSetPrompter(nullptr);
+    LPromisedFilesForget();
+    LPlatformSetNamedPasteboard("syncpanes-promises", nullptr);
+    [info release];
+    std::map<std::string, std::string> contents;
+    for (auto& entry : TreeOf(Remote()))
+        contents[entry.first] = entry.second.content;
+    EXPECT_EQ((std::map<std::string, std::string>{{"a.txt", "promised a.txt"}, {"b.txt", "promised b.txt"}}),
+              contents);
+    EXPECT_FALSE(board.pasteLocation.empty());
+    RemoveAll(board.pasteLocation);
 }
 
 // The list's own drag handlers, called as a list drag handler would call them.
@@ -245,7 +368,10 @@ TEST_F(SyncPanesTest, DragOverAFolderRowMovesDraggedRowsIntoItOrUploadsThere)
     EXPECT_EQ(local + "/drag/stays.txt", dragged[0]);
     EXPECT_EQ("stays", Read(local + "/drag/stays.txt"));
 
-    // From elsewhere onto the folder row: uploaded into it.
+    // From elsewhere onto the folder row: uploaded into it, and the site's upload counter grows
+    // by one for the run.
+    CurrentSite();
+    window.pane.notify.pHandler = &notices;
     window.pane.EvDragEnter(effect);
     EXPECT_TRUE(RemoteSelected().empty());
     window.pane.EvDragOver(point("into"), effect);
@@ -253,6 +379,17 @@ TEST_F(SyncPanesTest, DragOverAFolderRowMovesDraggedRowsIntoItOrUploadsThere)
     paths.Add((local + "/new.txt").c_str());
     window.pane.DropPaths(paths);
     EXPECT_EQ("new", TreeOf(Remote())["into/new.txt"].content);
+    EXPECT_EQ("1", UploadCount());
+    EXPECT_EQ((std::vector<unsigned>{0, 1}), Notices(2));
+    window.pane.notify.pHandler = nullptr;
+
+    // A failed upload (the folder row's folder went from the server meanwhile) counts nothing.
+    window.pane.EvDragEnter(effect);
+    window.pane.EvDragOver(point("into"), effect);
+    RemoveAll(Remote() + "/into");
+    window.pane.DropPaths(paths);
+    EXPECT_FALSE(TreeOf(Remote()).count("into/new.txt"));
+    EXPECT_EQ("1", UploadCount());
 }
 
 TEST_F(SyncPanesTest, CopyPutsTheDownloadedSelectionOnTheClipboardAndPasteUploadsIt)

@@ -1,7 +1,8 @@
 /* A small XDND drag source for the drop tests: offers one text/uri-list (the lines given, joined
  * with CR LF) and drops it on the XDND-aware window under root point x,y, as another X
  * application would (protocol version 3, the toolkit's). Exit 0 once the target reported the drop
- * finished, 1 when it never accepted it, 2 on a time-out or without a target.
+ * finished, 1 when it refused five positions in a row (or never answered), 2 on a time-out after
+ * the drop or without a target.
  *
  * xdnd_source X Y URI...
  */
@@ -116,6 +117,8 @@ int main(int argc, char** argv)
                 if (e.xclient.data.l[1] & 1) {
                     Send(target, aDrop, (long)me, 0, CurrentTime, 0, 0);
                     dropped = 1;
+                } else if (statuses >= 5) {
+                    break; /* refused at every position it heard */
                 }
             } else if (e.type == ClientMessage && e.xclient.message_type == aFinished) {
                 return 0; /* version 3 has no accepted bit: the drop is done */
@@ -139,6 +142,7 @@ int main(int argc, char** argv)
                 XFlush(d);
             }
         }
+        if (!dropped && statuses >= 5) break;
         /* A target that has not answered yet hears the position again. */
         if (!dropped && NowMs() >= nextPosition) {
             Send(target, aPosition, (long)me, 0, ((long)x << 16) | (y & 0xFFFF), CurrentTime, (long)aCopy);
