@@ -283,7 +283,7 @@
 #include "net/LMACAddress.cpp"
 #include "net/LSSLSocketTCP.cpp"
 #include "net/LSocketTCP.cpp"
-#include "services/LAboutVersionCheckWindow.cpp"
+#include "services/LAboutVersionCheckWindow.mm"
 #include "services/LApplication.cpp"
 #include "services/LApplicationResources.cpp"
 #include "services/LApplicationShow.mm"

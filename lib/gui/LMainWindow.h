@@ -39,7 +39,7 @@ enum {
     kLCmdFacebookPage = 9030,
     kLCmdTwitterPage = 9031,
     kLCmdRelatedTools = 9036,
-    kLCmdCheckVersion = 9405,
+    kLCmdCheckVersion = kLAboutCheckForUpdates,
     kLCmdSuite = 98,
 };
 
@@ -121,7 +121,7 @@ public:
     // The item's rectangle in client pixels; false without a toolbar or item.
     bool GetToolBarItemBounds(int id, LRectangle& out) const;
     // The share menu the toolbar fills; null before the toolbar is made.
-    LCocoaMenu* GetShareMenu() { return nativeToolbar ? &shareMenu : nullptr; }
+    LPopupMenu* GetShareMenu() { return nativeToolbar ? &shareMenu : nullptr; }
 
     // ---- Fields, in order ----
     LMainWindowUtilBase utilBase;

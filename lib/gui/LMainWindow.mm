@@ -17,6 +17,7 @@
 #include "gui/LMainWindowTexts.h"
 #include "gui/LMenuTable.h"
 #include "gui/LMonitorInfo.h"
+#include "services/LAboutVersionCheckWindow.h"
 #include "services/LApplication.h"
 #include "services/LApplicationSurvey.h"
 #include "services/LHangDetector.h"
@@ -70,6 +71,7 @@ bool LMainWindow::InitApplication()
         alert._Run();
         return false;
     }
+    LVersionCheckUseWindows();
     char required[260];
     LUserSettingGetString("Settings", "OSCheckRequired", "", required);
     if (!LAboutCheckOSVersion(required[0] && strcmp(required, "0") != 0)) return false;
