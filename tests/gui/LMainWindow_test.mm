@@ -9,6 +9,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "services/LOSVersion.h"
 #include "services/LCloseTimeChecks.h"
 #include "services/LServicesStubCalls.h"
+#include "services/LShareLinks.h"
+#include "services/support/RecordingOpener.h"
 #include "support/GuiEventPump.h"
 #include "support/GuiTestDialog.h"
 #include "support/GuiTestWindow.h"
@@ -41,9 +44,15 @@ public:
     std::string chars;
     int settings = 0;
     bool withInput = false;
+    bool withToolBar = false;
     void InitDialog() override
     {
         SetMenu(table.data(), table.size(), nullptr, 0);
+        if (withToolBar) {
+            static const ToolBarItem kItems[] = {{kTypePlain, 4001, 100, "Connect", "Connect", "Connect", 0, 0}};
+            SetToolBarName("Main");
+            SetToolBarWithBuyOnlineShareSuiteAndHelp(*this, kItems, 1, nullptr, 0);
+        }
         if (withInput) {
             LInputFlags flags;
             AddInput(501, flags, 20, 20, 200);
@@ -507,6 +516,63 @@ TEST_F(MainWindowTest, BugReportAndNewsletterPagesCarryTheirQueries)
     EXPECT_EQ("?software=RavelinFTP&appname=Ravelin%20FTP&version=5.00MAC", news.substr(news.find('?'))) << news;
     std::string cleanup = std::string("rm -rf '") + folder + "'";
     (void)!system(cleanup.c_str());
+}
+
+TEST_F(MainWindowTest, SharePopsItsMenuUnderTheItemAndOpensTheChosenPage)
+{
+    RecordingOpener opener;
+    window.withToolBar = true;
+    Start();
+    LRectangle item;
+    ASSERT_TRUE(window.GetToolBarItemBounds(kLShareCommandMenu, item));
+    NSView* content = window.contentView;
+    double s = window.GetBackingScaleFactor();
+    // The item's left-bottom corner on the screen (points, y up).
+    NSRect inView = NSMakeRect(item.left / s, item.top / s, item.Width() / s, (item.bottom - item.top) / s);
+    NSRect onScreen = [window.cocoaWindow convertRectToScreen:[content convertRect:inView toView:nil]];
+    // While the menu tracks: its frame, its items, and a real click on its third item.
+    NSRect menuFrame = NSZeroRect;
+    std::vector<std::string> titles;
+    pid_t choose = -1;
+    NSRect* frameOut = &menuFrame;
+    std::vector<std::string>* titlesOut = &titles;
+    pid_t* chooseOut = &choose;
+    LPlatformMainQueueAfter(800, ^{
+        NSMenu* menu = window.GetShareMenu()->pMenu;
+        NSWindow* shown = [[menu menuRepresentation] window];
+        if (!shown || ![shown isVisible]) return;
+        *frameOut = [shown frame];
+        for (NSMenuItem* m in [menu itemArray])
+            titlesOut->push_back([[m title] UTF8String]);
+        TakeScreenshot("mainwindow-share-menu");
+        NSRect row = [[menu menuRepresentation] rectOfItemAtIndex:2];
+        NSView* rep = (NSView*)[menu menuRepresentation];
+        NSRect rowOnScreen = [shown convertRectToScreen:[rep convertRect:row toView:nil]];
+        double screenHeight = [[NSScreen mainScreen] frame].size.height;
+        *chooseOut = GuiStartClick((int)NSMidX(rowOnScreen), (int)(screenHeight - NSMidY(rowOnScreen)));
+    });
+    double screenHeight = [[NSScreen mainScreen] frame].size.height;
+    pid_t press = GuiStartClick((int)NSMidX(onScreen), (int)(screenHeight - NSMidY(onScreen)));
+    ASSERT_EQ(0, GuiWaitProcessPumping(press, 10000));
+    GuiPumpUntil([&] { return choose > 0; }, 5000);
+    ASSERT_GT(choose, 0) << "the share menu did not open";
+    EXPECT_EQ(0, GuiWaitProcessPumping(choose, 10000));
+    GuiPumpUntil([&] { return !opener.Urls().empty(); }, 5000);
+    // Under the item: its top-left corner at the item's left-bottom one, moved left as far as
+    // the screen's 10-point margin asks (the item sits at the right end of a screen-wide window).
+    double screenWidth = [[NSScreen mainScreen] frame].size.width;
+    ASSERT_GT(NSWidth(menuFrame), 0);
+    EXPECT_NEAR(std::min(NSMinX(onScreen), screenWidth - 10 - NSWidth(menuFrame)), NSMinX(menuFrame), 2);
+    EXPECT_NEAR(NSMinY(onScreen), NSMaxY(menuFrame), 2);
+    EXPECT_EQ((std::vector<std::string>{"Like Tarvo Software on Facebook", "Share Ravelin FTP on Facebook",
+                                        "Share Ravelin FTP on Twitter", "Share Ravelin FTP on LinkedIn"}),
+              titles);
+    // The third item: the status page for the product's address without its scheme.
+    char expected[kLShareAddressSize];
+    ASSERT_TRUE(LShareGetPageURL(kLShareCommandTwitter, window.utilBase.szSharePage, expected));
+    EXPECT_EQ(std::vector<std::string>{expected}, opener.WaitForUrls(1));
+    EXPECT_EQ(nullptr, strstr(window.utilBase.szSharePage, "://"));
+    EXPECT_NE(nullptr, strstr(expected, window.utilBase.szSharePage));
 }
 
 }  // namespace
