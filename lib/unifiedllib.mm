@@ -243,6 +243,7 @@
 #include "gui/LToolBar.mm"
 #include "gui/LWindowPlacement.cpp"
 #include "gui/LWindowRegistry.cpp"
+#include "gui/LWindowsArrange.mm"
 #include "gui/LWizard.mm"
 #include "gui/LWizardLayout.cpp"
 #include "gui/LWizardNavigation.cpp"

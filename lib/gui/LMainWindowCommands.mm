@@ -7,6 +7,7 @@
 #include "LPlatformMainQueue.h"
 #include "gui/LCommandCodes.h"
 #include "gui/LMainWindowRules.h"
+#include "gui/LWindowsArrange.h"
 #include "services/LAboutVersionCheckWindow.h"
 #include "services/LBugReport.h"
 #include "services/LEmailSettings.h"
@@ -115,6 +116,10 @@ void LMainWindow::Command(int cmd, int code)
         return;
     case kCmdShowAll:
         [NSApp unhideAllApplications:nil];
+        return;
+    case kCmdBringAllToFront:
+    case kCmdFront:
+        LWindowsBringAllToFront(cmd == kCmdFront);
         return;
     case kCmdMinimizeAll:
         [NSApp miniaturizeAll:nil];

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <stdio.h>
+#include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "gui/LMainMenu.h"
 #include "gui/LMainWindow.h"
 #include "gui/LModalAnswerer.h"
+#include "gui/LWindowsArrange.h"
 #include "services/LInstallIID.h"
 #include "services/LOSVersion.h"
 #include "services/LCloseTimeChecks.h"
@@ -28,6 +31,7 @@
 #include "services/LShareLinks.h"
 #include "services/support/RecordingOpener.h"
 #include "support/GuiEventPump.h"
+#include "support/GuiTestSupport.h"
 #include "support/GuiTestDialog.h"
 #include "support/GuiTestWindow.h"
 #include "support/ScopedEnv.h"
@@ -573,6 +577,82 @@ TEST_F(MainWindowTest, SharePopsItsMenuUnderTheItemAndOpensTheChosenPage)
     EXPECT_EQ(std::vector<std::string>{expected}, opener.WaitForUrls(1));
     EXPECT_EQ(nullptr, strstr(window.utilBase.szSharePage, "://"));
     EXPECT_NE(nullptr, strstr(expected, window.utilBase.szSharePage));
+}
+
+std::vector<std::string> StackingOrder()
+{
+    std::vector<std::string> ids;
+    for (unsigned long id : GuiXStackingOrder())
+        ids.push_back(std::to_string(id));
+    return ids;
+}
+
+std::string XWindowNamed(const char* name)
+{
+    std::string command = std::string("xdotool search --onlyvisible --name '") + name + "' 2>/dev/null | tail -1";
+    FILE* p = popen(command.c_str(), "r");
+    char line[64] = {0};
+    if (p) {
+        if (!fgets(line, sizeof line, p)) line[0] = 0;
+        pclose(p);
+    }
+    return std::to_string(strtoul(line, nullptr, 10));
+}
+
+int StackIndex(const std::vector<std::string>& order, const std::string& id)
+{
+    for (size_t i = 0; i < order.size(); i++)
+        if (order[i] == id) return (int)i;
+    return -1;
+}
+
+TEST_F(MainWindowTest, BringAllToFrontRaisesOurWindowsOverAnotherProgramAndArrangeCascadesThem)
+{
+    Start();
+    GuiTestWindow second;
+    ASSERT_TRUE(second.Create(300, 200));
+    [second.cocoaWindow setTitle:@"Second Window"];
+    second.ShowWindow(true);
+    GuiPumpEvents(300);
+    // Another program's window over the whole screen.
+    const char* logo[] = {"xlogo", "-geometry", "1280x1024+0+0", "-name", "OtherProgram", nullptr};
+    pid_t other = GuiSpawn(logo);
+    ASSERT_GT(other, 0);
+    std::string otherId = "0";
+    GuiPumpUntil([&] { return (otherId = XWindowNamed("OtherProgram")) != "0"; }, 5000);
+    ASSERT_NE("0", otherId);
+    std::string mainId = XWindowNamed("Ravelin FTP by Tarvo Software"), secondId = XWindowNamed("Second Window");
+    ASSERT_NE("0", mainId);
+    ASSERT_NE("0", secondId);
+    GuiPumpUntil([&] { return StackIndex(StackingOrder(), otherId) > StackIndex(StackingOrder(), mainId); }, 3000);
+    ASSERT_GT(StackIndex(StackingOrder(), otherId), StackIndex(StackingOrder(), mainId)) << "the other window is not on top";
+
+    window.SendCommand(kCmdBringAllToFront);
+    GuiPumpUntil([&] {
+        std::vector<std::string> order = StackingOrder();
+        return StackIndex(order, mainId) > StackIndex(order, otherId) && StackIndex(order, secondId) > StackIndex(order, otherId);
+    },
+                 3000);
+    std::vector<std::string> order = StackingOrder();
+    EXPECT_GT(StackIndex(order, mainId), StackIndex(order, otherId));
+    EXPECT_GT(StackIndex(order, secondId), StackIndex(order, otherId));
+    TakeScreenshot("mainwindow-bring-all-to-front");
+
+    // Arranged: cascaded from the screen's top-left, the front window last.
+    window.SendCommand(kCmdFront);
+    GuiPumpEvents(500);
+    NSRect area = [[window.cocoaWindow screen] visibleFrame];
+    NSRect back = [window.cocoaWindow frame], front = [second.cocoaWindow frame];
+    if (StackIndex(StackingOrder(), mainId) > StackIndex(StackingOrder(), secondId)) std::swap(back, front);
+    EXPECT_NEAR(NSMinX(area), NSMinX(back), 2);
+    EXPECT_NEAR(NSMaxY(area), NSMaxY(back), 2);
+    EXPECT_NEAR(NSMinX(back) + kLWindowsCascadeStep, NSMinX(front), 2);
+    EXPECT_NEAR(NSMaxY(back) - kLWindowsCascadeStep, NSMaxY(front), 2);
+    order = StackingOrder();
+    EXPECT_GT(StackIndex(order, mainId), StackIndex(order, otherId));
+    kill(-other, SIGTERM);  // the helper's group: its shell and the program
+    GuiWaitProcessPumping(other, 5000);
+    second.DestroyCommon();
 }
 
 }  // namespace
