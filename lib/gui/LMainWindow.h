@@ -110,6 +110,11 @@ public:
     int EvAppleEvent(LPlatformAppleEventDescriptor* event, id reply);
 
     // ---- The window toolbar (its items are the derived window's) ----
+    // The items, then the standard trailing ones (Share, Tarvo Suite, Help) and the share menu.
+    void SetToolBar(LWindow& window, const ToolBarItem* items, size_t n, const LKeyToCommandMap* keys,
+                    size_t m) override;
+    void SetToolBarSmallIcons(LWindow& window, const ToolBarItem* items, size_t n, const LKeyToCommandMap* keys,
+                              size_t m) override;
     // Reads "ToolBarState/Main" ("1" when nothing is stored).
     void LoadToolBarState();
     // The toolbar's visibility: the toolbar's own once it is made, else the stored state.

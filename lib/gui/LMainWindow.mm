@@ -37,6 +37,7 @@ LMainWindow::LMainWindow() : infoBar(*this), thanksTimer(*this)
         for (int i = 0; i < 2; i++)
             menuImages[i] = [LGuiCocoaImageLoadFromResourceID(341 + i) retain];
     }
+    SetToolBarName("Main");
     LOptionsCountLoad();
     pInstance = this;
 }
@@ -52,6 +53,18 @@ LMainWindow::~LMainWindow()
     }
     thanksTimer.TimerRemove();
     if (contentView) DestroyCommon();
+}
+
+void LMainWindow::SetToolBar(LWindow& window, const ToolBarItem* items, size_t n, const LKeyToCommandMap* keys,
+                             size_t m)
+{
+    SetToolBarWithBuyOnlineShareSuiteAndHelp(window, items, n, keys, m);
+}
+
+void LMainWindow::SetToolBarSmallIcons(LWindow& window, const ToolBarItem* items, size_t n,
+                                       const LKeyToCommandMap* keys, size_t m)
+{
+    SetToolBar(window, items, n, keys, m);
 }
 
 // ---- Start ----
@@ -115,6 +128,8 @@ void LMainWindow::MainWindowInitCommon()
     // 11-13.
     InitDialog();
     if (!contentView) return;
+    // The toolbar InitDialog made shows as it was left ("ToolBarState/Main").
+    if (nativeToolbar && IsToolBarShown() != bToolBarVisible) ShowToolBar(bToolBarVisible);
     LUserSettingSetString("Settings", "FirstRun", "1");
     EnableControls();
     // 14. Keys: the content view's handler, and the application-wide monitor.

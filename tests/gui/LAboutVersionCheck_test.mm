@@ -5,6 +5,7 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "gui/support/GuiTestWindow.h"
 #include "services/LAboutVersionCheckWindow.h"
 #include "services/LTarvoEndpoints.h"
+#include "services/LVersionCheck.h"
 #include "services/support/RecordingOpener.h"
 #include "services/support/TarvoTestSite.h"
 #include "services/support/WebTestHome.h"
@@ -196,6 +198,50 @@ TEST_F(AboutVersionCheckTest, AnswersOfTheUpdateHost)
             EXPECT_EQ(before, opener.WaitForUrls(before + 1, 1000).size());
         }
     }
+}
+
+TEST_F(AboutVersionCheckTest, StartUpCheckOfAnOldBuildAsksInItsWindows)
+{
+    struct Case {
+        int button;
+        bool goesOn;
+        bool productPage;
+    } cases[] = {{2, true, false}, {1, false, true}};  // "Maybe later", "Get New Version"
+    LVersionCheckUseWindows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(site->Reset());
+        ASSERT_TRUE(site->Script(kVersionPath, 200, Fixture("ravelinftp_mac.txt").c_str()));
+        LUserSettingDeleteItem("Settings", "NewerVersion");
+        LUserSettingDeleteItem("Settings", "OSCheck");
+        const size_t before = opener.Urls().size();
+        LVersionCheckEnvironment env = LVersionCheckEnvironmentGet();
+        env.buildDate = env.now - 2 * 366 * 86400;  // older than 18 months
+        env.osReleaseDate = INT64_MAX;
+        ShootingAnswerer answerer;
+        if (c.goesOn) answerer.shot = "version-startup-available";
+        answerer.answers = {c.button};
+        EXPECT_EQ(c.goesOn, LAboutCheckOSVersionWith(false, env));
+        EXPECT_EQ(1u, VersionRequests());
+        ASSERT_EQ(1u, answerer.log.size());
+        EXPECT_EQ("Updated Version Available", answerer.log[0].caption);
+        EXPECT_EQ((std::vector<std::string>{"Get New Version", "Maybe later"}), answerer.log[0].buttons);
+        EXPECT_FALSE(answerer.log[0].ownerSet);
+        char stored[260];
+        LUserSettingGetString("Settings", "NewerVersion", "", stored);
+        EXPECT_STREQ("501", stored);
+        if (c.productPage) {
+            char page[260];
+            LAboutProductPageGetURL(page);
+            const std::vector<std::string> urls = opener.WaitForUrls(before + 1);
+            ASSERT_EQ(before + 1, urls.size());
+            EXPECT_EQ(page, urls.back());
+        } else {
+            EXPECT_EQ(before, opener.WaitForUrls(before + 1, 1000).size());
+        }
+    }
+    LVersionCheckSetPresenters(nullptr, nullptr);
+    LVersionCheckSetDefaultRunner(nullptr);
 }
 
 }  // namespace

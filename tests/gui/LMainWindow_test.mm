@@ -30,6 +30,7 @@
 #include "services/LServicesStubCalls.h"
 #include "services/LShareLinks.h"
 #include "services/support/RecordingOpener.h"
+#include "services/support/TarvoTestSite.h"
 #include "support/GuiEventPump.h"
 #include "support/GuiTestSupport.h"
 #include "support/GuiTestDialog.h"
@@ -54,8 +55,7 @@ public:
         SetMenu(table.data(), table.size(), nullptr, 0);
         if (withToolBar) {
             static const ToolBarItem kItems[] = {{kTypePlain, 4001, 100, "Connect", "Connect", "Connect", 0, 0}};
-            SetToolBarName("Main");
-            SetToolBarWithBuyOnlineShareSuiteAndHelp(*this, kItems, 1, nullptr, 0);
+            SetToolBar(*this, kItems, 1, nullptr, 0);
         }
         if (withInput) {
             LInputFlags flags;
@@ -108,6 +108,16 @@ NSMenu* Submenu(const char* title)
     for (NSMenuItem* item in [main itemArray])
         if ([[item title] isEqualToString:[NSString stringWithUTF8String:title]]) return [item submenu];
     return nil;
+}
+
+// The title of the main menu's item with the tag, "" when there is none.
+std::string MenuTitle(int tag)
+{
+    for (NSMenuItem* top in [[NSApp mainMenu] itemArray]) {
+        NSMenuItem* item = [[top submenu] itemWithTag:tag];
+        if (item) return [[item title] UTF8String];
+    }
+    return "";
 }
 
 int gPagesOpened = 0;
@@ -269,7 +279,9 @@ TEST_F(MainWindowTest, HiddenAtStartupReopensOnlyWhenMiniaturised)
 
 TEST_F(MainWindowTest, QuitStoresPlacementAndToolbarThenTerminates)
 {
+    window.withToolBar = true;
     Start();
+    ASSERT_TRUE(window.IsToolBarShown());
     window.SendCommand(kCmdToggleToolbar);  // hidden from now on
     window.MoveWindowPixels(100, 120, 900, 500, false);
     GuiPumpEvents(400);
@@ -289,10 +301,15 @@ TEST_F(MainWindowTest, QuitStoresPlacementAndToolbarThenTerminates)
     EXPECT_EQ(1, LUserSettingGet<long>("Settings", "Runs", 0)) << "the close-time sequence counted the close";
     // The next start finds both.
     TestMainWindow next;
+    next.withToolBar = true;
     EXPECT_FALSE(next.IsToolBarVisible());
     next.MainWindowInitCommon();
     GuiPumpUntil([&] { return next.IsWindowVisible(); }, 3000);
     GuiPumpEvents(300);
+    EXPECT_NE(nullptr, next.nativeToolbar);
+    EXPECT_FALSE(next.IsToolBarShown());
+    EXPECT_EQ(0, next.GetToolBarHeight());
+    EXPECT_EQ("Show Toolbar", MenuTitle(kCmdToggleToolbar));
     int x2 = 0, y2 = 0, w2 = 0, h2 = 0;
     next.GetWindowPosition(x2, y2);
     next.GetWindowSize(w2, h2);
@@ -653,6 +670,44 @@ TEST_F(MainWindowTest, BringAllToFrontRaisesOurWindowsOverAnotherProgramAndArran
     kill(-other, SIGTERM);  // the helper's group: its shell and the program
     GuiWaitProcessPumping(other, 5000);
     second.DestroyCommon();
+}
+
+TEST_F(MainWindowTest, CheckForNewVersionRunsOverTheAboutBoxWhileItIsOpen)
+{
+    TarvoTestSite* site = TarvoTestSite::Shared();
+    ASSERT_NE(nullptr, site);
+    site->PointEndpointsAtSite();
+    ASSERT_TRUE(site->Reset());
+    ASSERT_TRUE(site->Script("/versions/ravelinftp_mac.txt", 404, "not here"));
+    Start();
+    // The alert comes up while the About box is open under it.
+    struct AboutAnswerer : LModalAnswerer {
+        LAboutBox* about = nullptr;
+        bool aboutOpen = false;
+        int Answer(const Question& question) override
+        {
+            aboutOpen = about->contentView != nil && [NSApp modalWindow] != about->cocoaWindow;
+            return LModalAnswerer::Answer(question);
+        }
+    } answerer;
+    answerer.about = &window.aboutBox;
+    answerer.answers = {1};
+    bool aboutOpenAfter = false;
+    bool* openAfter = &aboutOpenAfter;
+    LPlatformMainQueueAfter(600, ^{
+        window.Command(kLCmdCheckVersion, 0);
+        *openAfter = window.aboutBox.contentView != nil;
+        window.aboutBox.Close(kCmdOk);
+    });
+    window.SendCommand(kCmdAbout);
+    EXPECT_TRUE(answerer.aboutOpen);
+    EXPECT_TRUE(aboutOpenAfter);
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("No Version Information", answerer.log[0].caption);
+    EXPECT_TRUE(answerer.log[0].ownerSet);
+    ASSERT_EQ(1u, site->Requests().size());
+    EXPECT_EQ("GET /versions/ravelinftp_mac.txt HTTP/1.0", site->Requests()[0].line);
+    site->Reset();
 }
 
 }  // namespace
