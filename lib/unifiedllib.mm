@@ -354,7 +354,6 @@
 #include "services/LServicesEndpoints.cpp"
 #include "services/LServicesSources.cpp"
 #include "services/LServicesStartUp.cpp"
-#include "services/LServicesStubCalls.cpp"
 #include "services/LShareLinks.cpp"
 #include "services/LSiblingApplications.cpp"
 #include "services/LSuiteDividerControl.mm"

@@ -27,7 +27,6 @@
 #include "services/LInstallIID.h"
 #include "services/LOSVersion.h"
 #include "services/LCloseTimeChecks.h"
-#include "services/LServicesStubCalls.h"
 #include "services/LShareLinks.h"
 #include "services/support/RecordingOpener.h"
 #include "services/support/TarvoTestSite.h"
@@ -138,7 +137,6 @@ protected:
         LUserSettingDeleteSection("MainWindow");
         LUserSettingDeleteSection("ToolBarState");
         LUserSettingDeleteItem("Settings", "MainWindowShownAtStartup");
-        LServicesStubCallsClear();
         // The close-time sequence runs at each close: its pages are recorded, never opened.
         LUserSettingDeleteItem("Settings", "Runs");
         // The related-programs reminder is asked on the fourth close by a split-test coin: never here.
