@@ -371,7 +371,7 @@ TEST_F(MainWindowTest, ThanksForTheWeekTimerFiresOnceAndIsRemovable)
     LUserSettingSetString("Settings", "ThanksWeekShown", "1");
 }
 
-TEST_F(MainWindowTest, TooOldASystemQuitsWithTheAlert)
+TEST_F(MainWindowTest, TooOldASystemQuitsWithTheAlertAndTheEmulatedOnePassesDroppingTheStrictFlag)
 {
     LOSVersionSource source;
     source.gestalt = [](unsigned selector, int& value) {
@@ -388,8 +388,13 @@ TEST_F(MainWindowTest, TooOldASystemQuitsWithTheAlert)
                                      .find("Ravelin FTP requires OS X version 10.9 or later."));
     ASSERT_EQ(1u, answerer.log[0].buttons.size());
     EXPECT_EQ("Quit", answerer.log[0].buttons[0]);
-    // The emulated system passes.
+    // The emulated system passes; the installer's strict-check flag goes once the check let the
+    // program go on.
+    LUserSettingSetString("Settings", "OSCheckRequired", "1");
     EXPECT_TRUE(window.InitApplication());
+    char required[260];
+    LUserSettingGetString("Settings", "OSCheckRequired", "<none>", required);
+    EXPECT_STREQ("<none>", required);
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsItsPagesAndClosesWithTheWindow)
