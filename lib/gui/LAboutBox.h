@@ -17,6 +17,7 @@ enum {
     kLAboutLink = 107,
     kLAboutText = 110,
     kLAboutIconResource = 336,
+    kLAboutCheckForUpdates = 9405,  // the check for a newer version, over the About box
 };
 
 // The link's target: the shared setting's value, with "http://" in front only when it holds no

@@ -9,6 +9,7 @@
 #include "gui/LControlFlags.h"
 #include "gui/LLicenseTermsAndCredits.h"
 #include "gui/LMainWindowTexts.h"
+#include "services/LAboutVersionCheckWindow.h"
 #include "services/LHelpPages.h"
 
 static int AboutCells(float cell, float n) { return (int)(cell * n + 0.5f); }
@@ -136,6 +137,10 @@ void LAboutBox::Command(int id, int code)
 {
     if (id == kLAboutTabs) {
         ShowPage(TabToPage(TABGetCurSel(kLAboutTabs)));
+        return;
+    }
+    if (id == kLAboutCheckForUpdates) {
+        LAboutCheckForVersionUpdate(*this);
         return;
     }
     LDialog::Command(id, code);

@@ -46,7 +46,7 @@ void LDialogMenu::InitDialog()
     const int margin = RoundChoiceCell(2 * cw), gap = RoundChoiceCell(0.59 * ch), edge = RoundChoiceCell(1.25 * cw);
     if (!bCancelAllowed) bShowCancelButton = false;
     SetCaption(caption ? caption : "");
-    AddStatic(kMessageId, message ? message : "");
+    AddStatic(kMessageId, message ? message : "", LStaticFlags());  // wrapped
     messageFont = LGuiFont::CreateFromControl(nil, (float)(1.3 * scale), nullptr, 1, 0, 0, 0);
     SetControlFont(GetControlHandle(kMessageId), messageFont);
 
@@ -93,7 +93,7 @@ void LDialogMenu::InitDialog()
     y += h1 + 2 * gap;
     int h2 = 0;
     if (message2 && message2[0]) {
-        AddStatic(kMessage2Id, message2);
+        AddStatic(kMessage2Id, message2, LStaticFlags());
         h2 = MeasureStaticTextHeightPixels(kMessage2Id, contentWidth);
         MoveControlPixels(kMessage2Id, x, y, contentWidth, h2);
         y += h2 + gap;

@@ -35,10 +35,21 @@ public:
         AddStatic(kCaptionId, caption_.c_str(), flags);
         MoveControlPixels(kCaptionId, m, m, w - 2 * m, line);
         AddStatic(kTextId, text_.c_str(), flags);
-        MoveControlPixels(kTextId, m, m + line + line / 2, w - 2 * m, 3 * line);
+        // Three lines at least; a longer text makes the panel taller, so none of it is cut.
+        int textHeight = 3 * line;
+        MoveControlPixels(kTextId, m, m + line + line / 2, w - 2 * m, textHeight);
+        const int measured = MeasureStaticTextHeightPixels(kTextId, w - 2 * m);
+        if (measured > textHeight && measured < 40 * line) {
+            h += measured - textHeight;
+            textHeight = measured;
+            SizeDialogPixels(w, h);
+            GetClientSize(w, h);
+            MoveControlPixels(kTextId, m, m + line + line / 2, w - 2 * m, textHeight);
+        }
         if (!checkText.empty()) {
             double s = GetBackingScaleFactor();
-            AddCheckBox(kCheckId, checkText.c_str(), m / s, (m + 5 * line) / s, (w - 2 * m) / s, line / s);
+            AddCheckBox(kCheckId, checkText.c_str(), m / s, (m + 2 * line + textHeight) / s, (w - 2 * m) / s,
+                        line / s);
             SetCheck(kCheckId, checkState);
         }
         LButtonFlags b;

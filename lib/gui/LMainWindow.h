@@ -39,7 +39,7 @@ enum {
     kLCmdFacebookPage = 9030,
     kLCmdTwitterPage = 9031,
     kLCmdRelatedTools = 9036,
-    kLCmdCheckVersion = 9405,
+    kLCmdCheckVersion = kLAboutCheckForUpdates,
     kLCmdSuite = 98,
 };
 
@@ -110,6 +110,11 @@ public:
     int EvAppleEvent(LPlatformAppleEventDescriptor* event, id reply);
 
     // ---- The window toolbar (its items are the derived window's) ----
+    // The items, then the standard trailing ones (Share, Tarvo Suite, Help) and the share menu.
+    void SetToolBar(LWindow& window, const ToolBarItem* items, size_t n, const LKeyToCommandMap* keys,
+                    size_t m) override;
+    void SetToolBarSmallIcons(LWindow& window, const ToolBarItem* items, size_t n, const LKeyToCommandMap* keys,
+                              size_t m) override;
     // Reads "ToolBarState/Main" ("1" when nothing is stored).
     void LoadToolBarState();
     // The toolbar's visibility: the toolbar's own once it is made, else the stored state.
@@ -121,7 +126,7 @@ public:
     // The item's rectangle in client pixels; false without a toolbar or item.
     bool GetToolBarItemBounds(int id, LRectangle& out) const;
     // The share menu the toolbar fills; null before the toolbar is made.
-    LCocoaMenu* GetShareMenu() { return nativeToolbar ? &shareMenu : nullptr; }
+    LPopupMenu* GetShareMenu() { return nativeToolbar ? &shareMenu : nullptr; }
 
     // ---- Fields, in order ----
     LMainWindowUtilBase utilBase;

@@ -17,6 +17,7 @@
 #include "gui/LMainWindowTexts.h"
 #include "gui/LMenuTable.h"
 #include "gui/LMonitorInfo.h"
+#include "services/LAboutVersionCheckWindow.h"
 #include "services/LApplication.h"
 #include "services/LApplicationSurvey.h"
 #include "services/LHangDetector.h"
@@ -36,6 +37,7 @@ LMainWindow::LMainWindow() : infoBar(*this), thanksTimer(*this)
         for (int i = 0; i < 2; i++)
             menuImages[i] = [LGuiCocoaImageLoadFromResourceID(341 + i) retain];
     }
+    SetToolBarName("Main");
     LOptionsCountLoad();
     pInstance = this;
 }
@@ -51,6 +53,18 @@ LMainWindow::~LMainWindow()
     }
     thanksTimer.TimerRemove();
     if (contentView) DestroyCommon();
+}
+
+void LMainWindow::SetToolBar(LWindow& window, const ToolBarItem* items, size_t n, const LKeyToCommandMap* keys,
+                             size_t m)
+{
+    SetToolBarWithBuyOnlineShareSuiteAndHelp(window, items, n, keys, m);
+}
+
+void LMainWindow::SetToolBarSmallIcons(LWindow& window, const ToolBarItem* items, size_t n,
+                                       const LKeyToCommandMap* keys, size_t m)
+{
+    SetToolBar(window, items, n, keys, m);
 }
 
 // ---- Start ----
@@ -70,6 +84,7 @@ bool LMainWindow::InitApplication()
         alert._Run();
         return false;
     }
+    LVersionCheckUseWindows();
     char required[260];
     LUserSettingGetString("Settings", "OSCheckRequired", "", required);
     if (!LAboutCheckOSVersion(required[0] && strcmp(required, "0") != 0)) return false;
@@ -113,6 +128,8 @@ void LMainWindow::MainWindowInitCommon()
     // 11-13.
     InitDialog();
     if (!contentView) return;
+    // The toolbar InitDialog made shows as it was left ("ToolBarState/Main").
+    if (nativeToolbar && IsToolBarShown() != bToolBarVisible) ShowToolBar(bToolBarVisible);
     LUserSettingSetString("Settings", "FirstRun", "1");
     EnableControls();
     // 14. Keys: the content view's handler, and the application-wide monitor.

@@ -7,6 +7,7 @@
 #include "LPlatformMainQueue.h"
 #include "gui/LCommandCodes.h"
 #include "gui/LMainWindowRules.h"
+#include "gui/LWindowsArrange.h"
 #include "services/LAboutVersionCheckWindow.h"
 #include "services/LBugReport.h"
 #include "services/LEmailSettings.h"
@@ -84,7 +85,11 @@ void LMainWindow::Command(int cmd, int code)
         LRelatedOpenInstallRelatedProgramsDialog(contentView);
         return;
     case kLCmdCheckVersion:
-        LAboutCheckForVersionUpdate(*this);
+        // Over the About box while it is open.
+        if (aboutBox.GetContentView())
+            aboutBox.Command(kLAboutCheckForUpdates, 0);
+        else
+            LAboutCheckForVersionUpdate(*this);
         return;
     case kCmdToggleToolbar: {
         bool wasVisible = IsToolBarVisible();
@@ -111,6 +116,10 @@ void LMainWindow::Command(int cmd, int code)
         return;
     case kCmdShowAll:
         [NSApp unhideAllApplications:nil];
+        return;
+    case kCmdBringAllToFront:
+    case kCmdFront:
+        LWindowsBringAllToFront(cmd == kCmdFront);
         return;
     case kCmdMinimizeAll:
         [NSApp miniaturizeAll:nil];
@@ -148,6 +157,13 @@ void LMainWindow::Command(int cmd, int code)
 void LMainWindow::ShowShareLinkButtonMenu()
 {
     LRectangle bounds;
-    if (!GetToolBarItemBounds(9303, bounds) || !GetShareMenu()) return;
-    // The menu pops up under the item once the toolbar fills it (LToolBar).
+    LPopupMenu* menu = GetShareMenu();
+    if (!contentView || !menu || !GetToolBarItemBounds(9303, bounds)) return;
+    // The item's left-bottom corner in the content view's points; the menu hangs from it (the
+    // pop-up keeps a pointer's gap, taken off here).
+    double s = GetBackingScaleFactor();
+    double x = bounds.left / s, y = ([contentView isFlipped] ? bounds.bottom : bounds.top) / s;
+    NSPoint p = [contentView convertPoint:NSMakePoint(x, y) toView:nil];
+    p = [cocoaWindow convertRectToScreen:NSMakeRect(p.x, p.y, 1, 1)].origin;
+    menu->ShowPopupMenu(*this, contentView, LMenuPoint{p.x - kLPopupMenuPointerGap, p.y + kLPopupMenuPointerGap}, true);
 }

@@ -14,6 +14,7 @@
 #include "foundation/LStringLongTemplate.h"
 #include "foundation/LVector.h"
 #include "gui/LCocoaMenu.h"
+#include "gui/LPopupMenu.h"
 #include "gui/LGuiGeometry.h"
 #include "gui/LGuiObjCTypes.h"
 #include "gui/LKey.h"
@@ -122,7 +123,7 @@ public:
     char name[260] = {0};
     char identifier[260] = {0};
     LCocoaToolbarImpl* nativeToolbar = nullptr;  // owned
-    LCocoaMenu shareMenu;
+    LPopupMenu shareMenu;                        // popped up under the Share item
     LGuiJPG* shareImages[4] = {nullptr, nullptr, nullptr, nullptr};
 
 private:

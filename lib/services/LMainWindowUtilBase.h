@@ -1,5 +1,5 @@
 // The services' part of the main window: the run's start time, the flags that suppress the
-// close-time sequence, the product's home page, and the close-time sequence with its thank-you
+// close-time sequence, the product's home page and share address, and the close-time sequence with its thank-you
 // pages, rating dialog and survey. Main thread.
 #pragma once
 
@@ -39,6 +39,12 @@ public:
     virtual time_t Now() const { return time(nullptr); }
     // Opens the suggestions page with the text.
     void CmHelpSendFeedback(const char* text);
+    // The share command 9311: the share service's status page for the share address.
+    void CmShareTwitter();
+    // One more day of use when today differs from the last day the program ran.
+    void TrackDaysUsedProgram();
+    // outHost (260 bytes): the base URL of the first-exit page's host.
+    void TrackingDomainThanksPageGet(char* outHost);
 
     // Fields.
     time_t runStartTime;
@@ -46,6 +52,7 @@ public:
     bool bSkipCloseSequenceAll = false;  // the same, for the services' second set of close-time pages
     char szHomePage[260] = {0};          // the product's home page
     char szHomePageEncoded[260] = {0};   // the same, percent-encoded
+    char szSharePage[260] = {0};         // the home page without its scheme: the share commands' address
 };
 
 // The rating dialog's choices (5000-5003) and the rating each gives (id - 4999).

@@ -17,6 +17,7 @@
 #include "services/LRelatedProgramsRetry.h"
 #include "services/LRelatedPrograms.h"
 #include "services/LSVariant.h"
+#include "services/LShareLinks.h"
 #include "services/LUsageDays.h"
 
 namespace {
@@ -42,6 +43,8 @@ LMainWindowUtilBase::LMainWindowUtilBase() : runStartTime(time(nullptr))
     LGetTarvoWebPageURL(szHomePage, "+ravelinftp");
     std::string encoded = LDebugPercentEncode(szHomePage, sizeof(szHomePageEncoded) - 1);
     snprintf(szHomePageEncoded, sizeof(szHomePageEncoded), "%s", encoded.c_str());
+    const char* rest = strstr(szHomePage, "://");
+    snprintf(szSharePage, sizeof(szSharePage), "%s", rest ? rest + 3 : szHomePage);
 }
 
 void LMainWindowUtilBase::EvMainWindowUtilBaseDestroy(NSView* view)
@@ -53,7 +56,7 @@ void LMainWindowUtilBase::EvMainWindowUtilBaseDestroy(NSView* view)
 
 void LMainWindowUtilBase::MainWindowCloseProgramSequence(NSView* view)
 {
-    LTrackDaysUsedProgram();
+    TrackDaysUsedProgram();
     TrackingCheckLongTerm();
     FirstExitAfterInstallCheck();
     ThanksForTheWeekCheck();
@@ -93,3 +96,9 @@ bool LMainWindowUtilBase::RunLikeSurvey() { return LApplicationLikeSurvey(); }
 void LMainWindowUtilBase::CheckRelatedPrograms(NSView*) { LRelatedProgramsCheckAtClose(); }
 
 void LMainWindowUtilBase::CmHelpSendFeedback(const char* text) { LHelpSendFeedback(text ? text : ""); }
+
+void LMainWindowUtilBase::CmShareTwitter() { LShareHandleCommand(kLShareCommandTwitter, szSharePage); }
+
+void LMainWindowUtilBase::TrackDaysUsedProgram() { LTrackDaysUsedProgram(); }
+
+void LMainWindowUtilBase::TrackingDomainThanksPageGet(char* outHost) { LTrackingDomainThanksPageGet(outHost); }

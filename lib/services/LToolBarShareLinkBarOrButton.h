@@ -1,11 +1,11 @@
-// The toolbar's share button and its menu commands.
-// Interim: until the share bar of the services issues only 9303 (the share menu) is taken.
+// The toolbar's share button and its menu commands: 9303 pops the share menu under the item,
+// 9310, 9311, 9316 and 9320 open the share pages of the main window's share address.
 #pragma once
 
 class LMainWindow;
 
 class LToolBarShareLinkBarOrButton {
 public:
-    // 9303 pops the share menu under its item; true when handled.
+    // True when id was a share command.
     static bool HandleCommand(LMainWindow& window, int id);
 };

@@ -5,7 +5,14 @@
 
 bool LToolBarShareLinkBarOrButton::HandleCommand(LMainWindow& window, int id)
 {
-    if (id != kLShareCommandMenu) return false;
-    window.ShowShareLinkButtonMenu();
-    return true;
+    switch (id) {
+    case kLShareCommandMenu:
+        window.ShowShareLinkButtonMenu();
+        return true;
+    case kLShareCommandTwitter:
+        window.utilBase.CmShareTwitter();
+        return true;
+    default:
+        return LShareHandleCommand(id, window.utilBase.szSharePage);
+    }
 }

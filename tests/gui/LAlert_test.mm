@@ -2,6 +2,8 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "LPlatformMainQueue.h"
 #import "LPlatformApplication.h"
 #include "gui/LAlert.h"
@@ -11,6 +13,7 @@
 #include "gui/support/GuiTestFocus.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
+#include "support/GuiTestSupport.h"
 
 namespace {
 
@@ -89,6 +92,63 @@ TEST_F(AlertTest, CheckBoxIsReadBack)
         EXPECT_EQ("Do not ask again", answerer.log[0].checkBox);
         EXPECT_EQ(c.in, answerer.log[0].checkState);
     }
+}
+
+// The panel as it came up: its content, its text control's frame and the OK button's.
+struct PanelFrames {
+    NSRect text = NSZeroRect, ok = NSZeroRect, content = NSZeroRect;
+};
+
+NSView* FindTagged(NSView* root, NSInteger tag)
+{
+    if ([root tag] == tag) return root;
+    for (NSView* child in [root subviews])
+        if (NSView* found = FindTagged(child, tag)) return found;
+    return nil;
+}
+
+PanelFrames RunAndMeasure(const char* text, const char* shot)
+{
+    struct Measuring : LModalAnswerer {
+        PanelFrames frames;
+        const char* shot = nullptr;
+        int Answer(const Question& question) override
+        {
+            NSView* view = [[NSApp modalWindow] contentView];
+            NSView* t = FindTagged(view, 202);
+            NSView* b = FindTagged(view, kCmdOk);
+            if (t) frames.text = [t convertRect:[t bounds] toView:view];
+            if (b) frames.ok = [b convertRect:[b bounds] toView:view];
+            frames.content = [view bounds];
+            if (shot) {
+                GuiPumpEvents(300);
+                TakeScreenshot(shot);
+            }
+            return LModalAnswerer::Answer(question);
+        }
+    } answerer;
+    answerer.shot = shot;
+    answerer.answers = {1};
+    LAlert alert(nil, text, "Caption");
+    alert._Run();
+    return answerer.frames;
+}
+
+TEST_F(AlertTest, ALongTextMakesThePanelTallerAndStaysAboveTheButtons)
+{
+    std::string longText;
+    for (int i = 0; i < 12; i++)
+        longText += "This sentence is long enough to wrap across the whole width of the alert panel. ";
+    const PanelFrames small = RunAndMeasure("Short.", nullptr);
+    const PanelFrames tall = RunAndMeasure(longText.c_str(), "alert-long-text");
+    ASSERT_GT(NSHeight(small.content), 0);
+    ASSERT_GT(NSHeight(tall.content), 0);
+    EXPECT_GT(NSHeight(tall.content), NSHeight(small.content) + 50);
+    EXPECT_GT(NSHeight(tall.text), NSHeight(small.text) + 50);
+    // Text and button do not overlap, and both lie inside the panel.
+    EXPECT_FALSE(NSIntersectsRect(tall.text, tall.ok));
+    EXPECT_TRUE(NSContainsRect(tall.content, tall.text));
+    EXPECT_TRUE(NSContainsRect(tall.content, tall.ok));
 }
 
 TEST_F(AlertTest, ErrorBox)

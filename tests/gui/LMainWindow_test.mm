@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <stdio.h>
+#include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,11 +23,15 @@
 #include "gui/LMainMenu.h"
 #include "gui/LMainWindow.h"
 #include "gui/LModalAnswerer.h"
+#include "gui/LWindowsArrange.h"
 #include "services/LInstallIID.h"
 #include "services/LOSVersion.h"
 #include "services/LCloseTimeChecks.h"
-#include "services/LServicesStubCalls.h"
+#include "services/LShareLinks.h"
+#include "services/support/RecordingOpener.h"
+#include "services/support/TarvoTestSite.h"
 #include "support/GuiEventPump.h"
+#include "support/GuiTestSupport.h"
 #include "support/GuiTestDialog.h"
 #include "support/GuiTestWindow.h"
 #include "support/ScopedEnv.h"
@@ -41,9 +48,14 @@ public:
     std::string chars;
     int settings = 0;
     bool withInput = false;
+    bool withToolBar = false;
     void InitDialog() override
     {
         SetMenu(table.data(), table.size(), nullptr, 0);
+        if (withToolBar) {
+            static const ToolBarItem kItems[] = {{kTypePlain, 4001, 100, "Connect", "Connect", "Connect", 0, 0}};
+            SetToolBar(*this, kItems, 1, nullptr, 0);
+        }
         if (withInput) {
             LInputFlags flags;
             AddInput(501, flags, 20, 20, 200);
@@ -97,6 +109,16 @@ NSMenu* Submenu(const char* title)
     return nil;
 }
 
+// The title of the main menu's item with the tag, "" when there is none.
+std::string MenuTitle(int tag)
+{
+    for (NSMenuItem* top in [[NSApp mainMenu] itemArray]) {
+        NSMenuItem* item = [[top submenu] itemWithTag:tag];
+        if (item) return [[item title] UTF8String];
+    }
+    return "";
+}
+
 int gPagesOpened = 0;
 
 class MainWindowTest : public ::testing::Test {
@@ -115,7 +137,6 @@ protected:
         LUserSettingDeleteSection("MainWindow");
         LUserSettingDeleteSection("ToolBarState");
         LUserSettingDeleteItem("Settings", "MainWindowShownAtStartup");
-        LServicesStubCallsClear();
         // The close-time sequence runs at each close: its pages are recorded, never opened.
         LUserSettingDeleteItem("Settings", "Runs");
         // The related-programs reminder is asked on the fourth close by a split-test coin: never here.
@@ -256,7 +277,9 @@ TEST_F(MainWindowTest, HiddenAtStartupReopensOnlyWhenMiniaturised)
 
 TEST_F(MainWindowTest, QuitStoresPlacementAndToolbarThenTerminates)
 {
+    window.withToolBar = true;
     Start();
+    ASSERT_TRUE(window.IsToolBarShown());
     window.SendCommand(kCmdToggleToolbar);  // hidden from now on
     window.MoveWindowPixels(100, 120, 900, 500, false);
     GuiPumpEvents(400);
@@ -276,10 +299,15 @@ TEST_F(MainWindowTest, QuitStoresPlacementAndToolbarThenTerminates)
     EXPECT_EQ(1, LUserSettingGet<long>("Settings", "Runs", 0)) << "the close-time sequence counted the close";
     // The next start finds both.
     TestMainWindow next;
+    next.withToolBar = true;
     EXPECT_FALSE(next.IsToolBarVisible());
     next.MainWindowInitCommon();
     GuiPumpUntil([&] { return next.IsWindowVisible(); }, 3000);
     GuiPumpEvents(300);
+    EXPECT_NE(nullptr, next.nativeToolbar);
+    EXPECT_FALSE(next.IsToolBarShown());
+    EXPECT_EQ(0, next.GetToolBarHeight());
+    EXPECT_EQ("Show Toolbar", MenuTitle(kCmdToggleToolbar));
     int x2 = 0, y2 = 0, w2 = 0, h2 = 0;
     next.GetWindowPosition(x2, y2);
     next.GetWindowSize(w2, h2);
@@ -343,7 +371,7 @@ TEST_F(MainWindowTest, ThanksForTheWeekTimerFiresOnceAndIsRemovable)
     LUserSettingSetString("Settings", "ThanksWeekShown", "1");
 }
 
-TEST_F(MainWindowTest, TooOldASystemQuitsWithTheAlert)
+TEST_F(MainWindowTest, TooOldASystemQuitsWithTheAlertAndTheEmulatedOnePassesDroppingTheStrictFlag)
 {
     LOSVersionSource source;
     source.gestalt = [](unsigned selector, int& value) {
@@ -360,8 +388,13 @@ TEST_F(MainWindowTest, TooOldASystemQuitsWithTheAlert)
                                      .find("Ravelin FTP requires OS X version 10.9 or later."));
     ASSERT_EQ(1u, answerer.log[0].buttons.size());
     EXPECT_EQ("Quit", answerer.log[0].buttons[0]);
-    // The emulated system passes.
+    // The emulated system passes; the installer's strict-check flag goes once the check let the
+    // program go on.
+    LUserSettingSetString("Settings", "OSCheckRequired", "1");
     EXPECT_TRUE(window.InitApplication());
+    char required[260];
+    LUserSettingGetString("Settings", "OSCheckRequired", "<none>", required);
+    EXPECT_STREQ("<none>", required);
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsItsPagesAndClosesWithTheWindow)
@@ -507,6 +540,177 @@ TEST_F(MainWindowTest, BugReportAndNewsletterPagesCarryTheirQueries)
     EXPECT_EQ("?software=RavelinFTP&appname=Ravelin%20FTP&version=5.00MAC", news.substr(news.find('?'))) << news;
     std::string cleanup = std::string("rm -rf '") + folder + "'";
     (void)!system(cleanup.c_str());
+}
+
+TEST_F(MainWindowTest, SharePopsItsMenuUnderTheItemAndOpensTheChosenPage)
+{
+    RecordingOpener opener;
+    window.withToolBar = true;
+    Start();
+    LRectangle item;
+    ASSERT_TRUE(window.GetToolBarItemBounds(kLShareCommandMenu, item));
+    NSView* content = window.contentView;
+    double s = window.GetBackingScaleFactor();
+    // The item's left-bottom corner on the screen (points, y up).
+    NSRect inView = NSMakeRect(item.left / s, item.top / s, item.Width() / s, (item.bottom - item.top) / s);
+    NSRect onScreen = [window.cocoaWindow convertRectToScreen:[content convertRect:inView toView:nil]];
+    // While the menu tracks: its frame, its items, and a real click on its third item.
+    NSRect menuFrame = NSZeroRect;
+    std::vector<std::string> titles;
+    pid_t choose = -1;
+    NSRect* frameOut = &menuFrame;
+    std::vector<std::string>* titlesOut = &titles;
+    pid_t* chooseOut = &choose;
+    LPlatformMainQueueAfter(800, ^{
+        NSMenu* menu = window.GetShareMenu()->pMenu;
+        NSWindow* shown = [[menu menuRepresentation] window];
+        if (!shown || ![shown isVisible]) return;
+        *frameOut = [shown frame];
+        for (NSMenuItem* m in [menu itemArray])
+            titlesOut->push_back([[m title] UTF8String]);
+        TakeScreenshot("mainwindow-share-menu");
+        NSRect row = [[menu menuRepresentation] rectOfItemAtIndex:2];
+        NSView* rep = (NSView*)[menu menuRepresentation];
+        NSRect rowOnScreen = [shown convertRectToScreen:[rep convertRect:row toView:nil]];
+        double screenHeight = [[NSScreen mainScreen] frame].size.height;
+        *chooseOut = GuiStartClick((int)NSMidX(rowOnScreen), (int)(screenHeight - NSMidY(rowOnScreen)));
+    });
+    double screenHeight = [[NSScreen mainScreen] frame].size.height;
+    pid_t press = GuiStartClick((int)NSMidX(onScreen), (int)(screenHeight - NSMidY(onScreen)));
+    ASSERT_EQ(0, GuiWaitProcessPumping(press, 10000));
+    GuiPumpUntil([&] { return choose > 0; }, 5000);
+    ASSERT_GT(choose, 0) << "the share menu did not open";
+    EXPECT_EQ(0, GuiWaitProcessPumping(choose, 10000));
+    GuiPumpUntil([&] { return !opener.Urls().empty(); }, 5000);
+    // Under the item: its top-left corner at the item's left-bottom one, moved left as far as
+    // the screen's 10-point margin asks (the item sits at the right end of a screen-wide window).
+    double screenWidth = [[NSScreen mainScreen] frame].size.width;
+    ASSERT_GT(NSWidth(menuFrame), 0);
+    EXPECT_NEAR(std::min(NSMinX(onScreen), screenWidth - 10 - NSWidth(menuFrame)), NSMinX(menuFrame), 2);
+    EXPECT_NEAR(NSMinY(onScreen), NSMaxY(menuFrame), 2);
+    EXPECT_EQ((std::vector<std::string>{"Like Tarvo Software on Facebook", "Share Ravelin FTP on Facebook",
+                                        "Share Ravelin FTP on Twitter", "Share Ravelin FTP on LinkedIn"}),
+              titles);
+    // The third item: the status page for the product's address without its scheme.
+    char expected[kLShareAddressSize];
+    ASSERT_TRUE(LShareGetPageURL(kLShareCommandTwitter, window.utilBase.szSharePage, expected));
+    EXPECT_EQ(std::vector<std::string>{expected}, opener.WaitForUrls(1));
+    EXPECT_EQ(nullptr, strstr(window.utilBase.szSharePage, "://"));
+    EXPECT_NE(nullptr, strstr(expected, window.utilBase.szSharePage));
+}
+
+std::vector<std::string> StackingOrder()
+{
+    std::vector<std::string> ids;
+    for (unsigned long id : GuiXStackingOrder())
+        ids.push_back(std::to_string(id));
+    return ids;
+}
+
+std::string XWindowNamed(const char* name)
+{
+    std::string command = std::string("xdotool search --onlyvisible --name '") + name + "' 2>/dev/null | tail -1";
+    FILE* p = popen(command.c_str(), "r");
+    char line[64] = {0};
+    if (p) {
+        if (!fgets(line, sizeof line, p)) line[0] = 0;
+        pclose(p);
+    }
+    return std::to_string(strtoul(line, nullptr, 10));
+}
+
+int StackIndex(const std::vector<std::string>& order, const std::string& id)
+{
+    for (size_t i = 0; i < order.size(); i++)
+        if (order[i] == id) return (int)i;
+    return -1;
+}
+
+TEST_F(MainWindowTest, BringAllToFrontRaisesOurWindowsOverAnotherProgramAndArrangeCascadesThem)
+{
+    Start();
+    GuiTestWindow second;
+    ASSERT_TRUE(second.Create(300, 200));
+    [second.cocoaWindow setTitle:@"Second Window"];
+    second.ShowWindow(true);
+    GuiPumpEvents(300);
+    // Another program's window over the whole screen.
+    const char* logo[] = {"xlogo", "-geometry", "1280x1024+0+0", "-name", "OtherProgram", nullptr};
+    pid_t other = GuiSpawn(logo);
+    ASSERT_GT(other, 0);
+    std::string otherId = "0";
+    GuiPumpUntil([&] { return (otherId = XWindowNamed("OtherProgram")) != "0"; }, 5000);
+    ASSERT_NE("0", otherId);
+    std::string mainId = XWindowNamed("Ravelin FTP by Tarvo Software"), secondId = XWindowNamed("Second Window");
+    ASSERT_NE("0", mainId);
+    ASSERT_NE("0", secondId);
+    GuiPumpUntil([&] { return StackIndex(StackingOrder(), otherId) > StackIndex(StackingOrder(), mainId); }, 3000);
+    ASSERT_GT(StackIndex(StackingOrder(), otherId), StackIndex(StackingOrder(), mainId)) << "the other window is not on top";
+
+    window.SendCommand(kCmdBringAllToFront);
+    GuiPumpUntil([&] {
+        std::vector<std::string> order = StackingOrder();
+        return StackIndex(order, mainId) > StackIndex(order, otherId) && StackIndex(order, secondId) > StackIndex(order, otherId);
+    },
+                 3000);
+    std::vector<std::string> order = StackingOrder();
+    EXPECT_GT(StackIndex(order, mainId), StackIndex(order, otherId));
+    EXPECT_GT(StackIndex(order, secondId), StackIndex(order, otherId));
+    TakeScreenshot("mainwindow-bring-all-to-front");
+
+    // Arranged: cascaded from the screen's top-left, the front window last.
+    window.SendCommand(kCmdFront);
+    GuiPumpEvents(500);
+    NSRect area = [[window.cocoaWindow screen] visibleFrame];
+    NSRect back = [window.cocoaWindow frame], front = [second.cocoaWindow frame];
+    if (StackIndex(StackingOrder(), mainId) > StackIndex(StackingOrder(), secondId)) std::swap(back, front);
+    EXPECT_NEAR(NSMinX(area), NSMinX(back), 2);
+    EXPECT_NEAR(NSMaxY(area), NSMaxY(back), 2);
+    EXPECT_NEAR(NSMinX(back) + kLWindowsCascadeStep, NSMinX(front), 2);
+    EXPECT_NEAR(NSMaxY(back) - kLWindowsCascadeStep, NSMaxY(front), 2);
+    order = StackingOrder();
+    EXPECT_GT(StackIndex(order, mainId), StackIndex(order, otherId));
+    kill(-other, SIGTERM);  // the helper's group: its shell and the program
+    GuiWaitProcessPumping(other, 5000);
+    second.DestroyCommon();
+}
+
+TEST_F(MainWindowTest, CheckForNewVersionRunsOverTheAboutBoxWhileItIsOpen)
+{
+    TarvoTestSite* site = TarvoTestSite::Shared();
+    ASSERT_NE(nullptr, site);
+    site->PointEndpointsAtSite();
+    ASSERT_TRUE(site->Reset());
+    ASSERT_TRUE(site->Script("/versions/ravelinftp_mac.txt", 404, "not here"));
+    Start();
+    // The alert comes up while the About box is open under it.
+    struct AboutAnswerer : LModalAnswerer {
+        LAboutBox* about = nullptr;
+        bool aboutOpen = false;
+        int Answer(const Question& question) override
+        {
+            aboutOpen = about->contentView != nil && [NSApp modalWindow] != about->cocoaWindow;
+            return LModalAnswerer::Answer(question);
+        }
+    } answerer;
+    answerer.about = &window.aboutBox;
+    answerer.answers = {1};
+    bool aboutOpenAfter = false;
+    bool* openAfter = &aboutOpenAfter;
+    LPlatformMainQueueAfter(600, ^{
+        window.Command(kLCmdCheckVersion, 0);
+        *openAfter = window.aboutBox.contentView != nil;
+        window.aboutBox.Close(kCmdOk);
+    });
+    window.SendCommand(kCmdAbout);
+    EXPECT_TRUE(answerer.aboutOpen);
+    EXPECT_TRUE(aboutOpenAfter);
+    ASSERT_EQ(1u, answerer.log.size());
+    EXPECT_EQ("No Version Information", answerer.log[0].caption);
+    EXPECT_TRUE(answerer.log[0].ownerSet);
+    ASSERT_EQ(1u, site->Requests().size());
+    EXPECT_EQ("GET /versions/ravelinftp_mac.txt HTTP/1.0", site->Requests()[0].line);
+    site->Reset();
 }
 
 }  // namespace

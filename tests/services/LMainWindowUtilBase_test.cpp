@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "foundation/support/LSettingsTestFolders.h"
 #include "services/LCloseTimeChecks.h"
 #include "services/LOpenWebPage.h"
+#include "services/LShareLinks.h"
+#include "support/RecordingOpener.h"
 
 namespace {
 
@@ -124,6 +128,19 @@ TEST_F(CloseSequenceTest, RunMinutesAndASystemQuit)
     next.EvMainWindowUtilBaseDestroy(nullptr);
     EXPECT_EQ("1", Get("Settings", "MinutesRunSinceLastInstall")) << "29 s add nothing";
     EXPECT_EQ("1", Get("Settings", "Thanks"));
+}
+
+TEST(MainWindowUtilBaseShare, TwitterSharesTheHomePageWithoutItsScheme)
+{
+    RecordingOpener opener;
+    LMainWindowUtilBase util;
+    const char* rest = strstr(util.szHomePage, "://");
+    ASSERT_NE(nullptr, rest);
+    EXPECT_STREQ(rest + 3, util.szSharePage);
+    util.CmShareTwitter();
+    char expected[kLShareAddressSize];
+    ASSERT_TRUE(LShareGetPageURL(kLShareCommandTwitter, util.szSharePage, expected));
+    EXPECT_EQ(std::vector<std::string>{expected}, opener.WaitForUrls(1));
 }
 
 }  // namespace

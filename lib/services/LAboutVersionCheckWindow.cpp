@@ -1,5 +1,0 @@
-#include "services/LAboutVersionCheckWindow.h"
-
-#include "services/LServicesStubCalls.h"
-
-void LAboutCheckForVersionUpdate(LWindow&) { LServicesStubRecord("LAboutCheckForVersionUpdate"); }
