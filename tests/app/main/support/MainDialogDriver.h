@@ -44,8 +44,9 @@ public:
     void PowerSuspend() { Command(2011); }
     void PowerResume() { Command(2012); }
     // Runs command id while the queued steps (answers, cancels) run inside the loops it opens;
-    // false with the failed step's reason in failure when they did not all happen within ms.
+    // false with the reason in failure when they did not all happen within ms.
     bool Run(int id, unsigned ms = 20000);
+    std::string failure;
 
     // Reads by id. Ids of the local pane (its list and buttons) are looked up in the pane.
     std::string Text(int id);
@@ -69,6 +70,11 @@ public:
     // "title: Cancel". Steps run in the order queued; Run or StartSteps starts them.
     void AnswerDialog(const char* title, std::vector<std::pair<int, std::string>> fills, bool ok = true,
                       std::vector<std::pair<int, bool>> checks = {});
+    // The pop-up menu the command opens: its item titles are recorded in menuItems, then it is
+    // closed with no choice (logged in dialogs as "menu"). GNUstep tracks a pop-up menu in a loop of
+    // its own, which a synthesised release off the menu ends; a choice is sent as its command.
+    void ReadMenu();
+    std::vector<std::string> menuItems;
     // The progress window titled title: its Cancel is pressed as soon as condition holds.
     void CancelProgressWhen(const char* title, std::function<bool()> condition);
     // Starts the queued steps (for commands sent by keys or clicks rather than by Run).

@@ -6,6 +6,7 @@
 #include "SitePropertiesDlg.h"
 #include "gui/LCommandCodes.h"
 #include "support/GuiEventPump.h"
+#include "support/GuiTestSupport.h"
 
 namespace {
 
@@ -14,6 +15,28 @@ LWindow* ModalDialogTitled(const char* title)
 {
     NSWindow* w = ModalWindowTitled(title);
     return w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+}
+
+// The menu view of the pop-up menu on screen, nil when none is up.
+NSMenuView* VisibleMenuView()
+{
+    for (NSWindow* w in [NSApp windows]) {
+        if (![w isVisible]) continue;
+        NSView* content = [w contentView];
+        if ([content isKindOfClass:[NSMenuView class]]) return (NSMenuView*)content;
+        for (NSView* v in [content subviews])
+            if ([v isKindOfClass:[NSMenuView class]]) return (NSMenuView*)v;
+    }
+    return nil;
+}
+
+// The control tagged tag (a control's id) in the view tree of view, nil when there is none.
+NSView* ControlTagged(NSView* view, int tag)
+{
+    if ([view isKindOfClass:[NSControl class]] && [view tag] == tag) return view;
+    for (NSView* sub in [view subviews])
+        if (NSView* found = ControlTagged(sub, tag)) return found;
+    return nil;
 }
 
 bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
@@ -65,11 +88,16 @@ void MainDialogDriver::Close()
 bool MainDialogDriver::Run(int id, unsigned ms)
 {
     bool stepped = !script.Done();
+    failure.clear();
     if (stepped) script.Start(ms);
     Command(id);
-    if (stepped && !GuiPumpUntil([&] { return script.Done(); }, ms)) return false;
+    if (stepped && !GuiPumpUntil([&] { return script.Done(); }, ms)) {
+        failure = script.failure.empty() ? "the steps did not finish" : script.failure;
+        return false;
+    }
     GuiPumpEvents(100);
-    return script.failure.empty();
+    if (failure.empty()) failure = script.failure;
+    return failure.empty();
 }
 
 LWindow& MainDialogDriver::Owner(int id)
@@ -177,15 +205,56 @@ void MainDialogDriver::AnswerDialog(const char* title, std::vector<std::pair<int
 {
     std::string name = title;
     script.Add([this, name, fills, ok, checks] {
-        LWindow* d = ModalDialogTitled(name.c_str());
-        if (!d || !d->GetControlHandle(ok ? kCmdOk : kCmdCancel)) return false;
-        for (const auto& fill : fills)
-            d->SetText(fill.first, fill.second.c_str());
-        for (const auto& check : checks)
-            d->SetCheck(check.first, check.second);
+        NSWindow* w = ModalWindowTitled(name.c_str());
+        NSButton* button = w ? (NSButton*)ControlTagged([w contentView], ok ? kCmdOk : kCmdCancel) : nil;
+        if (!button) return false;
+        LWindow* d = LWindow::GetWindowFromView([w contentView]);
+        for (const auto& fill : fills) {
+            if (d && d->GetControlHandle(fill.first))
+                d->SetText(fill.first, fill.second.c_str());
+            else
+                [(NSControl*)ControlTagged([w contentView], fill.first) setStringValue:[NSString stringWithUTF8String:fill.second.c_str()]];
+        }
+        for (const auto& check : checks) {
+            if (d && d->GetControlHandle(check.first))
+                d->SetCheck(check.first, check.second);
+            else
+                [(NSButton*)ControlTagged([w contentView], check.first) setState:check.second ? NSOnState : NSOffState];
+        }
         dialogs.push_back(name + (ok ? ": OK" : ": Cancel"));
-        d->PostCommand(ok ? kCmdOk : kCmdCancel);
+        [button performClick:nil];
         return true;
+    });
+}
+
+void MainDialogDriver::ReadMenu()
+{
+    auto released = std::make_shared<bool>(false);
+    script.Add([this, released] {
+        NSMenuView* view = VisibleMenuView();
+        if (*released) return view == nil;
+        if (!view) return false;
+        NSMenu* menu = [view menu];
+        menuItems.clear();
+        for (NSInteger i = 0; i < [menu numberOfItems]; i++) {
+            NSMenuItem* item = [menu itemAtIndex:i];
+            if (![item isSeparatorItem]) menuItems.push_back([[item title] UTF8String]);
+        }
+        dialogs.push_back("menu");
+        // A release off the menu ends its loop with no choice.
+        for (NSEventType type : {NSLeftMouseUp, NSRightMouseUp})
+            [NSApp postEvent:[NSEvent mouseEventWithType:type
+                                                location:NSMakePoint(-10, -10)
+                                           modifierFlags:0
+                                               timestamp:0
+                                            windowNumber:[[view window] windowNumber]
+                                                 context:nil
+                                             eventNumber:0
+                                              clickCount:1
+                                                pressure:0]
+                     atStart:NO];
+        *released = true;
+        return false;
     });
 }
 
