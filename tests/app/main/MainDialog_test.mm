@@ -9,6 +9,25 @@
 
 namespace {
 
+// Pixels of view, drawn on its own, clearly darker than its background, inside its border and left
+// of its pull-down button: the drawn text.
+int TextPixels(NSView* view)
+{
+    NSBitmapImageRep* bitmap = [view bitmapImageRepForCachingDisplayInRect:[view bounds]];
+    [view cacheDisplayInRect:[view bounds] toBitmapImageRep:bitmap];
+    auto brightness = [&](NSInteger x, NSInteger y) {
+        NSColor* c = [[bitmap colorAtX:x y:y] colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+        return ([c redComponent] + [c greenComponent] + [c blueComponent]) / 3;
+    };
+    NSInteger w = [bitmap pixelsWide], h = [bitmap pixelsHigh];
+    double background = brightness(w / 2, 3);
+    int n = 0;
+    for (NSInteger y = 3; y < h - 3; y++)
+        for (NSInteger x = 4; x < w - 30; x++)
+            if (brightness(x, y) < background - 0.2) n++;
+    return n;
+}
+
 TEST_F(MainDialogTest, ComesUpWithBothPanesTheLocalFolderAndTheDisconnectedState)
 {
     Open();
@@ -24,6 +43,11 @@ TEST_F(MainDialogTest, ComesUpWithBothPanesTheLocalFolderAndTheDisconnectedState
     EXPECT_FALSE(window->remote.IsConnected());
     EXPECT_STREQ("Ravelin FTP v 5.00", window->statusBar.parts[0].text);
     EXPECT_STREQ("Not connected to FTP site", window->statusBar.parts[1].text);
+    // The greyed remote path box shows its prompt, not a caret.
+    NSControl* remotePath = (NSControl*)window->GetControlHandle(kIdRemotePath);
+    EXPECT_FALSE([remotePath isEnabled]);
+    EXPECT_EQ(nil, [remotePath currentEditor]);
+    EXPECT_GT(TextPixels(remotePath), 30) << "the prompt \"Not Connected\" is drawn";
     std::string log = Log();
     EXPECT_EQ(1, Count(log, "Ravelin FTP File Transfer Software Run"));
     EXPECT_EQ(1, Count(log, "Click the Connect button to connect to a site"));
