@@ -469,7 +469,8 @@ void MainDialog::Command(int id, int code)
     case kCmdNothing2:
         return;
     case kCmdCloseWindow:
-        LMainWindow::Command(id, code);
+        // Closing the main window ends the program: without a dock there is nothing to reopen it from.
+        Close();
         return;
     default:
         break;

@@ -297,8 +297,9 @@ static BOOL LComboBoxIsUnsignedNumber(NSString* text)
 {
     [super drawRect:dirty];
     NSString* text = [self stringValue];
+    // A greyed box's background is light grey itself: its prompt takes the disabled text colour.
     if ([_prompt length] > 0 && [text length] == 0 && [self currentEditor] == nil)
-        LCocoaDrawPrompt(_prompt, [self font], [self bounds]);
+        LCocoaDrawPrompt(_prompt, [self font], [self bounds], [self isEnabled] ? nil : [NSColor disabledControlTextColor]);
 }
 
 @end

@@ -36,8 +36,9 @@ class LWindow;
 - (BOOL)textChanged;
 @end
 
-// The prompt drawn in light grey 7 points right of the left edge, centred on one line of font.
-void LCocoaDrawPrompt(NSString* prompt, NSFont* font, NSRect bounds);
+// The prompt drawn in light grey (or color) 7 points right of the left edge, centred on one line of
+// font.
+void LCocoaDrawPrompt(NSString* prompt, NSFont* font, NSRect bounds, NSColor* color = nil);
 // On the next turn of the main loop: the bubble tip of the window that holds view shows text
 // at view (by its tag), when that window object is still live and view still in it.
 void LCocoaShowRefusedInputLater(NSView* view, NSString* text);

@@ -11,14 +11,15 @@
 #include "gui/LWindow.h"
 #import "LPlatformTrackingAreas.h"
 
-void LCocoaDrawPrompt(NSString* prompt, NSFont* font, NSRect bounds)
+void LCocoaDrawPrompt(NSString* prompt, NSFont* font, NSRect bounds, NSColor* color)
 {
     if ([prompt length] == 0) return;
     if (!font) font = [NSFont labelFontOfSize:[NSFont systemFontSize]];
     int line = (int)([font pointSize] * LMacFontSizeGetRatio() + 0.5);
     NSRect r = NSMakeRect(bounds.origin.x + 7, bounds.origin.y + (bounds.size.height - line) * 0.5, bounds.size.width,
                           bounds.size.height);
-    NSDictionary* attrs = [NSDictionary dictionaryWithObjectsAndKeys:font, NSFontAttributeName, [NSColor lightGrayColor],
+    NSDictionary* attrs = [NSDictionary dictionaryWithObjectsAndKeys:font, NSFontAttributeName,
+                                                                     color ? color : [NSColor lightGrayColor],
                                                                      NSForegroundColorAttributeName, nil];
     [prompt drawInRect:r withAttributes:attrs];
 }

@@ -24,7 +24,7 @@ public:
     };
 
     LModalAnswerer();  // installs this answerer (the previous one comes back at its end)
-    ~LModalAnswerer();
+    virtual ~LModalAnswerer();
     LModalAnswerer(const LModalAnswerer&) = delete;
     LModalAnswerer& operator=(const LModalAnswerer&) = delete;
 

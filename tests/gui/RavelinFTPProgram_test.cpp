@@ -1,5 +1,5 @@
 // The real program: its one-shot command lines, its window, a second start reopening the first,
-// quitting on SIGTERM and SIGINT, its saved placement, and the open-file limit. Each run gets a
+// quitting on SIGTERM and Ctrl+W, its saved placement, and the open-file limit. Each run gets a
 // home, runtime and temporary folder of its own.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,7 +258,21 @@ TEST_F(ProgramTest, LaunchctlScriptRunsOnlyAPrivateFileOfThisUser)
     }
 }
 
-TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
+// Presses ctrl+w in the window xid until it is gone (activation can lag on a loaded machine: at
+// most three times).
+bool PressCtrlWUntilGone(unsigned long xid, const std::function<bool()>& gone)
+{
+    for (int attempt = 0; attempt < 3; attempt++) {
+        Output("xdotool windowactivate --sync " + std::to_string(xid) + " >/dev/null 2>&1; sleep 0.3; xdotool key ctrl+w");
+        for (int i = 0; i < 30; i++) {
+            if (gone()) return true;
+            usleep(100000);
+        }
+    }
+    return false;
+}
+
+TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigtermAndCtrlW)
 {
     // "-crashhandler" with a further argument is no crash-handler run: the program starts.
     pid_t pid = Start({"-crashhandler", "x"});
@@ -268,24 +283,13 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     struct stat st;
     ASSERT_EQ(0, lstat(SocketPath().c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);
-    // Placed by the user. The program sees the move before the keys that follow it, so the
-    // place is known to it once Ctrl+W has hidden the window.
+    // Placed by the user.
     Output("xdotool windowmove --sync " + std::to_string(xid) + " 30 140");
     std::string placed = Geometry(xid);
     ASSERT_FALSE(placed.empty());
-    // Ctrl+W hides the window; the program keeps running.
-    // Activation can lag on a loaded machine: the key is pressed again (at most three times).
-    bool hidden = false;
-    for (int attempt = 0; attempt < 3 && !hidden; attempt++) {
-        Output("xdotool windowactivate --sync " + std::to_string(xid) + " >/dev/null 2>&1; sleep 0.3; xdotool key ctrl+w");
-        for (int i = 0; i < 30 && !hidden; i++) {
-            hidden = Output(std::string("xdotool search --onlyvisible --name '") + kCaption + "' 2>/dev/null").empty();
-            if (!hidden) usleep(100000);
-        }
-    }
-    ASSERT_TRUE(hidden);
-    EXPECT_EQ(0, kill(pid, 0));
-    // A second start shows the first one's window again and ends at once.
+    // Minimised, then a second start shows the first one's window again and ends at once.
+    Output("xdotool windowminimize --sync " + std::to_string(xid));
+    ASSERT_EQ("", Output(std::string("xdotool search --onlyvisible --name '") + kCaption + "' 2>/dev/null"));
     uint64_t before = NowMs();
     EXPECT_EQ(0, Run({}));
     EXPECT_LT(NowMs() - before, 10000u);
@@ -297,7 +301,8 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     EXPECT_EQ(0, Wait(pid, 15000));
     EXPECT_NE(0, lstat(SocketPath().c_str(), &st));  // the socket went with it
     // The main window logged its start and its end into the day's log file.
-    std::string log = Output("cat '" + home + "/.local/share/RavelinFTP/Logs/'*.txt");
+    const std::string logs = "cat '" + home + "/.local/share/RavelinFTP/Logs/'*.txt";
+    std::string log = Output(logs);
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Run")) << log;
     EXPECT_NE(std::string::npos, log.find("Click the Connect button to connect to a site")) << log;
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Exit.")) << log;
@@ -311,9 +316,16 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigterm)
     for (int i = 0; i < 50 && (restored = Geometry(xid)) != placed; i++)
         usleep(100000);
     EXPECT_EQ(placed, restored);
-    ASSERT_EQ(0, kill(pid, SIGINT));
-    EXPECT_EQ(0, Wait(pid, 15000));
-    // The first close of a user's own quit: the first-exit thank-you page, once.
+    // Ctrl+W closes the main window, and with it the program: status 0, its end logged.
+    int status = -1;
+    ASSERT_TRUE(PressCtrlWUntilGone(xid, [&] { return (status = Wait(pid, 100)) != -1; }));
+    EXPECT_EQ(0, status);
+    EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
+    log = Output(logs);
+    size_t exit = log.find("Ravelin FTP File Transfer Software Exit.");
+    ASSERT_NE(std::string::npos, exit) << log;
+    EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Exit.", exit + 1)) << log;
+    // The first close of a user's own: the first-exit thank-you page, once.
     std::vector<RecordingFake::Call> calls = opener->Calls();
     ASSERT_EQ(1u, calls.size());
     ASSERT_EQ(2u, calls[0].argv.size());

@@ -1,6 +1,7 @@
 // The main window's test fixture under Xvfb: a private store and home with a Documents folder, the
-// window opened as start-up makes it (the new-site sheet of a first start cancelled), its log, and
-// helpers that select rows, choose menu-bar items and answer modal windows.
+// command driver (the window opened as start-up makes it, the new-site sheet of a first start
+// cancelled; its controls, rows and log by id), and helpers that select rows, choose menu-bar items
+// and answer modal windows.
 #pragma once
 
 #import <AppKit/AppKit.h>
@@ -44,6 +45,7 @@
 #include "support/FtpTestServer.h"
 #include "support/GuiEventPump.h"
 #include "app/remote/support/RemotePaneTest.h"
+#import "app/main/support/MainDialogDriver.h"
 
 namespace {
 
@@ -72,9 +74,7 @@ void WriteSized(const std::string& path, size_t size)
     close(fd);
 }
 
-struct Frame {
-    int x = 0, y = 0, w = 0, h = 0;
-};
+using Frame = MainDialogFrame;
 
 class MainDialogTest : public AppStoreTest {
 protected:
@@ -93,46 +93,17 @@ protected:
     }
     void TearDown() override
     {
-        script.at = script.steps.size();  // a script left behind by a failed step polls no more
         Close();
         [pool drain];
         AppStoreTest::TearDown();
     }
     void Open()
     {
-        window.reset(new MainDialog);
-        // Without a stored site the start-up step opens the sheet for a new one: cancelled here.
-        bool wizard = LFTPSiteCount() == 0;
-        if (wizard) {
-            script.Add([&] {
-                LSitePropertySheet* sheet = LSitePropertySheet::pOpen;
-                if (!sheet || !ModalWindowTitled("Add New Site")) return false;
-                wizardsShown++;
-                [(NSButton*)sheet->GetControlHandle(kCmdCancel) performClick:nil];
-                return true;
-            });
-            script.Start(20000);
-        }
-        if (beforeInit) beforeInit();
-        window->MainWindowInitCommon();
-        ASSERT_TRUE(GuiPumpUntil([&] { return window->IsWindowVisible(); }, 5000));
-        // Timer 1 runs the start-up step.
-        ASSERT_TRUE(GuiPumpUntil([&] { return Log().find("Click the Connect button") != std::string::npos; }, 5000));
-        if (wizard) ASSERT_TRUE(GuiPumpUntil([&] { return script.Done(); }, 20000)) << script.failure;
-        GuiPumpEvents(200);
+        std::string why;
+        ASSERT_TRUE(driver.Open(&why)) << why;
     }
-    void Close()
-    {
-        if (window && window->contentView) window->MainWindowDestroy();
-        window.reset();
-        GuiPumpEvents(100);
-    }
-    std::string Log()
-    {
-        NSScrollView* pane = (NSScrollView*)window->GetControlHandle(kIdLogPane);
-        id text = [pane documentView];
-        return [text respondsToSelector:@selector(string)] ? [[text string] UTF8String] : "";
-    }
+    void Close() { driver.Close(); }
+    std::string Log() { return driver.Log(); }
     int Count(const std::string& text, const std::string& what)
     {
         int n = 0;
@@ -140,21 +111,8 @@ protected:
             n++;
         return n;
     }
-    Frame FrameOf(int id)
-    {
-        Frame f;
-        LWindow& owner = id == kIdLocalList ? static_cast<LWindow&>(window->local) : *window;
-        owner.GetControlPixels(id, f.x, f.y, f.w, f.h);
-        return f;
-    }
-    std::vector<std::string> LocalNames()
-    {
-        std::vector<std::string> names;
-        char buf[260];
-        for (int i = 0; i < window->local.LVGetCount(kIdLocalList); i++)
-            names.push_back(window->local.LVGetString(kIdLocalList, i, buf));
-        return names;
-    }
+    Frame FrameOf(int id) { return driver.Frame(id); }
+    std::vector<std::string> LocalNames() { return driver.LocalRows(); }
     // A stored site of server under label (the connect menu's first site when it is the only one).
     void SaveSite(const char* label, const FtpTestServer& server)
     {
@@ -166,20 +124,8 @@ protected:
         site.rememberPassword = true;
         ASSERT_TRUE(site.Save());
     }
-    int RemoteLine(const std::string& name)
-    {
-        char buf[260];
-        for (int i = 0; i < window->LVGetCount(kIdRemoteList); i++)
-            if (name == window->LVGetString(kIdRemoteList, i, buf)) return i;
-        return -1;
-    }
-    int LocalLine(const std::string& name)
-    {
-        std::vector<std::string> names = LocalNames();
-        for (size_t i = 0; i < names.size(); i++)
-            if (names[i] == name) return (int)i;
-        return -1;
-    }
+    int RemoteLine(const std::string& name) { return driver.RemoteRow(name); }
+    int LocalLine(const std::string& name) { return driver.LocalRow(name); }
     void SelectRemote(const std::string& name)
     {
         int line = RemoteLine(name);
@@ -255,21 +201,10 @@ protected:
         GuiPumpUntil([&] { return script.Done(); }, 20000);
         EXPECT_TRUE(script.Done()) << script.failure;
     }
-    bool MenuEnabled(int id) { return window->IsMenuItemEnabled(id); }
-    bool ToolBarEnabled(int id) { return [window->nativeToolbar isItemEnabled:id]; }
-    bool PaneButtonEnabled(int id)
-    {
-        NSView* v = window->GetControlHandle(id);
-        return v && (![v respondsToSelector:@selector(isEnabled)] || [(NSControl*)v isEnabled]);
-    }
-    std::string BoxItems(int id)
-    {
-        std::string out;
-        char buf[260];
-        for (int i = 0; i < window->CBGetCount(id); i++)
-            out += std::string(i ? "|" : "") + window->CBGetItemText(id, i, buf);
-        return out;
-    }
+    bool MenuEnabled(int id) { return driver.MenuEnabled(id); }
+    bool ToolBarEnabled(int id) { return driver.ToolBarEnabled(id); }
+    bool PaneButtonEnabled(int id) { return driver.Enabled(id); }
+    std::string BoxItems(int id) { return driver.BoxItems(id); }
     bool WaitKeyFocus()
     {
         if (GuiPumpUntil([&] { return [window->cocoaWindow isKeyWindow] && GuiWindowHasInputFocus(window->cocoaWindow); },
@@ -287,11 +222,12 @@ protected:
     }
 
     NSAutoreleasePool* pool = nil;
-    UiScript script;                   // steps for the modal dialogs, run from the run loop
-    std::function<void()> beforeInit;  // runs on the new window before its initialisation
-    int wizardsShown = 0;
     std::string documents;
-    std::unique_ptr<MainDialog> window;
+    MainDialogDriver driver;
+    std::unique_ptr<MainDialog>& window = driver.window;
+    UiScript& script = driver.script;  // steps for the modal dialogs, run from the run loop
+    int& wizardsShown = driver.wizardsShown;
+    std::function<void()>& beforeInit = driver.beforeInit;
 };
 
 }  // namespace

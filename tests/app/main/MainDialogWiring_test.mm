@@ -2,6 +2,8 @@
 // from the window's buttons, keys and menu bar, against real servers on 127.0.0.1.
 #include "MainDialogFixture.h"
 
+#include <dirent.h>
+
 namespace {
 
 // The Download button copies the current remote row into the local pane's folder, the Upload
@@ -398,6 +400,54 @@ TEST_F(MainDialogTest, SiteManagerConnectsTheChosenSite)
     EXPECT_EQ("Files", All()["Settings/Current"]);
     std::string address = server.Host() + ":" + std::to_string(server.Port());
     EXPECT_EQ("Connected to Files (" + address + ") as " + server.User(), std::string(window->statusBar.parts[1].text));
+}
+
+// Cancel in the download's progress window, pressed while the file arrives (a throttled server):
+// the download stops midway, the question "Download Canceled" is answered Delete, and no partial
+// file is left.
+TEST_F(MainDialogTest, CancelInTheDownloadWindowLeavesNoPartialFile)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Vsftpd;
+    options.maxRate = 200000;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    std::string big = server.Root() + "/" + server.UploadFolder() + "/big.bin";
+    WriteSized(big, 4 * 1024 * 1024);
+    ASSERT_EQ(0, chmod(big.c_str(), 0644));
+    SaveSite("Files", server);
+    Open();
+    window->Command(kCmdConnectSiteFirst + 1, 0);
+    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_TRUE(window->remote.CmOpenFolder(server.UploadFolder().c_str()));
+    SelectRemote("big.bin");
+    LModalAnswerer& answerer = driver.Answerer();
+    // Cancel once the window has been up a second: the data are then arriving (RETR was sent).
+    uint64_t seen = 0;
+    driver.CancelProgressWhen("Downloading file list", [&] {
+        if (!seen) seen = LPlatformMonotonicMilliseconds();
+        return LPlatformMonotonicMilliseconds() - seen > 1000 && Log().find("Command: RETR") != std::string::npos;
+    });
+    bool ran = driver.Run(kIdDownloadButton, 30000);
+    std::string asked;
+    for (const LModalAnswerer::Question& q : answerer.log)
+        asked += q.caption + ": " + q.text + "\n";
+    ASSERT_TRUE(ran) << driver.failure << "\n"
+                     << asked << Log();
+    EXPECT_EQ((std::vector<std::string>{"Downloading file list: Cancel"}), driver.dialogs) << asked;
+    ASSERT_EQ(1u, answerer.log.size()) << asked;
+    EXPECT_EQ("Download Canceled", answerer.log[0].caption);
+    EXPECT_EQ((std::vector<std::string>{"Delete", "Leave Files"}), answerer.log[0].buttons);
+    GuiPumpEvents(300);
+    DIR* d = opendir(documents.c_str());
+    std::vector<std::string> left;
+    while (dirent* e = d ? readdir(d) : nullptr)
+        if (strstr(e->d_name, "big.bin")) left.push_back(e->d_name);
+    if (d) closedir(d);
+    EXPECT_EQ(std::vector<std::string>(), left) << "a stopped download leaves no partial file";
+    EXPECT_EQ(std::string::npos, Log().find("226 Transfer complete.")) << "the download stopped midway: " << Log();
+    EXPECT_TRUE(window->remote.IsConnected()) << Log();
 }
 
 }  // namespace

@@ -4,8 +4,29 @@
 // start-up step, what closing stores and deletes, and Quick Connect against pyftpdlib listing
 // the remote pane.
 #include "MainDialogFixture.h"
+#include "NewFolderDlg.h"
+#include "NewFolderName.h"
 
 namespace {
+
+// Pixels of view, drawn on its own, clearly darker than its background, inside its border and left
+// of its pull-down button: the drawn text.
+int TextPixels(NSView* view)
+{
+    NSBitmapImageRep* bitmap = [view bitmapImageRepForCachingDisplayInRect:[view bounds]];
+    [view cacheDisplayInRect:[view bounds] toBitmapImageRep:bitmap];
+    auto brightness = [&](NSInteger x, NSInteger y) {
+        NSColor* c = [[bitmap colorAtX:x y:y] colorUsingColorSpaceName:NSCalibratedRGBColorSpace];
+        return ([c redComponent] + [c greenComponent] + [c blueComponent]) / 3;
+    };
+    NSInteger w = [bitmap pixelsWide], h = [bitmap pixelsHigh];
+    double background = brightness(w / 2, 3);
+    int n = 0;
+    for (NSInteger y = 3; y < h - 3; y++)
+        for (NSInteger x = 4; x < w - 30; x++)
+            if (brightness(x, y) < background - 0.2) n++;
+    return n;
+}
 
 TEST_F(MainDialogTest, ComesUpWithBothPanesTheLocalFolderAndTheDisconnectedState)
 {
@@ -22,6 +43,11 @@ TEST_F(MainDialogTest, ComesUpWithBothPanesTheLocalFolderAndTheDisconnectedState
     EXPECT_FALSE(window->remote.IsConnected());
     EXPECT_STREQ("Ravelin FTP v 5.00", window->statusBar.parts[0].text);
     EXPECT_STREQ("Not connected to FTP site", window->statusBar.parts[1].text);
+    // The greyed remote path box shows its prompt, not a caret.
+    NSControl* remotePath = (NSControl*)window->GetControlHandle(kIdRemotePath);
+    EXPECT_FALSE([remotePath isEnabled]);
+    EXPECT_EQ(nil, [remotePath currentEditor]);
+    EXPECT_GT(TextPixels(remotePath), 30) << "the prompt \"Not Connected\" is drawn";
     std::string log = Log();
     EXPECT_EQ(1, Count(log, "Ravelin FTP File Transfer Software Run"));
     EXPECT_EQ(1, Count(log, "Click the Connect button to connect to a site"));
@@ -495,6 +521,60 @@ TEST_F(MainDialogTest, StartUpConnectsTheCurrentSiteAndTimer3ReconnectsWhenItIsG
     EXPECT_TRUE(window->TimerExists(kTimerCheck));
     EXPECT_STREQ("Not connected to FTP site", window->statusBar.parts[1].text);
     EXPECT_FALSE(window->IsMenuItemEnabled(kCmdDisconnect));
+}
+
+// Remote Go (154) and a choice in the remote path box (155) while disconnected open the connect
+// menu with the stored site and "New Site ..."; with it closed unchosen nothing connects.
+TEST_F(MainDialogTest, RemoteGoWhileDisconnectedOpensTheConnectMenu)
+{
+    FtpTestServer server;
+    FtpTestServer::Options options;
+    options.kind = FtpTestServer::Kind::Pyftpdlib;
+    std::string error;
+    ASSERT_TRUE(server.Start(options, &error)) << error;
+    SaveSite("Files", server);
+    Open();
+    ASSERT_FALSE(window->remote.IsConnected());
+    for (int id : {kIdRemoteGo, kIdRemotePathChosen}) {
+        driver.menuItems.clear();
+        driver.ReadMenu();
+        ASSERT_TRUE(driver.Run(id)) << driver.failure << " " << id;
+        EXPECT_EQ((std::vector<std::string>{"Files / " + server.User(), "New Site ..."}), driver.menuItems) << id;
+        GuiPumpEvents(200);
+        EXPECT_FALSE(window->remote.IsConnected()) << id;
+    }
+    EXPECT_EQ((std::vector<std::string>{"menu", "menu"}), driver.dialogs);
+    EXPECT_EQ(0u, All().count("Settings/Current"));
+}
+
+// The local New Folder through its dialog: a name with '/' is refused with the bubble tip and
+// creates nothing, an existing name gives "Folder Creation Failed", a new name is created and
+// listed.
+TEST_F(MainDialogTest, LocalNewFolderThroughItsDialog)
+{
+    Open();
+    LModalAnswerer& answerer = driver.Answerer();
+    driver.AnswerDialog("New Folder", {{kNewFolderDlgEdit, "a/b"}});
+    driver.AnswerDialog("New Folder", {}, false);
+    ASSERT_TRUE(driver.Run(kCmdLocalNewFolder)) << driver.failure;
+    EXPECT_EQ(std::vector<std::string>{kNewFolderNameInvalidTip}, driver.BubbleTips());
+    struct stat st;
+    EXPECT_NE(0, lstat((documents + "/a").c_str(), &st));
+
+    driver.AnswerDialog("New Folder", {{kNewFolderDlgEdit, "Archive"}});
+    ASSERT_TRUE(driver.Run(kCmdLocalNewFolderButton)) << driver.failure;
+    ASSERT_EQ(1u, answerer.log.size() - driver.BubbleTips().size());
+    const LModalAnswerer::Question& failed = answerer.log.back();
+    EXPECT_EQ("Folder Creation Failed", failed.caption);
+    EXPECT_EQ("Could not create folder, try a different name", failed.text);
+
+    driver.AnswerDialog("New Folder", {{kNewFolderDlgEdit, "Fresh"}});
+    ASSERT_TRUE(driver.Run(kCmdLocalNewFolder)) << driver.failure;
+    EXPECT_EQ(0, lstat((documents + "/Fresh").c_str(), &st));
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_GE(driver.LocalRow("Fresh"), 0);
+    EXPECT_EQ((std::vector<std::string>{"New Folder: OK", "New Folder: Cancel", "New Folder: OK", "New Folder: OK"}),
+              driver.dialogs);
 }
 
 }  // namespace
