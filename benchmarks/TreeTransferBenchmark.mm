@@ -3,6 +3,9 @@
 // then times, through the remote list's own commands in their progress windows (Download and
 // Upload of a selection), the tree and the big file both ways; and the same tree with
 // wget --mirror and the big file with curl, down and up. Prints files/s, MB/s and the ratios.
+// A download is timed to the point where its files are complete (data and times, the connection
+// back in the list's folder): after that the progress window waits 2 s for a late Cancel, which
+// the whole command's figure includes.
 // Run under tests/support/with-xvfb. Not a test.
 #import <AppKit/AppKit.h>
 #include <stdio.h>
@@ -16,6 +19,7 @@
 #include "BenchmarkFtpServer.h"
 #include "LFtpList.h"
 #include "LPlatformMainQueue.h"
+#include "foundation/LLog.h"
 #import "LPlatformApplication.h"
 #include "gui/LControlFlags.h"
 #include "gui/LWindow.h"
@@ -25,7 +29,29 @@ extern "C" void LCocoaBackEndLinkAll(void);
 namespace {
 
 const int kFolders = 20, kFilesPerFolder = 50, kFileBytes = 4096;
-const double kEndStageSeconds = 2.0;
+
+// Notes when the log's last line before the first "Downloaded file OK." came: the download job
+// logs nothing in its end stage, and the lines after it are the command's.
+class FilesCompleteWatch : public LLogWindow {
+public:
+    FilesCompleteWatch() { LogWindowRegister(); }
+    ~FilesCompleteWatch() override { LogWindowUnregister(); }
+    void Start()
+    {
+        done = false;
+        lastMs = LPlatformMonotonicMilliseconds();
+    }
+    void DisplayStatus(const char*, const char* text, unsigned char) override
+    {
+        if (done) return;
+        if (strcmp(text, "Downloaded file OK.") == 0)
+            done = true;
+        else
+            lastMs = LPlatformMonotonicMilliseconds();
+    }
+    bool done = false;
+    uint64_t lastMs = 0;
+};
 
 bool WriteFile(const std::string& path, size_t bytes, unsigned seed)
 {
@@ -190,15 +216,21 @@ int main(int argc, char** argv)
 
         // Download of the tree and of the big file, each selected as a row.
         std::string local = TempFolder("local");
+        FilesCompleteWatch watch;
         if (!window.SelectName("tree")) return 1;
         start = LPlatformMonotonicMilliseconds();
+        watch.Start();
         int result = pane.CmDownloadList(local.c_str());
-        Figures ownDown{(double)CountFiles(local + "/tree"), Seconds(start)};
-        if (result != 0 || ownDown.files != files) fprintf(stderr, "download: result %d, %.0f files\n", result, ownDown.files);
+        Figures ownDownWhole{(double)CountFiles(local + "/tree"), Seconds(start)};
+        Figures ownDown{ownDownWhole.files, (double)(watch.lastMs - start) / 1000.0};
+        if (result != 0 || ownDown.files != files || !watch.done)
+            fprintf(stderr, "download: result %d, %.0f files\n", result, ownDown.files);
         if (!window.SelectName("big.bin")) return 1;
         start = LPlatformMonotonicMilliseconds();
+        watch.Start();
         result = pane.CmDownloadList(local.c_str());
-        double ownDownMBs = result == 0 ? bigMB / Seconds(start) : 0;
+        double ownDownWholeMBs = result == 0 ? bigMB / Seconds(start) : 0;
+        double ownDownMBs = result == 0 && watch.done ? bigMB / ((double)(watch.lastMs - start) / 1000.0) : 0;
 
         // Upload of the same tree and file into the upload folder.
         if (!pane.CmOpenFolder("upload")) return 1;
@@ -216,26 +248,19 @@ int main(int argc, char** argv)
         pane.CmDisconnect();
         pane.ExitList();
 
-        // A download ends with ten 200 ms waits in which Cancel still offers to delete what
-        // arrived: shown apart, as the same command less those 2 s.
-        Figures ownDownNet{ownDown.files, ownDown.seconds - kEndStageSeconds};
-        double ownDownNetMBs = ownDownMBs > 0 ? bigMB / (bigMB / ownDownMBs - kEndStageSeconds) : 0;
         printf("%-34s %10s %10s\n", "", "files/s", "MB/s");
         printf("%-34s %10.1f\n", "Ravelin tree download", ownDown.PerSecond());
-        printf("%-34s %10.1f\n", "  less the 2 s end stage", ownDownNet.PerSecond());
+        printf("%-34s %10.1f\n", "  whole command, with the end stage", ownDownWhole.PerSecond());
         printf("%-34s %10.1f\n", "wget --mirror tree download", wgetTree.PerSecond());
         printf("%-34s %10.1f\n", "Ravelin tree upload", ownUp.PerSecond());
         printf("%-34s %10s %10.1f\n", "Ravelin big download", "", ownDownMBs);
-        printf("%-34s %10s %10.1f\n", "  less the 2 s end stage", "", ownDownNetMBs);
+        printf("%-34s %10s %10.1f\n", "  whole command, with the end stage", "", ownDownWholeMBs);
         printf("%-34s %10s %10.1f\n", "curl big download", "", curlDownMBs);
         printf("%-34s %10s %10.1f\n", "Ravelin big upload", "", ownUpMBs);
         printf("%-34s %10s %10.1f\n", "curl big upload", "", curlUpMBs);
-        printf("ratios (Ravelin / reference): tree download %.2f (%.2f less the end stage), big download %.2f "
-               "(%.2f), big upload %.2f\n",
+        printf("ratios (Ravelin / reference): tree download %.2f, big download %.2f, big upload %.2f\n",
                wgetTree.PerSecond() > 0 ? ownDown.PerSecond() / wgetTree.PerSecond() : 0.0,
-               wgetTree.PerSecond() > 0 ? ownDownNet.PerSecond() / wgetTree.PerSecond() : 0.0,
-               curlDownMBs > 0 ? ownDownMBs / curlDownMBs : 0.0, curlDownMBs > 0 ? ownDownNetMBs / curlDownMBs : 0.0,
-               curlUpMBs > 0 ? ownUpMBs / curlUpMBs : 0.0);
+               curlDownMBs > 0 ? ownDownMBs / curlDownMBs : 0.0, curlUpMBs > 0 ? ownUpMBs / curlUpMBs : 0.0);
         printf("tree upload vs wget's download rate: %.2f\n",
                wgetTree.PerSecond() > 0 ? ownUp.PerSecond() / wgetTree.PerSecond() : 0.0);
 
