@@ -111,6 +111,14 @@ void RemoveTree(const std::string& path)
     BenchmarkRun(argv);
 }
 
+// Each run starts with the files of the runs before it written out, so that their write-back
+// does not slow the next one (the uploads come after 512 MiB of downloads).
+uint64_t StartClock()
+{
+    sync();
+    return LPlatformMonotonicMilliseconds();
+}
+
 double Seconds(uint64_t startMs) { return (double)(LPlatformMonotonicMilliseconds() - startMs) / 1000.0; }
 
 class PaneWindow : public LWindow {
@@ -180,7 +188,7 @@ int main(int argc, char** argv)
 
         // The reference tools first, before GNUstep runs (its run loop reaps children).
         std::string wgetDir = TempFolder("wget");
-        uint64_t start = LPlatformMonotonicMilliseconds();
+        uint64_t start = StartClock();
         std::string wgetUrl = url + "/tree/";
         const char* wget[] = {"wget", "-q", "--mirror", "-nH", "-P", wgetDir.c_str(), "--user", user.c_str(),
                               "--password", password.c_str(), wgetUrl.c_str(), nullptr};
@@ -192,11 +200,11 @@ int main(int argc, char** argv)
         std::string curlDir = TempFolder("curl");
         std::string curlOut = curlDir + "/big.bin";
         std::string bigUrl = url + "/big.bin", upUrl = url + "/upload/curl-big.bin";
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         const char* curlDown[] = {"curl", "-s", "-S", "--user", login.c_str(), "-o", curlOut.c_str(), bigUrl.c_str(), nullptr};
         int curlStatus = BenchmarkRun(curlDown);
         double curlDownMBs = curlStatus == 0 ? bigMB / Seconds(start) : 0;
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         const char* curlUp[] = {"curl", "-s", "-S", "--user", login.c_str(), "-T", curlOut.c_str(), upUrl.c_str(), nullptr};
         curlStatus = BenchmarkRun(curlUp);
         double curlUpMBs = curlStatus == 0 ? bigMB / Seconds(start) : 0;
@@ -218,7 +226,7 @@ int main(int argc, char** argv)
         std::string local = TempFolder("local");
         FilesCompleteWatch watch;
         if (!window.SelectName("tree")) return 1;
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         watch.Start();
         int result = pane.CmDownloadList(local.c_str());
         Figures ownDownWhole{(double)CountFiles(local + "/tree"), Seconds(start)};
@@ -226,7 +234,7 @@ int main(int argc, char** argv)
         if (result != 0 || ownDown.files != files || !watch.done)
             fprintf(stderr, "download: result %d, %.0f files\n", result, ownDown.files);
         if (!window.SelectName("big.bin")) return 1;
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         watch.Start();
         result = pane.CmDownloadList(local.c_str());
         double ownDownWholeMBs = result == 0 ? bigMB / Seconds(start) : 0;
@@ -237,12 +245,12 @@ int main(int argc, char** argv)
         LVector<LStringLongTemplate<char>> paths;
         if (!paths.SetSize(1)) return 1;
         paths[0] = (local + "/tree").c_str();
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         result = pane.CmUploadList(paths, local.c_str());
         Figures ownUp{(double)CountFiles(root + "/upload/tree"), Seconds(start)};
         if (result != 0 || ownUp.files != files) fprintf(stderr, "upload: result %d, %.0f files\n", result, ownUp.files);
         paths[0] = (local + "/big.bin").c_str();
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         result = pane.CmUploadList(paths, local.c_str());
         double ownUpMBs = result == 0 ? bigMB / Seconds(start) : 0;
         pane.CmDisconnect();
