@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +120,14 @@ uint64_t StartClock()
     return LPlatformMonotonicMilliseconds();
 }
 
+// CPU time (user and system) of this process or of its waited-for children, in ms.
+double CpuMs(int who)
+{
+    struct rusage use;
+    getrusage(who, &use);
+    return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
+}
+
 double Seconds(uint64_t startMs) { return (double)(LPlatformMonotonicMilliseconds() - startMs) / 1000.0; }
 
 class PaneWindow : public LWindow {
@@ -192,7 +201,9 @@ int main(int argc, char** argv)
         std::string wgetUrl = url + "/tree/";
         const char* wget[] = {"wget", "-q", "--mirror", "-nH", "-P", wgetDir.c_str(), "--user", user.c_str(),
                               "--password", password.c_str(), wgetUrl.c_str(), nullptr};
+        double wgetCpu = CpuMs(RUSAGE_CHILDREN);
         int wgetStatus = BenchmarkRun(wget);
+        wgetCpu = CpuMs(RUSAGE_CHILDREN) - wgetCpu;
         Figures wgetTree{(double)CountFiles(wgetDir + "/tree"), Seconds(start)};
         if (wgetStatus != 0 || wgetTree.files != files)
             fprintf(stderr, "wget: status %d, %.0f files arrived\n", wgetStatus, wgetTree.files);
@@ -228,7 +239,9 @@ int main(int argc, char** argv)
         if (!window.SelectName("tree")) return 1;
         start = StartClock();
         watch.Start();
+        double ownCpu = CpuMs(RUSAGE_SELF);
         int result = pane.CmDownloadList(local.c_str());
+        ownCpu = CpuMs(RUSAGE_SELF) - ownCpu;  // with the end stage's idle 2 s
         Figures ownDownWhole{(double)CountFiles(local + "/tree"), Seconds(start)};
         Figures ownDown{ownDownWhole.files, (double)(watch.lastMs - start) / 1000.0};
         if (result != 0 || ownDown.files != files || !watch.done)
@@ -260,6 +273,7 @@ int main(int argc, char** argv)
         printf("%-34s %10.1f\n", "Ravelin tree download", ownDown.PerSecond());
         printf("%-34s %10.1f\n", "  whole command, with the end stage", ownDownWhole.PerSecond());
         printf("%-34s %10.1f\n", "wget --mirror tree download", wgetTree.PerSecond());
+        printf("tree download CPU per file (ms): Ravelin %.2f, wget %.2f\n", ownCpu / files, wgetCpu / files);
         printf("%-34s %10.1f\n", "Ravelin tree upload", ownUp.PerSecond());
         printf("%-34s %10s %10.1f\n", "Ravelin big download", "", ownDownMBs);
         printf("%-34s %10s %10.1f\n", "  whole command, with the end stage", "", ownDownWholeMBs);
