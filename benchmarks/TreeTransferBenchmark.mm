@@ -3,11 +3,15 @@
 // then times, through the remote list's own commands in their progress windows (Download and
 // Upload of a selection), the tree and the big file both ways; and the same tree with
 // wget --mirror and the big file with curl, down and up. Prints files/s, MB/s and the ratios.
+// A download is timed to the point where its files are complete (data and times, the connection
+// back in the list's folder): after that the progress window waits 2 s for a late Cancel, which
+// the whole command's figure includes.
 // Run under tests/support/with-xvfb. Not a test.
 #import <AppKit/AppKit.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include "BenchmarkFtpServer.h"
 #include "LFtpList.h"
 #include "LPlatformMainQueue.h"
+#include "foundation/LLog.h"
 #import "LPlatformApplication.h"
 #include "gui/LControlFlags.h"
 #include "gui/LWindow.h"
@@ -25,7 +30,29 @@ extern "C" void LCocoaBackEndLinkAll(void);
 namespace {
 
 const int kFolders = 20, kFilesPerFolder = 50, kFileBytes = 4096;
-const double kEndStageSeconds = 2.0;
+
+// Notes when the log's last line before the first "Downloaded file OK." came: the download job
+// logs nothing in its end stage, and the lines after it are the command's.
+class FilesCompleteWatch : public LLogWindow {
+public:
+    FilesCompleteWatch() { LogWindowRegister(); }
+    ~FilesCompleteWatch() override { LogWindowUnregister(); }
+    void Start()
+    {
+        done = false;
+        lastMs = LPlatformMonotonicMilliseconds();
+    }
+    void DisplayStatus(const char*, const char* text, unsigned char) override
+    {
+        if (done) return;
+        if (strcmp(text, "Downloaded file OK.") == 0)
+            done = true;
+        else
+            lastMs = LPlatformMonotonicMilliseconds();
+    }
+    bool done = false;
+    uint64_t lastMs = 0;
+};
 
 bool WriteFile(const std::string& path, size_t bytes, unsigned seed)
 {
@@ -83,6 +110,22 @@ void RemoveTree(const std::string& path)
 {
     const char* argv[] = {"rm", "-rf", path.c_str(), nullptr};
     BenchmarkRun(argv);
+}
+
+// Each run starts with the files of the runs before it written out, so that their write-back
+// does not slow the next one (the uploads come after 512 MiB of downloads).
+uint64_t StartClock()
+{
+    sync();
+    return LPlatformMonotonicMilliseconds();
+}
+
+// CPU time (user and system) of this process or of its waited-for children, in ms.
+double CpuMs(int who)
+{
+    struct rusage use;
+    getrusage(who, &use);
+    return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
 }
 
 double Seconds(uint64_t startMs) { return (double)(LPlatformMonotonicMilliseconds() - startMs) / 1000.0; }
@@ -154,11 +197,13 @@ int main(int argc, char** argv)
 
         // The reference tools first, before GNUstep runs (its run loop reaps children).
         std::string wgetDir = TempFolder("wget");
-        uint64_t start = LPlatformMonotonicMilliseconds();
+        uint64_t start = StartClock();
         std::string wgetUrl = url + "/tree/";
         const char* wget[] = {"wget", "-q", "--mirror", "-nH", "-P", wgetDir.c_str(), "--user", user.c_str(),
                               "--password", password.c_str(), wgetUrl.c_str(), nullptr};
+        double wgetCpu = CpuMs(RUSAGE_CHILDREN);
         int wgetStatus = BenchmarkRun(wget);
+        wgetCpu = CpuMs(RUSAGE_CHILDREN) - wgetCpu;
         Figures wgetTree{(double)CountFiles(wgetDir + "/tree"), Seconds(start)};
         if (wgetStatus != 0 || wgetTree.files != files)
             fprintf(stderr, "wget: status %d, %.0f files arrived\n", wgetStatus, wgetTree.files);
@@ -166,11 +211,11 @@ int main(int argc, char** argv)
         std::string curlDir = TempFolder("curl");
         std::string curlOut = curlDir + "/big.bin";
         std::string bigUrl = url + "/big.bin", upUrl = url + "/upload/curl-big.bin";
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         const char* curlDown[] = {"curl", "-s", "-S", "--user", login.c_str(), "-o", curlOut.c_str(), bigUrl.c_str(), nullptr};
         int curlStatus = BenchmarkRun(curlDown);
         double curlDownMBs = curlStatus == 0 ? bigMB / Seconds(start) : 0;
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         const char* curlUp[] = {"curl", "-s", "-S", "--user", login.c_str(), "-T", curlOut.c_str(), upUrl.c_str(), nullptr};
         curlStatus = BenchmarkRun(curlUp);
         double curlUpMBs = curlStatus == 0 ? bigMB / Seconds(start) : 0;
@@ -190,52 +235,54 @@ int main(int argc, char** argv)
 
         // Download of the tree and of the big file, each selected as a row.
         std::string local = TempFolder("local");
+        FilesCompleteWatch watch;
         if (!window.SelectName("tree")) return 1;
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
+        watch.Start();
+        double ownCpu = CpuMs(RUSAGE_SELF);
         int result = pane.CmDownloadList(local.c_str());
-        Figures ownDown{(double)CountFiles(local + "/tree"), Seconds(start)};
-        if (result != 0 || ownDown.files != files) fprintf(stderr, "download: result %d, %.0f files\n", result, ownDown.files);
+        ownCpu = CpuMs(RUSAGE_SELF) - ownCpu;  // with the end stage's idle 2 s
+        Figures ownDownWhole{(double)CountFiles(local + "/tree"), Seconds(start)};
+        Figures ownDown{ownDownWhole.files, (double)(watch.lastMs - start) / 1000.0};
+        if (result != 0 || ownDown.files != files || !watch.done)
+            fprintf(stderr, "download: result %d, %.0f files\n", result, ownDown.files);
         if (!window.SelectName("big.bin")) return 1;
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
+        watch.Start();
         result = pane.CmDownloadList(local.c_str());
-        double ownDownMBs = result == 0 ? bigMB / Seconds(start) : 0;
+        double ownDownWholeMBs = result == 0 ? bigMB / Seconds(start) : 0;
+        double ownDownMBs = result == 0 && watch.done ? bigMB / ((double)(watch.lastMs - start) / 1000.0) : 0;
 
         // Upload of the same tree and file into the upload folder.
         if (!pane.CmOpenFolder("upload")) return 1;
         LVector<LStringLongTemplate<char>> paths;
         if (!paths.SetSize(1)) return 1;
         paths[0] = (local + "/tree").c_str();
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         result = pane.CmUploadList(paths, local.c_str());
         Figures ownUp{(double)CountFiles(root + "/upload/tree"), Seconds(start)};
         if (result != 0 || ownUp.files != files) fprintf(stderr, "upload: result %d, %.0f files\n", result, ownUp.files);
         paths[0] = (local + "/big.bin").c_str();
-        start = LPlatformMonotonicMilliseconds();
+        start = StartClock();
         result = pane.CmUploadList(paths, local.c_str());
         double ownUpMBs = result == 0 ? bigMB / Seconds(start) : 0;
         pane.CmDisconnect();
         pane.ExitList();
 
-        // A download ends with ten 200 ms waits in which Cancel still offers to delete what
-        // arrived: shown apart, as the same command less those 2 s.
-        Figures ownDownNet{ownDown.files, ownDown.seconds - kEndStageSeconds};
-        double ownDownNetMBs = ownDownMBs > 0 ? bigMB / (bigMB / ownDownMBs - kEndStageSeconds) : 0;
         printf("%-34s %10s %10s\n", "", "files/s", "MB/s");
         printf("%-34s %10.1f\n", "Ravelin tree download", ownDown.PerSecond());
-        printf("%-34s %10.1f\n", "  less the 2 s end stage", ownDownNet.PerSecond());
+        printf("%-34s %10.1f\n", "  whole command, with the end stage", ownDownWhole.PerSecond());
         printf("%-34s %10.1f\n", "wget --mirror tree download", wgetTree.PerSecond());
+        printf("tree download CPU per file (ms): Ravelin %.2f, wget %.2f\n", ownCpu / files, wgetCpu / files);
         printf("%-34s %10.1f\n", "Ravelin tree upload", ownUp.PerSecond());
         printf("%-34s %10s %10.1f\n", "Ravelin big download", "", ownDownMBs);
-        printf("%-34s %10s %10.1f\n", "  less the 2 s end stage", "", ownDownNetMBs);
+        printf("%-34s %10s %10.1f\n", "  whole command, with the end stage", "", ownDownWholeMBs);
         printf("%-34s %10s %10.1f\n", "curl big download", "", curlDownMBs);
         printf("%-34s %10s %10.1f\n", "Ravelin big upload", "", ownUpMBs);
         printf("%-34s %10s %10.1f\n", "curl big upload", "", curlUpMBs);
-        printf("ratios (Ravelin / reference): tree download %.2f (%.2f less the end stage), big download %.2f "
-               "(%.2f), big upload %.2f\n",
+        printf("ratios (Ravelin / reference): tree download %.2f, big download %.2f, big upload %.2f\n",
                wgetTree.PerSecond() > 0 ? ownDown.PerSecond() / wgetTree.PerSecond() : 0.0,
-               wgetTree.PerSecond() > 0 ? ownDownNet.PerSecond() / wgetTree.PerSecond() : 0.0,
-               curlDownMBs > 0 ? ownDownMBs / curlDownMBs : 0.0, curlDownMBs > 0 ? ownDownNetMBs / curlDownMBs : 0.0,
-               curlUpMBs > 0 ? ownUpMBs / curlUpMBs : 0.0);
+               curlDownMBs > 0 ? ownDownMBs / curlDownMBs : 0.0, curlUpMBs > 0 ? ownUpMBs / curlUpMBs : 0.0);
         printf("tree upload vs wget's download rate: %.2f\n",
                wgetTree.PerSecond() > 0 ? ownUp.PerSecond() / wgetTree.PerSecond() : 0.0);
 

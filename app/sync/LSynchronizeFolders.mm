@@ -261,7 +261,7 @@ int Synchronizer::Downloads()
             continue;
         }
         if (item->state != kLXfrDone) continue;
-        int64_t remoteTime = protocol.IsOpen() ? protocol.GetFileDate(item->remotePath) : 0;
+        int64_t remoteTime = item->timeSet || !protocol.IsOpen() ? 0 : protocol.GetFileDate(item->remotePath);
         if (remoteTime > 0) SyncSetLocalTime(item->localPath, remoteTime);
         LOG("Downloaded file OK.");
     }

@@ -33,6 +33,7 @@ struct LXfrDownloadItem {
     char remotePath[260] = {};
     char status[260] = {};  // empty, or why the file failed
     unsigned char state = kLXfrNotReached;
+    bool timeSet = false;  // the job gave the local file the remote time (or found none to give)
 };
 
 class FtpDownloadFileList {
@@ -49,12 +50,13 @@ public:
     LFtpTransferSession session;
     // Remote folders the walk entered (their PWD answers), to end link cycles.
     LStringListTemplate<char> walkedFolders;
-    // What the walk's listings said of each file (by full remote path): the per-file size and
-    // permission queries are asked only of files the listings left without them.
+    // What the walk's listings said of each file (by full remote path): the per-file size,
+    // permission and time queries are asked only of files the listings left without them.
     struct ListedFacts {
         std::string permissions;
         uint64_t size = 0;
-        bool hasPermissions = false, hasSize = false;
+        int64_t modified = 0;  // an instant (MLSD); LIST times are too coarse and not kept
+        bool hasPermissions = false, hasSize = false, hasModified = false;
     };
     std::map<std::string, ListedFacts> listedFacts;
     int depth = 0;
@@ -100,9 +102,12 @@ int ProcessFtpDownloadList(LProcessInterface& job, FtpDownloadFileList& record);
 // The same, as the progress window runs it.
 int Process(LProcessInterface& job, FtpDownloadFileList& record);
 
+// Gives the local file of a downloaded item the remote time (the listing's, else the server's
+// answer; an unknown time leaves the file's own), its access time kept; marks it timeSet.
+void LFtpSetDownloadedFileTime(FtpDownloadFileList& record, LXfrDownloadItem& item);
+
 // After the job (its result), on the main thread: the result and failures logged ("%s downloading of remote file %s."),
-// each downloaded file given the remote time (an unknown time leaves the file's own), its
-// access time kept, "Downloaded file OK." logged.
+// each downloaded file given the remote time when the job did not, "Downloaded file OK." logged.
 void FtpDownloadListFinish(FtpDownloadFileList& record, int result);
 
 // Queue builders (false ends the building).

@@ -107,6 +107,8 @@ bool ListFolder(FtpDownloadFileList& record, const char* folder, std::vector<Lis
         LFileTransferProtocolDirIterator list;
         LFTPTreeDeleteConnection site(protocol);
         if (site.List(never, list) != 0) continue;
+        // MLSD times are instants to the second; LIST times are not good enough to keep.
+        const bool mlsd = LFTPCanUseMLSD(protocol.flags);
         bool links = false;
         for (LFileTransferProtocolDirIterator::Item* item = list.head; item; item = item->next) {
             const char* name = item->name;
@@ -120,6 +122,8 @@ bool ListFolder(FtpDownloadFileList& record, const char* folder, std::vector<Lis
             if (facts.hasPermissions) facts.permissions = item->permissions;
             facts.hasSize = item->hasSize;
             facts.size = item->size;
+            facts.hasModified = mlsd && item->hasModified && item->modified > 0;
+            facts.modified = facts.hasModified ? item->modified : 0;
             entries.push_back({name, kind, "", facts});
         }
         if (links) AddLinkTargets(protocol, entries);
@@ -293,7 +297,8 @@ bool _CmDownloadFolderInterfaced(FtpDownloadFileList& record, const char* localF
     if (listed) {
         record.depth++;
         for (const ListedEntry& entry : entries)
-            if (entry.kind == kLFTPIsDirectoryFile && (entry.facts.hasSize || entry.facts.hasPermissions))
+            if (entry.kind == kLFTPIsDirectoryFile &&
+                (entry.facts.hasSize || entry.facts.hasPermissions || entry.facts.hasModified))
                 record.listedFacts[std::string(walked) + (strcmp(walked, "/") ? "/" : "") + entry.name] = entry.facts;
         for (const ListedEntry& entry : entries) {
             if (!ItemListWithKind(record, localPath, entry.name.c_str(), job, entry.kind, entry.target.c_str())) {

@@ -85,7 +85,12 @@ int DownloadItem(LProcessInterface& job, FtpDownloadFileList& record, LXfrDownlo
         bool readable = attempt == 0 && facts && facts->hasPermissions
                             ? LFtpTextAllowsRead(item.remotePath, facts->permissions.c_str())
                             : FTPTestUserHasReadPermissions(child, protocol, item.remotePath);
-        result = readable ? ProcessFtpDownload(child, protocol, item.remotePath, item.localPath, item.status) : 2;
+        // The listing's size spares the SIZE before the transfer (a changed file is asked after).
+        LFtpTransferOptions options;
+        options.hasListedSize = attempt == 0 && facts && facts->hasSize;
+        options.listedSize = options.hasListedSize ? facts->size : 0;
+        result = readable ? ProcessFtpDownload(child, protocol, item.remotePath, item.localPath, item.status, &options)
+                          : 2;
         if (result == 2 && attempt <= 1) {
             LProcessInterfaceVoid never;
             LFtpTransferReconnect(never, protocol, record.session);
@@ -101,9 +106,10 @@ int DownloadItem(LProcessInterface& job, FtpDownloadFileList& record, LXfrDownlo
         }
         break;
     }
-    if (result == 0)
+    if (result == 0) {
         item.state = kLXfrDone;
-    else if (result == 2) {
+        LFtpSetDownloadedFileTime(record, item);
+    } else if (result == 2) {
         item.state = kLXfrFailed;
         if (!item.status[0]) strcpy(item.status, "Failed");
     }
@@ -190,10 +196,9 @@ int ProcessFtpDownloadList(LProcessInterface& job, FtpDownloadFileList& record)
         }
         gpFtpCurrentInterface = nullptr;
     }
-    result = EndStage(job, record, result);
-    // The connection goes back to the folder the list shows.
+    // The connection goes back to the folder the list shows; the files are complete now.
     if (protocol.IsOpen()) LFtpTransferChangeFolder(never, protocol, record.session, record.transfer.remoteBase);
-    return result;
+    return EndStage(job, record, result);
 }
 
 void FtpDownloadListFinish(FtpDownloadFileList& record, int result)
@@ -210,18 +215,27 @@ void FtpDownloadListFinish(FtpDownloadFileList& record, int result)
             continue;
         }
         if (item->state != kLXfrDone || access(item->localPath, F_OK) != 0) continue;
-        int64_t remoteTime = protocol.IsOpen() ? protocol.GetFileDate(item->remotePath) : 0;
-        if (remoteTime > 0) {
-            struct timespec times[2];
-            times[0].tv_sec = 0;
-            times[0].tv_nsec = UTIME_OMIT;
-            times[1].tv_sec = (time_t)remoteTime;
-            times[1].tv_nsec = 0;
-            if (utimensat(AT_FDCWD, item->localPath, times, 0) != 0)
-                LOGERRORF("Unable to set the time of local file: %s", item->localPath);
-        }
+        if (!item->timeSet) LFtpSetDownloadedFileTime(record, *item);
         LOG("Downloaded file OK.");
     }
+}
+
+void LFtpSetDownloadedFileTime(FtpDownloadFileList& record, LXfrDownloadItem& item)
+{
+    LFileTransferProtocol& protocol = *record.connection;
+    item.timeSet = true;
+    auto listed = record.listedFacts.find(item.remotePath);
+    int64_t remoteTime = listed != record.listedFacts.end() && listed->second.hasModified ? listed->second.modified
+                         : protocol.IsOpen()                                              ? protocol.GetFileDate(item.remotePath)
+                                                                                          : 0;
+    if (remoteTime <= 0) return;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = (time_t)remoteTime;
+    times[1].tv_nsec = 0;
+    if (utimensat(AT_FDCWD, item.localPath, times, 0) != 0)
+        LOGERRORF("Unable to set the time of local file: %s", item.localPath);
 }
 
 int Process(LProcessInterface& job, FtpDownloadFileList& record) { return ProcessFtpDownloadList(job, record); }

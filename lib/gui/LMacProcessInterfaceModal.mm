@@ -165,10 +165,11 @@ void LMacProcessInterfaceModal::EndSession()
 bool LMacProcessInterfaceModal::IsToStop()
 {
     if (bStop) return true;
-    // A job asks between every piece of work: one pass of the window every few milliseconds
-    // keeps it live without halving a fast transfer.
+    // A job asks between every piece of work and every command: one pass of the window each
+    // 25 ms (40 a second) keeps it live; a pass every 5 ms drew the window so often that a fast
+    // transfer or a list of small files lost a fifth of its speed to it.
     uint64_t now = LPlatformMonotonicMilliseconds();
-    if (now - uLastStopCheckMs < 5) return false;
+    if (now - uLastStopCheckMs < 25) return false;
     uLastStopCheckMs = now;
     RunSessionOnce();
     return bStop;

@@ -282,7 +282,7 @@ int ProcessFtpGetFileSize(LProcessInterface& job, LFileTransferProtocol& p, cons
     }
     if (p.flags & kLFtpSize) {
         uint16_t code = 0;
-        int res = ProcessFtpSendAndWaitForReply(job, p, "TYPE I\r\n", &code);
+        int res = ProcessFtpSetTransferType(job, p, 'I', &code);
         if (res == 1)
             return 1;
         if (code == 200) {

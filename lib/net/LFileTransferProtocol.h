@@ -75,10 +75,16 @@ public:
     uint32_t flags = 0;     // kLFtp... bits; log-on sets 0
     LFtpReplyReaderState reader;
     LFtpReplyFailure lastFailure = kLFtpReplyOK;  // of the last reply read
+    // What the server was told on this connection and answered 200 to, so that it is not sent
+    // again before every transfer: the representation type ('A', 'I'; 0 unknown) and PBSZ 0 with
+    // PROT P. Forgotten with the connection, at log-on and when a TYPE, PROT, PBSZ, CCC, REIN or
+    // USER goes by another way.
+    char transferType = 0;
+    bool dataProtected = false;
 
     bool IsOpen() const { return control.sock >= 0; }
-    // Closes the control connection with its TLS session and forgets the reader's state.
-    // The flags are left as they are.
+    // Closes the control connection with its TLS session and forgets the reader's state and
+    // what the server was told. The flags are left as they are.
     void CloseConnection();
 
     // "CWD %s\r\n" with a job interface that never stops; true on success.
@@ -147,6 +153,11 @@ int ProcessFtpSendAndWaitForReply(LProcessInterface& job, LFileTransferProtocol&
 // Asks FEAT once per connection and sets the feature bits; FEAT failing sets only kLFtpSize and
 // is asked again by the next caller. Always 0, except 1 when stopped.
 int ProcessFtpCheckFeatures(LProcessInterface& job, LFileTransferProtocol& protocol);
+
+// "TYPE A" or "TYPE I" (type 'A' or 'I') unless the server already answered that one with 200
+// on this connection (then 0, code 200, text ""); otherwise as ProcessFtpSendAndWaitForReply.
+int ProcessFtpSetTransferType(LProcessInterface& job, LFileTransferProtocol& protocol, char type,
+                              uint16_t* code = nullptr, char* text = nullptr);
 
 // "PASV\r\n": the reply's address as "%u.%u.%u.%u:%d" into address (260 bytes; the port also
 // in port when given). Needs 227 and six numbers in range.

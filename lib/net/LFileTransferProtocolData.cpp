@@ -153,7 +153,7 @@ int ProcessFtpSendAndWaitForDataReply(LProcessInterface& job, LFileTransferProto
     }
     if (int res = ProcessFtpProtectDataConnections(job, p))
         return res;
-    int res = ProcessFtpSendAndWaitForReply(job, p, "TYPE A\r\n");
+    int res = ProcessFtpSetTransferType(job, p, 'A');
     if (res != 0)
         return res;
     LSSLSocketTCP data;
@@ -172,6 +172,25 @@ int ProcessFtpSendAndWaitForDataReply(LProcessInterface& job, LFileTransferProto
     return FtpFinishDataCommand(job, p, data, res);
 }
 
+int ProcessFtpSetTransferType(LProcessInterface& job, LFileTransferProtocol& p, char type, uint16_t* code,
+                              char* text)
+{
+    if (p.transferType == type && p.IsOpen()) {
+        if (code)
+            *code = 200;
+        if (text)
+            text[0] = 0;
+        return 0;
+    }
+    uint16_t answered = 0;
+    int res = ProcessFtpSendAndWaitForReply(job, p, type == 'A' ? "TYPE A\r\n" : "TYPE I\r\n", &answered, text);
+    if (code)
+        *code = answered;
+    if (res == 0 && answered == 200)
+        p.transferType = type;
+    return res;
+}
+
 int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtocol& p, uint16_t* failedCode,
                                      char* failedText)
 {
@@ -181,11 +200,12 @@ int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtoc
         *failedCode = 0;
     if (failedText)
         failedText[0] = 0;
-    if (!p.control.IsSecured())
+    if (!p.control.IsSecured() || p.dataProtected)
         return 0;
     int res = ProcessFtpSendAndWaitForReply(job, p, "PBSZ 0\r\n", &code, text);
     if (res == 0)
         res = ProcessFtpSendAndWaitForReply(job, p, "PROT P\r\n", &code, text);
+    p.dataProtected = res == 0;
     if (res != 0 && failedCode)
         *failedCode = code;
     if (res != 0 && failedText)

@@ -78,7 +78,7 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
             j.SetError("The listing failed: no reply from the server (the connection was lost).");
         return res;
     }
-    res = ProcessFtpSendAndWaitForReply(j, p, "TYPE A\r\n", &code, text);
+    res = ProcessFtpSetTransferType(j, p, 'A', &code, text);
     if (res != 0) {
         stopped = res == 1;
         if (res == 2 && code)

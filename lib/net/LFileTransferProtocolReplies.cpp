@@ -51,6 +51,8 @@ void LFileTransferProtocol::CloseConnection()
 {
     control.CloseSocketAndContext();
     reader.Reset();
+    transferType = 0;
+    dataProtected = false;
 }
 
 bool LFtpFormatCommand(char* out, size_t size, const char* format, ...)
@@ -252,6 +254,12 @@ int ProcessFtpSendCommand(LProcessInterface& job, LFileTransferProtocol& p, cons
     }
     if (!p.IsOpen())
         return 2;
+    static const char* const kStateVerbs[] = {"TYPE", "PROT", "PBSZ", "CCC", "REIN", "USER"};
+    for (const char* v : kStateVerbs)
+        if (strcmp(verb, v) == 0) {
+            p.transferType = 0;
+            p.dataProtected = false;
+        }
     const bool beside = p.reader.transferOpen && (strcmp(verb, "NOOP") == 0 || strcmp(verb, "STAT") == 0);
     if (strcmp(verb, "ABOR") != 0) {
         // Only NOOP and STAT go beside an open transfer; before anything else its final reply

@@ -1,5 +1,5 @@
-// Download of one file: size first (so that a fallback listing cannot spoil the PASV that
-// follows), TYPE I and PASV, RETR, the data read in pieces into a temporary file beside the
+// Download of one file: size first unless a listing gave it (so that a fallback listing cannot
+// spoil the PASV that follows), TYPE I and PASV, RETR, the data read in pieces into a temporary file beside the
 // target with a NOOP now and then, the owed replies read, and the temporary file renamed over the
 // target only when the server confirmed the whole file.
 #include "net/LFtpTransfer.h"
@@ -54,11 +54,14 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         return 2;
     }
 
-    uint64_t size = 0;
-    int sized = ProcessFtpGetFileSize(job, p, remoteName, size);
-    if (sized == 1)
-        return 1;
-    const bool sizeKnown = sized == 0;
+    uint64_t size = o.listedSize;
+    bool sizeKnown = o.hasListedSize;
+    if (!sizeKnown) {
+        int sized = ProcessFtpGetFileSize(job, p, remoteName, size);
+        if (sized == 1)
+            return 1;
+        sizeKnown = sized == 0;
+    }
 
     LSSLSocketTCP data;
     int res = LFtpOpenBinaryDataConnection(job, p, data);
@@ -125,6 +128,13 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
     if (int owed = replies.ReadOwed(job, p, kLFtpTransferReplyMs))
         return owed;
     const LFtpReply& last = replies.finalReply;
+    if (o.hasListedSize && received != size) {
+        // The file changed since it was listed: what the server says now decides.
+        int sized = ProcessFtpGetFileSize(job, p, remoteName, size);
+        if (sized == 1)
+            return 1;
+        sizeKnown = sized == 0;
+    }
     if (endedWithoutNotify && !sizeKnown) {
         // Without the TLS end and a size to compare, a cut cannot be told from the end.
         LOGERROR(kLFtpTlsEndWithoutNotifyText);

@@ -301,6 +301,8 @@ int ProcessFtpLogOnServer(LProcessInterface& job, LFileTransferProtocol& p, cons
         *refused = false;
     p.CloseConnection();
     p.flags = 0;
+    p.transferType = 0;
+    p.dataProtected = false;
     p.lastFailure = kLFtpReplyOK;
     if (!server)
         server = "";

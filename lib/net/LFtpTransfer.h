@@ -24,6 +24,7 @@
 #include "foundation/LProcessInterface.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #define kLFtpTlsEndWithoutNotifyText \
     "the server closed the data connection without ending TLS; the file may be incomplete"
@@ -41,6 +42,11 @@ enum {
 struct LFtpTransferOptions {
     unsigned noopIntervalMs = kLFtpTransferNoopIntervalMs;
     size_t pieceBytes = 64 * 1024;
+    // Download: the size a listing just gave for the file. No SIZE is asked before the transfer;
+    // when the bytes received differ from it (the file changed since), SIZE is asked after the
+    // transfer and its answer decides as usual.
+    bool hasListedSize = false;
+    uint64_t listedSize = 0;
 };
 
 // RETR remoteName (a name or path in the current remote folder, at most 259 characters) into

@@ -19,7 +19,7 @@ int LFtpOpenBinaryDataConnection(LProcessInterface& job, LFileTransferProtocol& 
 {
     if (int res = ProcessFtpProtectDataConnections(job, p))
         return res;
-    int res = ProcessFtpSendAndWaitForReply(job, p, "TYPE I\r\n");
+    int res = ProcessFtpSetTransferType(job, p, 'I');
     if (res != 0)
         return res;
     return ProcessFtpOpenPassiveDataConnection(job, p, data, false, 20000);

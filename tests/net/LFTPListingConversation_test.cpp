@@ -256,7 +256,7 @@ TEST(LFTPListingConversation, RefusedMLSDFallsBackToLISTAndIsNotTriedAgain)
     EXPECT_TRUE(c.protocol.flags & kLFtpMlsdFailed);
     EXPECT_EQ(0, list._LoadList(job, c.protocol, "*")) << job.error;
     EXPECT_EQ(1, c.Count("MLSD"));
-    EXPECT_EQ((std::vector<std::string>{"FEAT", "TYPE A", "PASV", "MLSD", "LIST", "TYPE A", "PASV", "LIST"}),
+    EXPECT_EQ((std::vector<std::string>{"FEAT", "TYPE A", "PASV", "MLSD", "LIST", "PASV", "LIST"}),
               c.Commands());
 }
 
@@ -359,7 +359,7 @@ TEST(LFTPListingConversation, TreeDeleteChecksAnUntypedFolderAgainstLIST)
     RecordingJob job;
     EXPECT_EQ(0, ProcessFtpDeleteDirectoryAndFiles(job, c.protocol, "t")) << job.error;
     EXPECT_EQ((std::vector<std::string>{"PWD", "CWD t", "FEAT", "TYPE A", "PASV", "MLSD", "MLST lnk",
-                                        "TYPE A", "PASV", "LIST -a", "DELE lnk", "CWD /", "RMD t"}),
+                                        "PASV", "LIST -a", "DELE lnk", "CWD /", "RMD t"}),
               c.Commands());
 }
 

@@ -249,6 +249,78 @@ TEST_F(FaultPeerTransfer, DownloadIntoAMissingFileCreatesIt)
     EXPECT_LT(at("TYPE I"), at("RETR hello.txt"));
 }
 
+// A size the listing gave spares the SIZE before the transfer; when the bytes received differ
+// from it, the server's SIZE after the transfer decides: a file that changed since it was listed
+// arrives whole, a cut one still fails and leaves the old file.
+TEST_F(FaultPeerTransfer, DownloadWithAListedSize)
+{
+    const std::string file = Binary(300000);
+    struct Case {
+        const char* name;
+        uint64_t listed;
+        size_t dropAfter;
+        int result;
+        size_t sizeQueries;
+    } cases[] = {
+        {"listed size right", file.size(), std::string::npos, 0, 0},
+        {"file grew since the listing", 1000, std::string::npos, 0, 1},
+        {"cut midway", file.size(), 100000, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FtpFaultPeer::Plan plan;
+        plan.file = file;
+        plan.dropAfter = c.dropAfter;
+        FtpFaultPeer peer(plan);
+        ASSERT_TRUE(LogOn(peer));
+        WriteFile(target(), "the old file");
+        LFtpTransferOptions options;
+        options.hasListedSize = true;
+        options.listedSize = c.listed;
+        RecordingJob job;
+        EXPECT_EQ(c.result, ProcessFtpDownload(job, p, "file.bin", target().c_str(), nullptr, &options));
+        EXPECT_EQ(c.result == 0 ? file : "the old file", ReadFile(target()));
+        EXPECT_EQ(c.sizeQueries, peer.Count("SIZE"));
+        EXPECT_EQ(std::vector<std::string>{"file.bin"}, FolderNames(local.path)) << "temporary file left";
+        EXPECT_TRUE(InStep(p));
+        p.CloseConnection();
+    }
+}
+
+// TYPE I goes once per connection while nothing else changes the type; a listing's TYPE A, a
+// TYPE sent by another way and a new log-on make the next transfer send it again.
+TEST_F(FaultPeerTransfer, TypeIsSentOnlyWhenItChanges)
+{
+    FtpFaultPeer::Plan plan;
+    plan.file = "hello";
+    plan.listing = {"-rw-r--r-- 1 u g 5 Jan 01 2024 hello.txt"};
+    FtpFaultPeer peer(plan);
+    ASSERT_TRUE(LogOn(peer));
+    RecordingJob job;
+    LProcessInterfaceVoid never;
+    auto types = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : peer.Commands())
+            if (line.compare(0, 5, "TYPE ") == 0) out.push_back(line);
+        return out;
+    };
+    EXPECT_EQ(0, ProcessFtpDownload(job, p, "file.bin", target().c_str(), nullptr));
+    EXPECT_EQ(0, ProcessFtpDownload(job, p, "file.bin", target().c_str(), nullptr));
+    EXPECT_EQ((std::vector<std::string>{"TYPE I"}), types());
+    LFileTransferProtocolDirIterator list;
+    EXPECT_EQ(0, list._LoadList(never, p, "*"));
+    EXPECT_EQ(0, ProcessFtpDownload(job, p, "file.bin", target().c_str(), nullptr));
+    EXPECT_EQ((std::vector<std::string>{"TYPE I", "TYPE A", "TYPE I"}), types());
+    EXPECT_EQ(0, ProcessFtpSendAndWaitForReply(never, p, "TYPE A\r\n"));
+    EXPECT_EQ(0, ProcessFtpDownload(job, p, "file.bin", target().c_str(), nullptr));
+    EXPECT_EQ((std::vector<std::string>{"TYPE I", "TYPE A", "TYPE I", "TYPE A", "TYPE I"}), types());
+    ASSERT_TRUE(LogOn(peer));
+    EXPECT_EQ(0, ProcessFtpDownload(job, p, "file.bin", target().c_str(), nullptr));
+    EXPECT_EQ(6u, types().size());
+    EXPECT_EQ("hello", ReadFile(target()));
+    EXPECT_TRUE(InStep(p));
+}
+
 TEST_F(FaultPeerTransfer, StoppedDownloadSendsAborKeepsTheOldFileAndStaysInStep)
 {
     FtpFaultPeer::Plan plan;

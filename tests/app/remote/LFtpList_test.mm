@@ -41,7 +41,8 @@ TEST_F(RemotePaneTest, RowsEqualTheServersTreeOnEveryKind)
         SCOPED_TRACE(FtpTestServer::KindName(kind));
         Start(kind);
         ASSERT_EQ(0, symlink("folder", (server.Root() + "/link-to-folder").c_str()));
-        std::vector<ExpectedRow> expected = RowsOfFolder(server.Root(), Minute());
+        const long long minute = Minute();  // once: the check below may fall in the next minute
+        std::vector<ExpectedRow> expected = RowsOfFolder(server.Root(), minute);
         for (ExpectedRow& row : expected)
             if (row.type == LFtpList::kLink) row.type = c.linkType;
         log.Clear();
@@ -65,7 +66,7 @@ TEST_F(RemotePaneTest, RowsEqualTheServersTreeOnEveryKind)
         EXPECT_EQ("98 KB", Cell(data, 1));
         EXPECT_EQ("File", Cell(data, 2));
         char when[64];
-        time_t t = (time_t)Minute();
+        time_t t = (time_t)minute;
         strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", localtime(&t));
         EXPECT_EQ(when, Cell(data, 3));
         window.pane.CmDisconnect();

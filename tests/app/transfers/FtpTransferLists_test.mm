@@ -237,6 +237,52 @@ TEST_F(TransferTest, TreeDownloadedWholeWithTheServersTimesOnEveryServer)
     tzset();
 }
 
+// Once the walk listed a folder, each of its files costs its data connection and RETR, and an
+// MDTM only where the listing gave no exact time (LIST on vsftpd; MLSD elsewhere): no SIZE, no
+// TYPE again, no CWD, no read-permission query.
+TEST_F(TransferTest, EachListedFileCostsOnlyItsTransferAndItsTime)
+{
+    for (FtpTestServer::Kind kind : {FtpTestServer::Kind::Vsftpd, FtpTestServer::Kind::Proftpd}) {
+        SCOPED_TRACE(FtpTestServer::KindName(kind));
+        Start(kind);
+        std::string many = server.Root() + "/many";
+        mkdir(many.c_str(), 0755);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            Write(many + "/" + name, name);
+            chmod((many + "/" + name).c_str(), 0644);
+            struct timespec times[2] = {{0, UTIME_OMIT}, {1300000007, 0}};
+            utimensat(AT_FDCWD, (many + "/" + name).c_str(), times, 0);
+        }
+        FtpDownloadFileList record;
+        Fill(record, {"many"});
+        HookJob job;
+        log.Clear();
+        int result = ProcessFtpDownloadList(job, record);
+        FtpDownloadListFinish(record, result);
+        EXPECT_EQ(0, result);
+        EXPECT_EQ((Tree{{"many", "/"}, {"many/a.txt", "a.txt"}, {"many/b.txt", "b.txt"}, {"many/c.txt", "c.txt"}}),
+                  TreeOf(local));
+        EXPECT_EQ(1300000007, MTime(local + "/many/b.txt"));
+        // The commands after the walk's last listing.
+        std::map<std::string, int> verbs;
+        for (const std::string& line : log.At(LLOG_LEVEL_FTPCOMMAND)) {
+            std::string verb = line.substr(9, line.find(' ', 9) - 9);
+            if (verb == "LIST" || verb == "MLSD")
+                verbs.clear();
+            else
+                verbs[verb]++;
+        }
+        verbs.erase("CWD");  // the walk's way back and the list's folder at the end
+        verbs.erase("PWD");
+        std::map<std::string, int> expected = {{"TYPE", 1}, {"PASV", 3}, {"RETR", 3}};
+        if (kind == FtpTestServer::Kind::Vsftpd) expected["MDTM"] = 3;
+        EXPECT_EQ(expected, verbs);
+        TearDown();
+        server.Stop();
+        SetUp();
+    }
+}
+
 TEST_F(TransferTest, OverwriteQuestionAnsweredYesNoAndForAll)
 {
     struct Case {
