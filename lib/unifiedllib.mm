@@ -192,6 +192,7 @@
 #include "gui/LMacWindowMenus.mm"
 #include "gui/LMacWindowPaintControls.mm"
 #include "gui/LMacWindowPower.mm"
+#include "gui/LMacWindowTabs.mm"
 #include "gui/LMacWindowTextControls.mm"
 #include "gui/LMacWindowTextMeasure.mm"
 #include "gui/LMacWindowTips.mm"
