@@ -300,10 +300,10 @@ public:
     void TABRemoveTab(int id, int index);
     void TABClear(int id);
     int TABGetCount(int id) const;
-    int TABGetCurSel(int id) const;       // -1 when the control has no tabs
-    void TABSetCurSel(int id, int index);  // past the last: the last
+    int TABGetCurSel(int id) const;                        // -1 when the control has no tabs
+    void TABSetCurSel(int id, int index);                  // past the last: the last
     char* TABGetText(int id, int index, char* buf) const;  // 260 bytes, cut between characters
-    void HandleTABSelChange(int id, int command);  // sent when the user picks another tab
+    void HandleTABSelChange(int id, int command);          // sent when the user picks another tab
 
     // ---- Text entry and choice controls (LMacWindowTextControls.mm) ----
     void AddInput(int id, const LInputFlags& flags);

@@ -468,4 +468,3 @@ void LMacWindow::PBSetProgressIndeterminateOff(int cid)
 {
     [LMacWindowControlOf<LCocoaProgressBarImpl>(this, cid) enableIndeterminate:NO];
 }
-

@@ -80,7 +80,8 @@ TEST_F(TabsTest, OperationsTable)
         {"clear, then init again", [](GuiTestWindow& w) {
              w.TABClear(kTabs);
              w.TABInit(kTabs, kLabels);
-         }, "General|Advanced|Transfer", 0},
+         },
+         "General|Advanced|Transfer", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
