@@ -24,6 +24,7 @@
 #include "cocoa/LCocoaListViewCheckButton.mm"
 #include "cocoa/LCocoaListViewImpl.mm"
 #include "cocoa/LCocoaListViewManager.mm"
+#include "cocoa/LCocoaListViewManagerDrag.mm"
 #include "cocoa/LCocoaListViewManagerRows.mm"
 #include "cocoa/LCocoaListViewRowModel.mm"
 #include "cocoa/LCocoaMenuImpl.mm"

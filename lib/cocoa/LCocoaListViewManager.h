@@ -112,3 +112,9 @@ extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
 // Deletes the snapshot's row at position (or, without a snapshot, the row at position).
 - (void)deleteRowUsingIterator:(int)position selectedRows:(NSArray*)snapshot;
 @end
+
+// The drag of rows with a list drag handler (LCocoaListViewManagerDrag.mm).
+@interface LCocoaListViewManager (Drag)
+// From the list view while a drag of its rows moves (screen points).
+- (void)draggingSession:(LPlatformDraggingSession*)session movedToPoint:(NSPoint)screenPoint;
+@end

@@ -18,6 +18,8 @@ NSString* const kLCocoaListViewCheckboxColumnId = @"LV_CHECKBOX_COLUMN";
 // The rows category sits in its own object file; this takes it in with the class.
 extern "C" void LCocoaListViewManagerRowsLinked(void);
 __attribute__((used)) static void (*const kRowsLinked)(void) = LCocoaListViewManagerRowsLinked;
+extern "C" void LCocoaListViewManagerDragLinked(void);
+__attribute__((used)) static void (*const kDragLinked)(void) = LCocoaListViewManagerDragLinked;
 
 namespace {
 

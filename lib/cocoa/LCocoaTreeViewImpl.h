@@ -12,7 +12,8 @@ class LTreeViewDragHandler;
 @class LCocoaTreeViewManager;
 @class LCocoaOutlineViewItemModel;
 
-extern NSString* const kLCocoaTreeViewColumnId;  // "TVCOLUMN"
+extern NSString* const kLCocoaTreeViewColumnId;                // "TVCOLUMN"
+extern NSString* const kLCocoaTreeViewRowModelPasteboardType;  // the one type a tree row writes
 
 @interface LCocoaTreeViewImpl : LCocoaOutlineViewImpl {
 @private

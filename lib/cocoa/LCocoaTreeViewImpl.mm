@@ -11,6 +11,7 @@
 #include "gui/LWindow.h"
 
 NSString* const kLCocoaTreeViewColumnId = @"TVCOLUMN";
+NSString* const kLCocoaTreeViewRowModelPasteboardType = @"com.tarvosoftware.LCocoaTreeViewRowModel";
 
 @implementation LCocoaTreeViewImpl
 
@@ -150,12 +151,37 @@ NSString* const kLCocoaTreeViewColumnId = @"TVCOLUMN";
     return [_item text];
 }
 
+- (NSArray*)writableTypesForPasteboard:(NSPasteboard*)pasteboard
+{
+    (void)pasteboard;
+    static NSArray* types = [[NSArray alloc] initWithObjects:kLCocoaTreeViewRowModelPasteboardType, nil];
+    return types;
+}
+
+- (id)pasteboardPropertyListForType:(NSString*)type
+{
+    return [type isEqual:kLCocoaTreeViewRowModelPasteboardType] ? kLCocoaTreeViewRowModelPasteboardType : nil;
+}
+
 @end
 
 @implementation LCocoaTreeViewManager
 
 @synthesize editHandler = pEditHandler;
 @synthesize tvDragHandler = pDragHandler;
+
+// Rows can be dragged only with a tree drag handler.
+- (BOOL)lpOutlineViewOffersRowDrags:(NSOutlineView*)view
+{
+    (void)view;
+    return pDragHandler != nullptr;
+}
+
+- (id)outlineView:(NSOutlineView*)view pasteboardWriterForItem:(id)item
+{
+    (void)view;
+    return pDragHandler ? [item representedObject] : nil;
+}
 
 - (instancetype)initWithTreeView:(LCocoaTreeViewImpl*)tree llibWindow:(LWindow*)window
 {

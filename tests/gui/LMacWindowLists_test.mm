@@ -9,6 +9,7 @@
 
 #import "cocoa/LCocoaListViewImpl.h"
 #import "cocoa/LCocoaListViewManager.h"
+#include "gui/LListViewDragHandler.h"
 #include "gui/LListViewLabelEditHandler.h"
 #include "gui/LListViewSorter.h"
 #include "gui/support/GuiTestWindow.h"
@@ -50,6 +51,47 @@ public:
     }
 };
 
+// Records what a row drag tells its handler.
+class DragRecorder : public LListViewDragHandler {
+public:
+    std::vector<int> begins, dropRows;
+    std::vector<NSPoint> moves, ends;
+    std::vector<int> selectedAtBegin;
+    LMacWindow* window = nullptr;
+    void EvDragBegins(int listId) override
+    {
+        begins.push_back(listId);
+        EXPECT_EQ(this, pCurrentHandler);
+        EXPECT_NE(nullptr, dragSession);
+    }
+    void EvDragMovesTo(int listId, int x, int y) override
+    {
+        EXPECT_EQ(kList, listId);
+        moves.push_back(NSMakePoint(x, y));
+    }
+    void EvDragDropRow(int listId, int row) override
+    {
+        EXPECT_EQ(kList, listId);
+        dropRows.push_back(row);
+    }
+    void EvDragEndsAt(int listId, int x, int y) override
+    {
+        EXPECT_EQ(kList, listId);
+        ends.push_back(NSMakePoint(x, y));
+    }
+};
+
+// The drag images the list's drags were given.
+std::vector<NSSize> gDragImages;
+IMP gOriginalDragImage = nullptr;
+NSImage* RecordingDragImage(id self, SEL cmd, NSIndexSet* rows, NSArray* columns, NSEvent* event, NSPointPointer offset)
+{
+    NSImage* image = ((NSImage * (*)(id, SEL, NSIndexSet*, NSArray*, NSEvent*, NSPointPointer)) gOriginalDragImage)(self, cmd, rows, columns,
+                                                                                                                    event, offset);
+    gDragImages.push_back([image size]);
+    return image;
+}
+
 // Compares the texts the other way round whatever the header says.
 class ReversingSorter : public LListViewSorter {
 public:
@@ -65,6 +107,10 @@ protected:
         Method m = class_getInstanceMethod([LCocoaListViewImpl class], @selector(reloadData));
         gOriginalReload = method_getImplementation(m);
         class_replaceMethod([LCocoaListViewImpl class], @selector(reloadData), (IMP)CountingReload, method_getTypeEncoding(m));
+        SEL dragImage = @selector(dragImageForRowsWithIndexes:tableColumns:event:offset:);
+        Method d = class_getInstanceMethod([LCocoaListViewImpl class], dragImage);
+        gOriginalDragImage = method_getImplementation(d);
+        class_replaceMethod([LCocoaListViewImpl class], dragImage, (IMP)RecordingDragImage, method_getTypeEncoding(d));
     }
     void SetUp() override
     {
@@ -426,6 +472,64 @@ TEST_F(ListsTest, RenamingReturnGivesTheNewTextOnceEscapeTheOldAndOtherCellsKeep
     ASSERT_TRUE(GuiPressKey("Escape"));
     GuiPumpUntil([&] { return !editor.finished.empty(); }, 3000);
     EXPECT_EQ(std::vector<std::string>{"file4"}, editor.finished);
+}
+
+TEST_F(ListsTest, ARowDragTellsItsHandlerTheRowsTheMovesAndTheDropRow)
+{
+    MakeList();
+    DragRecorder handler;
+    [[list manager] setLvDragHandler:&handler];
+    window.LVSetCurSel(kList, 2);
+    window.LVSetSel(kList, 3, true);
+    gDragImages.clear();
+    window.commands.clear();
+    // Press on the selected row 3, move down in steps, release over row 8.
+    NSPoint from = RowPoint(3), to = RowPoint(8);
+    std::vector<std::string> args = {"xdotool", "mousemove", std::to_string((int)from.x), std::to_string((int)from.y),
+                                     "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+    for (int i = 1; i <= 8; i++)
+        args.insert(args.end(), {"mousemove", std::to_string((int)from.x + i), std::to_string((int)(from.y + (to.y - from.y) * i / 8)),
+                                 "sleep", "0.1"});
+    args.insert(args.end(), {"sleep", "0.3", "mouseup", "1"});
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    ASSERT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv.data())));
+    GuiPumpUntil([&] { return !handler.ends.empty(); }, 5000);
+    GuiPumpEvents(200);
+
+    EXPECT_EQ(std::vector<int>{kList}, handler.begins);
+    EXPECT_FALSE(handler.moves.empty()) << "the handler hears the drag move";
+    EXPECT_EQ(std::vector<int>{8}, handler.dropRows);
+    ASSERT_EQ(1u, handler.ends.size());
+    // The end point in window pixels: the content view's coordinates of the release.
+    NSView* content = [[list window] contentView];
+    EXPECT_NEAR(NSMidY([content convertRect:[list rectOfRow:8] fromView:list]), handler.ends[0].y, 8);
+    EXPECT_EQ(2, window.LVGetSelCount(kList)) << "the dragged rows are the selection";
+    EXPECT_TRUE(window.LVGetSel(kList, 2));
+    EXPECT_TRUE(window.LVGetSel(kList, 3));
+    ASSERT_EQ(1u, gDragImages.size());
+    EXPECT_EQ(2 * NSHeight([list rectOfRow:2]), gDragImages[0].height) << "the image holds the two hosted rows";
+    NSArray* types = [[NSPasteboard pasteboardWithName:NSDragPboard] types];
+    EXPECT_TRUE([types containsObject:@"com.tarvosoftware.LCocoaListViewRowModel"]);
+    EXPECT_EQ(nullptr, LListViewDragHandler::pCurrentHandler) << "the drag is over";
+    EXPECT_EQ(nil, [[list manager] dragSession]);
+    [[list manager] setLvDragHandler:nullptr];
+}
+
+TEST_F(ListsTest, WithoutADragHandlerAPressAndMoveStartsNoDrag)
+{
+    MakeList();
+    gDragImages.clear();
+    NSPoint from = RowPoint(3), to = RowPoint(8);
+    std::string fx = std::to_string((int)from.x), fy = std::to_string((int)from.y), ty = std::to_string((int)to.y);
+    const char* argv[] = {"xdotool", "mousemove", fx.c_str(), fy.c_str(), "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                          "mousemove", fx.c_str(), ty.c_str(), "sleep", "0.3", "mouseup", "1", nullptr};
+    ASSERT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv)));
+    GuiPumpEvents(300);
+    EXPECT_TRUE(gDragImages.empty());
+    EXPECT_GE(window.LVGetCurSel(kList), 3) << "the press selected its row";
 }
 
 }  // namespace
