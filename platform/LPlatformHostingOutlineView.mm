@@ -187,7 +187,10 @@ bool TakesClicks(NSView* view)
 {
     [self lpEndEditingInside:view];
     [[view retain] autorelease];
-    [view removeFromSuperview];
+    // Whoever takes a view back redraws what it covered (a scroll, a reload, a rebuilt cell):
+    // GNUstep keeps one dirty rectangle, and a row gone at the top with one made at the bottom
+    // would have it span every row.
+    [view removeFromSuperviewWithoutNeedingDisplay];
     NSString* identifier = [view lpIdentifier];
     if (!identifier) return;
     NSMutableArray* pool = [_lpReusable objectForKey:identifier];

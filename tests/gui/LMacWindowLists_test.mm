@@ -532,4 +532,36 @@ TEST_F(ListsTest, WithoutADragHandlerAPressAndMoveStartsNoDrag)
     EXPECT_GE(window.LVGetCurSel(kList), 3) << "the press selected its row";
 }
 
+// The window's pixels of a view's visible part, as drawn.
+NSData* DrawnPixels(NSView* view)
+{
+    NSRect r = [view visibleRect];
+    [view lockFocus];
+    NSBitmapImageRep* rep = [[[NSBitmapImageRep alloc] initWithFocusedViewRect:r] autorelease];
+    [view unlockFocus];
+    return [NSData dataWithBytes:[rep bitmapData] length:[rep bytesPerRow] * [rep pixelsHigh]];
+}
+
+TEST_F(ListsTest, ScrollingByLinesShowsWhatAFullRedrawShows)
+{
+    MakeList(LListFlags(), 200);
+    window.LVSetCurSel(kList, 6);
+    GuiPumpEvents(200);
+    NSClipView* clip = [[list enclosingScrollView] contentView];
+    CGFloat line = [list rowHeight] + [list intercellSpacing].height;
+    for (int i = 0; i < 7; i++) {
+        NSPoint p = [clip bounds].origin;
+        p.y += line;
+        [clip scrollToPoint:[clip constrainScrollPoint:p]];
+        [[list enclosingScrollView] reflectScrolledClipView:clip];
+        [[list window] displayIfNeeded];
+    }
+    NSData* scrolled = DrawnPixels(list);
+    [list setNeedsDisplay:YES];
+    [[list window] displayIfNeeded];
+    NSData* redrawn = DrawnPixels(list);
+    ASSERT_GT([redrawn length], 0u);
+    EXPECT_TRUE([scrolled isEqualToData:redrawn]) << "the copied rows and the drawn ones match a full redraw";
+}
+
 }  // namespace
