@@ -9,6 +9,7 @@
 
 #import "cocoa/LCocoaListViewImpl.h"
 #import "cocoa/LCocoaListViewManager.h"
+#import "cocoa/LCocoaListViewRowModel.h"
 #include "gui/LListViewDragHandler.h"
 #include "gui/LListViewLabelEditHandler.h"
 #include "gui/LListViewSorter.h"
@@ -562,6 +563,38 @@ TEST_F(ListsTest, ScrollingByLinesShowsWhatAFullRedrawShows)
     NSData* redrawn = DrawnPixels(list);
     ASSERT_GT([redrawn length], 0u);
     EXPECT_TRUE([scrolled isEqualToData:redrawn]) << "the copied rows and the drawn ones match a full redraw";
+}
+
+TEST_F(ListsTest, CheckBoxColumnClicksSendTheCheckStateCommandAndKeepTheRowsState)
+{
+    const int kChecked = 505;
+    MakeList();
+    LCocoaListViewManager* manager = [list manager];
+    [manager setHasCheckboxColumn:YES];
+    [manager setCheckStateChangeCommand:kChecked];
+    EXPECT_EQ(0, [list columnWithIdentifier:kLCocoaListViewCheckboxColumnId]) << "the check boxes come first";
+    EXPECT_EQ(20, (int)[[list tableColumnWithIdentifier:kLCocoaListViewCheckboxColumnId] width]);
+    EXPECT_EQ("file2", Name(2)) << "columns are still addressed by their table position";
+    GuiPumpEvents(200);
+    window.commands.clear();
+    NSView* box = [list viewAtColumn:0 row:2 makeIfNecessary:YES];
+    ASSERT_TRUE([box isKindOfClass:[NSButton class]]);
+    ASSERT_TRUE(GuiClickView(box));
+    GuiPumpUntil([&] { return Count(kChecked) > 0; }, 3000);
+    EXPECT_EQ(1, Count(kChecked));
+    EXPECT_TRUE([manager isRowChecked:2]);
+    EXPECT_TRUE([[manager rowAtIndex:2] checkboxState]) << "the click is kept in the row";
+    EXPECT_EQ(0, window.LVGetSelCount(kList)) << "the check box takes its own click";
+
+    // Set in code: shown, not kept; a rebuild of the cell shows the row's state again.
+    [manager changeCheckState:3 check:YES];
+    EXPECT_TRUE([manager isRowChecked:3]);
+    EXPECT_FALSE([[manager rowAtIndex:3] checkboxState]);
+    [manager reloadAndRestoreSelections];
+    EXPECT_FALSE([manager isRowChecked:3]);
+    EXPECT_TRUE([manager isRowChecked:2]);
+    [manager showCheck:2 show:NO];
+    EXPECT_FALSE([manager isRowChecked:2]) << "a hidden check box is not checked";
 }
 
 }  // namespace
