@@ -56,6 +56,7 @@
 #include "cocoa/LCocoaToolbarItemImpl.mm"
 #include "cocoa/LCocoaTooltipImpl.mm"
 #include "cocoa/LCocoaTrackBarImpl.mm"
+#include "cocoa/LCocoaTreeViewCheckButton.mm"
 #include "cocoa/LCocoaTreeViewImpl.mm"
 #include "cocoa/LCocoaValueRules.cpp"
 #include "cocoa/LCocoaViewBase.mm"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #import "cocoa/LCocoaOutlineViewNode.h"
+#import "cocoa/LCocoaOutlineViewRowModel.h"
+#import "cocoa/LCocoaTreeViewCheckButton.h"
 #import "cocoa/LCocoaTreeViewImpl.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
@@ -127,6 +129,44 @@ TEST_F(TreeViewTest, SelectItemOpensAncestorsAndTheSelectedImageFollowsTheSelect
     EXPECT_EQ(other, [manager getSelectedItem]);
     [manager selectItem:nil];
     EXPECT_EQ(nil, [manager getSelectedItem]);
+}
+
+TEST_F(TreeViewTest, CheckBoxesStandBeforeTheTextAndAClickSendsTheCheckStateCommand)
+{
+    const int kChecked = 41;
+    [tree setDefaultSettingsAndFlags:1u << 8];
+    [manager setCheckStateChangeCommand:kChecked];
+    LCocoaOutlineViewNode* a = [manager addItemLast:"alpha" toParent:nil withImage:plain withData:1];
+    LCocoaOutlineViewNode* b = [manager addItemLast:"beta" toParent:nil withImage:plain withData:2];
+    [manager addItemLast:"gamma" toParent:nil withImage:-1 withData:3];
+    window.ShowWindow(true);
+    GuiPumpEvents(200);
+    NSView* cell = [tree viewAtColumn:0 row:1 makeIfNecessary:YES];
+    LCocoaTreeViewCheckButton* button = nil;
+    for (NSView* sub in [cell subviews])
+        if ([sub isKindOfClass:[LCocoaTreeViewCheckButton class]]) button = (LCocoaTreeViewCheckButton*)sub;
+    ASSERT_NE(nil, button);
+    EXPECT_EQ(0, (int)NSMinX([button frame]));
+    NSTextField* field = [LPlatformHostingOutlineView lpTextFieldOfCellView:cell];
+    ASSERT_NE(nil, field);
+    EXPECT_GE(NSMinX([cell convertRect:[field bounds] fromView:field]), 20) << "the text moved right of the box";
+    EXPECT_STREQ("beta", [[field stringValue] UTF8String]);
+
+    window.commands.clear();
+    ASSERT_TRUE(GuiClickView(button));
+    GuiPumpUntil([&] { return window.Received(kChecked); }, 3000);
+    EXPECT_TRUE(window.Received(kChecked));
+    EXPECT_TRUE([[b representedObject] checkboxState]);
+    EXPECT_TRUE([manager isRowChecked:1]);
+    EXPECT_FALSE([manager isRowChecked:0]);
+    EXPECT_FALSE([manager isRowChecked:-1]);
+
+    [manager changeCheckState:0 check:YES];
+    EXPECT_TRUE([manager isRowChecked:0]);
+    EXPECT_FALSE([[a representedObject] checkboxState]) << "set in code: the row keeps its own state";
+    [manager reloadAndRestoreSelections];
+    EXPECT_FALSE([manager isRowChecked:0]);
+    EXPECT_TRUE([manager isRowChecked:1]);
 }
 
 }  // namespace
