@@ -25,6 +25,7 @@
 #include "cocoa/LCocoaListViewImpl.mm"
 #include "cocoa/LCocoaListViewManager.mm"
 #include "cocoa/LCocoaListViewManagerDrag.mm"
+#include "cocoa/LCocoaListViewManagerDropDown.mm"
 #include "cocoa/LCocoaListViewManagerRows.mm"
 #include "cocoa/LCocoaListViewRowModel.mm"
 #include "cocoa/LCocoaMenuImpl.mm"

@@ -16,6 +16,17 @@ class LListViewDropDownHandler;
 @class LCocoaListViewImpl;
 @class LCocoaListViewHeader;
 @class LCocoaListViewRowModel;
+@class LCocoaPullDownListImpl;
+@class LCocoaOutlineViewRowModel;
+
+extern const char kLLVDropDownHandlerColumnTypeKey;  // table column -> 1 when it is a drop-down column
+extern const char kLLVDropDownHandlerMenuViewKey;    // a drop-down cell's menu -> its pop-up list (direct)
+
+// One entry of setDropDownColumns:'s table, ended by a negative position.
+struct LLVDropDownColumn {
+    int32_t position;  // the column's display position
+    int32_t unused;
+};
 
 extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
 
@@ -29,6 +40,8 @@ extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
     LListViewDropDownHandler* pDropDownHandler;  // not owned
 @private
     BOOL _hasCheckboxColumn;
+@public
+    LCocoaPullDownListImpl* _openedPDL;  // not retained: the drop-down cell whose menu is open
 }
 @property (nonatomic, assign) LListViewLabelEditHandler* editHandler;
 @property (nonatomic, assign) LListViewSorter* lvSorter;
@@ -117,4 +130,17 @@ extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
 @interface LCocoaListViewManager (Drag)
 // From the list view while a drag of its rows moves (screen points).
 - (void)draggingSession:(LPlatformDraggingSession*)session movedToPoint:(NSPoint)screenPoint;
+@end
+
+// Drop-down cells (LCocoaListViewManagerDropDown.mm).
+@interface LCocoaListViewManager (DropDown) <NSMenuDelegate>
+// Marks the columns at the entries' display positions; nothing when the first is negative or
+// beyond the columns.
+- (void)setDropDownColumns:(const LLVDropDownColumn*)columns;
+- (BOOL)isDropDownColumn:(NSTableColumn*)column;
+- (NSView*)dropDownCellForRow:(LCocoaOutlineViewRowModel*)row column:(NSTableColumn*)column;
+- (void)menuWillOpen:(NSMenu*)menu;
+- (void)menuDidClose:(NSMenu*)menu;
+- (void)handlePDLItemSelection:(id)sender;
+- (LCocoaPullDownListImpl*)openedPDL;  // nil when no drop-down menu is open
 @end

@@ -20,6 +20,8 @@ extern "C" void LCocoaListViewManagerRowsLinked(void);
 __attribute__((used)) static void (*const kRowsLinked)(void) = LCocoaListViewManagerRowsLinked;
 extern "C" void LCocoaListViewManagerDragLinked(void);
 __attribute__((used)) static void (*const kDragLinked)(void) = LCocoaListViewManagerDragLinked;
+extern "C" void LCocoaListViewManagerDropDownLinked(void);
+__attribute__((used)) static void (*const kDropDownLinked)(void) = LCocoaListViewManagerDropDownLinked;
 
 namespace {
 
@@ -317,6 +319,8 @@ NSString* ColumnId(const char* title, int position)
         [b setState:[row checkboxState] ? NSOnState : NSOffState];
         [b setHidden:![row showCheckBox]];
         cell = b;
+    } else if ([self isDropDownColumn:column]) {
+        cell = [self dropDownCellForRow:row column:column];
     } else {
         cell = [super outlineView:view viewForTableColumn:column item:item];
     }

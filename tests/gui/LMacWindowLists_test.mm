@@ -10,6 +10,7 @@
 #import "cocoa/LCocoaListViewImpl.h"
 #import "cocoa/LCocoaListViewManager.h"
 #import "cocoa/LCocoaListViewRowModel.h"
+#import "cocoa/LCocoaPullDownListImpl.h"
 #include "gui/LListViewDragHandler.h"
 #include "gui/LListViewLabelEditHandler.h"
 #include "gui/LListViewSorter.h"
@@ -595,6 +596,63 @@ TEST_F(ListsTest, CheckBoxColumnClicksSendTheCheckStateCommandAndKeepTheRowsStat
     EXPECT_TRUE([manager isRowChecked:2]);
     [manager showCheck:2 show:NO];
     EXPECT_FALSE([manager isRowChecked:2]) << "a hidden check box is not checked";
+}
+
+// Fills a drop-down cell's menu with three days and records the calls.
+class DayChooser : public LListViewDropDownHandler {
+public:
+    LCocoaListViewManager* manager = nil;
+    std::vector<std::vector<int>> fills;
+    std::vector<std::string> chosen;
+    void EvFillDropDown(int listId, int column, int row) override
+    {
+        fills.push_back({listId, column, row});
+        for (const char* day : {"Mon", "Tue", "Wed"})
+            [[manager openedPDL] addItem:day];
+    }
+    void EvDropDownItemChosen(int listId, int row, int column, int index, const char* title) override
+    {
+        chosen.push_back(std::to_string(listId) + " " + std::to_string(row) + " " + std::to_string(column) + " " +
+                         std::to_string(index) + " " + title);
+    }
+};
+
+TEST_F(ListsTest, DropDownColumnsShowTheCellTextAndTheHandlerFillsAndHearsTheChoice)
+{
+    MakeList();
+    LCocoaListViewManager* manager = [list manager];
+    const LLVDropDownColumn none[] = {{-1, 0}};
+    [manager setDropDownColumns:none];
+    const LLVDropDownColumn beyond[] = {{9, 0}, {-1, 0}};
+    [manager setDropDownColumns:beyond];
+    EXPECT_FALSE([manager isDropDownColumn:[[list tableColumns] objectAtIndex:2]]);
+    const LLVDropDownColumn dates[] = {{2, 0}, {-1, 0}};
+    [manager setDropDownColumns:dates];
+    DayChooser chooser;
+    chooser.manager = manager;
+    [manager setDropDownColumnsHandler:&chooser];
+    window.LVSetColumnString(kList, 3, 2, "Tue");
+    [manager reloadAndRestoreSelections];
+    GuiPumpEvents(200);
+    LCocoaPullDownListImpl* pdl = (LCocoaPullDownListImpl*)[list viewAtColumn:2 row:3 makeIfNecessary:YES];
+    ASSERT_TRUE([pdl isKindOfClass:[LCocoaPullDownListImpl class]]);
+    EXPECT_STREQ("Tue", [pdl getSelectedItemTitle]) << "the face is the cell's text";
+    EXPECT_EQ(1, [pdl getItemCount]);
+    EXPECT_FALSE([[list viewAtColumn:1 row:3 makeIfNecessary:YES] isKindOfClass:[LCocoaPullDownListImpl class]]);
+
+    // The menu opens: the handler fills it, the face stays selected.
+    [manager menuWillOpen:[pdl menu]];
+    EXPECT_EQ((std::vector<std::vector<int>>{{kList, 2, 3}}), chooser.fills);
+    EXPECT_EQ(pdl, [manager openedPDL]);
+    EXPECT_EQ(3, [pdl getItemCount]);
+    EXPECT_EQ(1, [pdl getSelectedItem]);
+    [pdl selectItemAtIndex:3];  // "Wed" below the title item
+    [manager handlePDLItemSelection:pdl];
+    EXPECT_EQ(std::vector<std::string>{"100 3 2 2 Wed"}, chooser.chosen);
+    EXPECT_STREQ("Wed", [pdl getSelectedItemTitle]);
+    [manager menuDidClose:[pdl menu]];
+    EXPECT_EQ(nil, [manager openedPDL]);
+    [manager setDropDownColumnsHandler:nullptr];
 }
 
 }  // namespace
