@@ -59,7 +59,7 @@
 @end
 
 // A row's pasteboard writer answers writableTypesForPasteboard: and pasteboardPropertyListForType:
-// (an NSData, an NSString or a property list).
+// (an NSData, an NSString, written as UTF-8, or a property list).
 @protocol LPlatformHostingOutlineViewDragSource <NSObject>
 @optional
 // Whether a press and a move may start a row drag now (without it: whenever the writer

@@ -605,8 +605,8 @@ bool TakesClicks(NSView* view)
             if (!value) continue;
             if ([value isKindOfClass:[NSData class]])
                 [pasteboard setData:value forType:type];
-            else if ([value isKindOfClass:[NSString class]])
-                [pasteboard setString:value forType:type];
+            else if ([value isKindOfClass:[NSString class]])  // as UTF-8 bytes (GNUstep's setString: archives)
+                [pasteboard setData:[(NSString*)value dataUsingEncoding:NSUTF8StringEncoding] forType:type];
             else
                 [pasteboard setPropertyList:value forType:type];
             break;

@@ -26,8 +26,6 @@
 
 namespace {
 
-const uint32_t kFilesDropFormat = ('h' << 24) | ('f' << 16) | ('s' << 8) | ' ';
-
 // The nodes below parent in display order, each followed by its shown children.
 void AppendShown(LCocoaOutlineViewNode* parent, BOOL expandAll, NSMutableArray* out)
 {
@@ -656,7 +654,7 @@ struct SortEntry {
 - (BOOL)dragReachesDropTarget:(id<NSDraggingInfo>)info
 {
     if (!pDropTarget) return NO;
-    return [info draggingSource] != nil || pDropTarget->format == kFilesDropFormat;
+    return [info draggingSource] != nil || pDropTarget->format == kLDragFormatFileURL;
 }
 
 - (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)info

@@ -11,6 +11,8 @@
 #import "cocoa/LCocoaListViewManager.h"
 #import "cocoa/LCocoaListViewRowModel.h"
 #import "cocoa/LCocoaPullDownListImpl.h"
+#include "gui/LDragDrop.h"
+#include "gui/LDragFormats.h"
 #include "gui/LListViewDragHandler.h"
 #include "gui/LListViewLabelEditHandler.h"
 #include "gui/LListViewSorter.h"
@@ -653,6 +655,72 @@ TEST_F(ListsTest, DropDownColumnsShowTheCellTextAndTheHandlerFillsAndHearsTheCho
     [manager menuDidClose:[pdl menu]];
     EXPECT_EQ(nil, [manager openedPDL]);
     [manager setDropDownColumnsHandler:nullptr];
+}
+
+// Takes list rows dropped on it.
+class RowDropTarget : public LDropTarget {
+public:
+    std::vector<std::string> dropped;
+    int over = 0;
+    bool EvAcceptFormat(uint32_t f) override { return f == GetDragFormatIdFromString("com.tarvosoftware.LCocoaListViewRowModel"); }
+    void EvDraggingOver(int, int) override { over++; }
+    bool EvDropBytes(LDropDataByteArray& bytes, uint32_t, int, int) override
+    {
+        dropped.push_back(std::string((const char*)bytes.bytes, bytes.length));
+        return true;
+    }
+};
+
+TEST_F(ListsTest, RowsDraggedOntoAListReachItsDropTargetAndOnlyWithOne)
+{
+    const int kOther = 101;
+    window.AddList(kList, LListFlags(), 10, 10, 240, 300);
+    window.LVInit(kList, kColumns);
+    window.AddList(kOther, LListFlags(), 270, 10, 240, 300);
+    window.LVInit(kOther, kColumns);
+    for (int i = 0; i < 5; i++)
+        window.LVAddString(kList, ("file" + std::to_string(i)).c_str());
+    window.LVAddString(kOther, "other");
+    GuiPumpEvents(300);
+    list = window.ListViewImpl(kList);
+    LCocoaListViewImpl* other = window.ListViewImpl(kOther);
+    DragRecorder handler;
+    [[list manager] setLvDragHandler:&handler];
+    RowDropTarget target;
+    [[other manager] setDropTarget:&target];
+    auto dragRow1ToOther = [&] {
+        window.LVSetCurSel(kList, 1);
+        NSPoint from = RowPoint(1);
+        NSPoint to = GuiScreenCentre(other);
+        std::vector<std::string> args = {"xdotool", "mousemove", std::to_string((int)from.x), std::to_string((int)from.y),
+                                         "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+        for (int i = 1; i <= 10; i++)
+            args.insert(args.end(), {"mousemove", std::to_string((int)(from.x + (to.x - from.x) * i / 10)),
+                                     std::to_string((int)(from.y + (to.y - from.y) * i / 10)), "sleep", "0.1"});
+        args.insert(args.end(), {"sleep", "0.4", "mouseup", "1"});
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        size_t ends = handler.ends.size();
+        EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv.data())));
+        GuiPumpUntil([&] { return handler.ends.size() > ends; }, 5000);
+        GuiPumpEvents(200);
+    };
+    dragRow1ToOther();
+    EXPECT_GT(target.over, 0) << "the drag passed over the other list";
+    EXPECT_EQ(std::vector<std::string>{"com.tarvosoftware.LCocoaListViewRowModel"}, target.dropped);
+
+    // Without a drop target the list takes no drag: it goes on to the window's content view.
+    [[other manager] setDropTarget:nullptr];
+    target.dropped.clear();
+    target.over = 0;
+    dragRow1ToOther();
+    EXPECT_EQ(2u, handler.ends.size());
+    EXPECT_EQ(0, target.over);
+    EXPECT_TRUE(target.dropped.empty());
+    [[list manager] setLvDragHandler:nullptr];
+    window.LVDestroy(kOther);
 }
 
 }  // namespace
