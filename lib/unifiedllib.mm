@@ -22,6 +22,7 @@
 #include "cocoa/LCocoaLinkAll.mm"
 #include "cocoa/LCocoaListControlClickHandler.mm"
 #include "cocoa/LCocoaListViewCheckButton.mm"
+#include "cocoa/LCocoaListViewClickableButton.mm"
 #include "cocoa/LCocoaListViewImpl.mm"
 #include "cocoa/LCocoaListViewManager.mm"
 #include "cocoa/LCocoaListViewManagerDrag.mm"
