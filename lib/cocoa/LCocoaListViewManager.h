@@ -65,6 +65,10 @@ extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
 - (BOOL)isSortAscending;
 - (int)getColumnWidth:(int)column;
 - (void)setColumnWidth:(int)width column:(int)column;
+// The widths of the shown columns under "ColumnWidth%d" (table position + 1, "%.16f") in the
+// current user's settings section, and back (the minimum width for a missing or bad value).
+- (void)saveColumnWidths:(const char*)section;
+- (void)loadColumnWidths:(const char*)section;
 - (void)showHideColumn:(int)column hide:(BOOL)hide;
 - (BOOL)isColumnHidden:(int)column;
 - (void)setColumnHeaderTitle:(const char*)title column:(int)column;

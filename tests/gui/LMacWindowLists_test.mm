@@ -11,6 +11,7 @@
 #import "cocoa/LCocoaListViewManager.h"
 #import "cocoa/LCocoaListViewRowModel.h"
 #import "cocoa/LCocoaPullDownListImpl.h"
+#include "foundation/LSettings.h"
 #include "gui/LDragDrop.h"
 #include "gui/LDragFormats.h"
 #include "gui/LListViewDragHandler.h"
@@ -721,6 +722,39 @@ TEST_F(ListsTest, RowsDraggedOntoAListReachItsDropTargetAndOnlyWithOne)
     EXPECT_TRUE(target.dropped.empty());
     [[list manager] setLvDragHandler:nullptr];
     window.LVDestroy(kOther);
+}
+
+TEST_F(ListsTest, ColumnWidthsAreReadAtSetUpAndSavedAndLoadedByTablePosition)
+{
+    const char* section = "ListsTest/Widths";
+    ASSERT_TRUE(LUserSettingSetString(section, "ColumnWidth2", "123.5"));
+    ASSERT_TRUE(LUserSettingSetString(section, "ColumnWidth3", "wide"));
+    window.AddList(kList, LListFlags(), 10, 10, 480, 300);
+    window.LVInit(kList, kColumns, section);
+    list = window.ListViewImpl(kList);
+    LCocoaListViewManager* manager = [list manager];
+    NSTableColumn* size = [manager tableColumnAtIndex:1];
+    NSTableColumn* date = [manager tableColumnAtIndex:2];
+    EXPECT_DOUBLE_EQ(123.5, [size width]);
+    EXPECT_DOUBLE_EQ(12 * window.charWidthPoints, [date width]) << "a value that is no width is not read: the minimum";
+
+    [manager setColumnWidth:140 column:2];
+    [manager saveColumnWidths:section];
+    char buf[260];
+    EXPECT_TRUE(LUserSettingGetString(section, "ColumnWidth3", "", buf));
+    EXPECT_STREQ("140.0000000000000000", buf);
+    [manager setColumnWidth:200 column:2];
+    [manager loadColumnWidths:section];
+    EXPECT_DOUBLE_EQ(140, [date width]);
+
+    // A hidden column keeps its stored width; the next column keeps its own key.
+    window.LVShowColumn(kList, 1, false);
+    [manager setColumnWidth:150 column:2];
+    [manager saveColumnWidths:section];
+    EXPECT_TRUE(LUserSettingGetString(section, "ColumnWidth2", "", buf));
+    EXPECT_STREQ("123.5000000000000000", buf);
+    EXPECT_TRUE(LUserSettingGetString(section, "ColumnWidth3", "", buf));
+    EXPECT_STREQ("150.0000000000000000", buf);
 }
 
 }  // namespace
