@@ -169,4 +169,54 @@ TEST_F(TreeViewTest, CheckBoxesStandBeforeTheTextAndAClickSendsTheCheckStateComm
     EXPECT_TRUE([manager isRowChecked:1]);
 }
 
+TEST_F(TreeViewTest, RowsAreNumberedAsShownAndTheCountTakesEveryNode)
+{
+    LCocoaOutlineViewNode* a = [manager addItemLast:"a" toParent:nil withImage:-1 withData:0];
+    LCocoaOutlineViewNode* a1 = [manager addItemLast:"a1" toParent:a withImage:-1 withData:0];
+    LCocoaOutlineViewNode* a2 = [manager addItemLast:"a2" toParent:a withImage:-1 withData:0];
+    LCocoaOutlineViewNode* a21 = [manager addItemLast:"a21" toParent:a2 withImage:-1 withData:0];
+    LCocoaOutlineViewNode* b = [manager addItemLast:"b" toParent:nil withImage:-1 withData:0];
+    struct Case {
+        const char* what;
+        void (^act)(void);
+        NSArray* shown;
+    };
+    const Case cases[] = {
+        {"a21 made visible opens a and a2", ^{}, [NSArray arrayWithObjects:a, a1, a2, a21, b, nil]},
+        {"a2 collapsed", ^{[manager collapseItem:a2];
+}
+, [NSArray arrayWithObjects:a, a1, a2, b, nil]
+}
+,
+    {"a collapsed", ^{[manager collapseItem:a];
+}
+, [NSArray arrayWithObjects:a, b, nil]
+}
+,
+    {"a opened again: a2 stays closed", ^{[manager expandItem:a];
+}
+, [NSArray arrayWithObjects:a, a1, a2, b, nil]
+}
+,
+}
+;
+for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    for (NSUInteger i = 0; i < [c.shown count]; i++) {
+        EXPECT_EQ([c.shown objectAtIndex:i], [manager getItem:(int)i]) << "row " << i;
+        EXPECT_EQ((int)i, [manager getItemIndex:[c.shown objectAtIndex:i]]);
+        EXPECT_EQ([c.shown objectAtIndex:i], [tree itemAtRow:(NSInteger)i]);
+    }
+    EXPECT_EQ(nil, [manager getItem:(int)[c.shown count]]);
+    EXPECT_EQ(nil, [manager getItem:-1]);
+    for (LCocoaOutlineViewNode* n in @[ a, a1, a2, a21, b ])
+        if (![c.shown containsObject:n]) EXPECT_EQ(-1, [manager getItemIndex:n]) << "a hidden node has no row";
+    EXPECT_EQ(5u, [manager rowCount]) << "every node, shown or not";
+}
+[manager deleteItem:a1];
+[manager reloadAndRestoreSelections];
+EXPECT_EQ(a2, [manager getItem:1]) << "a deleted node's row goes at the reload";
+}
+
 }  // namespace
