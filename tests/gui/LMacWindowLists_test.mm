@@ -757,4 +757,29 @@ TEST_F(ListsTest, ColumnWidthsAreReadAtSetUpAndSavedAndLoadedByTablePosition)
     EXPECT_STREQ("150.0000000000000000", buf);
 }
 
+TEST_F(ListsTest, RowsDeletedOrInsertedBeforeSelectedRowsMoveTheSelectionWithThem)
+{
+    MakeList();
+    window.LVSetCurSel(kList, 2);
+    window.LVSetSel(kList, 7, true);
+    window.commands.clear();
+    [[list manager] deleteRowUsingIterator:5 selectedRows:nil];
+    EXPECT_EQ("file6", Name(5));
+    EXPECT_TRUE(window.LVGetSel(kList, 2));
+    EXPECT_TRUE(window.LVGetSel(kList, 6)) << "file7 moved up";
+    EXPECT_EQ(2, window.LVGetSelCount(kList));
+    EXPECT_EQ(0, Count(kSelChange)) << "the reload reports no change";
+
+    EXPECT_EQ(0, [[list manager] insertRow:"first" atIndex:0 canHaveChildRows:NO expanded:NO withImage:-1 withAlternateImage:0 withData:9]);
+    EXPECT_EQ(20, [[list manager] insertRow:"last" atIndex:99 canHaveChildRows:NO expanded:NO withImage:-1 withAlternateImage:0 withData:9])
+        << "past the end appends";
+    GuiPumpEvents(200);
+    EXPECT_EQ("first", Name(0));
+    EXPECT_EQ("last", Name(20));
+    EXPECT_EQ("file2", Name(window.LVGetFirstSel(kList)));
+    EXPECT_TRUE(window.LVGetSel(kList, 3));
+    EXPECT_TRUE(window.LVGetSel(kList, 7)) << "file7 moved down again";
+    EXPECT_EQ(2, window.LVGetSelCount(kList));
+}
+
 }  // namespace
