@@ -581,6 +581,11 @@ struct SortEntry {
     return gDraggedOutlineView;
 }
 
+- (LDropTarget*)dropTarget
+{
+    return pDropTarget;
+}
+
 - (void)setDropTarget:(LDropTarget*)target
 {
     pDropTarget = target;

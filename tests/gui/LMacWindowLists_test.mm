@@ -146,6 +146,21 @@ protected:
         GuiPumpEvents(300);
         list = window.ListViewImpl(kList);
     }
+    // Presses at from, moves to to in steps and releases there, as a user drags.
+    void Drag(NSPoint from, NSPoint to, int steps = 8)
+    {
+        std::vector<std::string> args = {"xdotool", "mousemove", std::to_string((int)from.x), std::to_string((int)from.y),
+                                         "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+        for (int i = 1; i <= steps; i++)
+            args.insert(args.end(), {"mousemove", std::to_string((int)(from.x + (to.x - from.x) * i / steps + (i < steps ? i : 0))),
+                                     std::to_string((int)(from.y + (to.y - from.y) * i / steps)), "sleep", "0.1"});
+        args.insert(args.end(), {"sleep", "0.3", "mouseup", "1"});
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv.data())));
+    }
     int Count(int command) const
     {
         int n = 0;
@@ -780,6 +795,32 @@ TEST_F(ListsTest, RowsDeletedOrInsertedBeforeSelectedRowsMoveTheSelectionWithThe
     EXPECT_TRUE(window.LVGetSel(kList, 3));
     EXPECT_TRUE(window.LVGetSel(kList, 7)) << "file7 moved down again";
     EXPECT_EQ(2, window.LVGetSelCount(kList));
+}
+
+TEST_F(ListsTest, WithAFrameworkDragSourceADragSendsTheDragStartCommandAndHoldsTheSession)
+{
+    const int kDragStart = 506;
+    MakeList();
+    LCocoaListViewManager* manager = [list manager];
+    LDragSource source;
+    [manager setDragSource:&source];
+    [manager setDragStartCommand:kDragStart];
+    window.LVSetCurSel(kList, 4);
+    id sessionAtStart = nil;
+    window.onCommand = [&](GuiTestWindow&, int id) {
+        if (id == kDragStart) sessionAtStart = source.draggingSession;
+    };
+    window.commands.clear();
+    Drag(RowPoint(4), RowPoint(9));
+    GuiPumpUntil([&] { return [manager dragSession] == nil && Count(kDragStart) > 0; }, 5000);
+    window.onCommand = nullptr;
+    EXPECT_EQ(1, Count(kDragStart));
+    EXPECT_NE(nil, sessionAtStart) << "the drag source holds the session while the drag runs";
+    EXPECT_EQ(nil, source.draggingSession) << "and lets it go at the end";
+    EXPECT_EQ(list, [LCocoaOutlineViewManager draggedView]);
+    EXPECT_EQ(4, window.LVGetCurSel(kList));
+    EXPECT_EQ(1, window.LVGetSelCount(kList));
+    [manager setDragSource:nullptr];
 }
 
 }  // namespace
