@@ -4,6 +4,7 @@
 // causes. Prints milliseconds.
 #import <AppKit/AppKit.h>
 
+#include <objc/runtime.h>
 #include <stdio.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #import "LPlatformMainQueue.h"
 #import "cocoa/LCocoaListViewImpl.h"
 #import "cocoa/LCocoaListViewManager.h"
+#import "cocoa/LCocoaOutlineViewTextField.h"
 #include "gui/LMacWindow.h"
 #include "gui/LWindow.h"
 
@@ -29,6 +31,15 @@ const LVColDynamicGlobal kColumns[] = {
 
 class BenchWindow : public LWindow {};
 
+// Counts the cell text fields drawn.
+long gFieldsDrawn = 0;
+IMP gFieldDraw = nullptr;
+void CountingFieldDraw(id self, SEL cmd, NSRect rect)
+{
+    gFieldsDrawn++;
+    ((void (*)(id, SEL, NSRect))gFieldDraw)(self, cmd, rect);
+}
+
 double Now() { return (double)LPlatformMonotonicMilliseconds(); }
 
 // Runs the run loop until the queue and the pending drawing are done.
@@ -41,11 +52,12 @@ void Settle(NSWindow* window)
 
 struct Steps {
     std::vector<double> ms;
+    long fields = 0;
     void Print(const char* name)
     {
         std::sort(ms.begin(), ms.end());
-        printf("%-26s min %7.1f  median %7.1f  max %7.1f ms (%zu steps)\n", name, ms.front(), ms[ms.size() / 2], ms.back(),
-               ms.size());
+        printf("%-26s min %7.1f  median %7.1f  max %7.1f ms (%zu steps, %.1f cell fields drawn a step)\n", name, ms.front(),
+               ms[ms.size() / 2], ms.back(), ms.size(), (double)fields / ms.size());
     }
 };
 
@@ -55,6 +67,9 @@ int main()
 {
     @autoreleasepool {
         LCocoaBackEndLinkAll();
+        Method m = class_getInstanceMethod([LCocoaOutlineViewTextField class], @selector(drawRect:));
+        gFieldDraw = method_getImplementation(m);
+        class_replaceMethod([LCocoaOutlineViewTextField class], @selector(drawRect:), (IMP)CountingFieldDraw, method_getTypeEncoding(m));
         [LPlatformApplication sharedApplication];
         [NSApp finishLaunching];
         BenchWindow w;
@@ -105,20 +120,27 @@ int main()
 
         NSClipView* clip = [[list enclosingScrollView] contentView];
         CGFloat line = [list rowHeight] + [list intercellSpacing].height;
+        Steps* current = nullptr;
         auto step = [&](CGFloat dy) {
+            long before = gFieldsDrawn;
             double s = Now();
             NSPoint p = [clip bounds].origin;
             p.y += dy;
             [clip scrollToPoint:[clip constrainScrollPoint:p]];
             [[list enclosingScrollView] reflectScrolledClipView:clip];
             [window displayIfNeeded];
-            return Now() - s;
+            double ms = Now() - s;
+            current->fields += gFieldsDrawn - before;
+            return ms;
         };
         Steps lines, pages, jumps;
+        current = &lines;
         for (int i = 0; i < 100; i++)
             lines.ms.push_back(step(line));
+        current = &pages;
         for (int i = 0; i < 50; i++)
             pages.ms.push_back(step([clip bounds].size.height));
+        current = &jumps;
         for (int i = 0; i < 10; i++) {
             jumps.ms.push_back(step([list frame].size.height));
             jumps.ms.push_back(step(-[list frame].size.height));

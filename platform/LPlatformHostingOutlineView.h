@@ -25,7 +25,15 @@
 // Editing: editColumn:row:withEvent:select: makes the hosted text field of that cell first
 // responder (GNUstep's edits a copy of a cell and raises for a row other than the selected
 // one); the row's selection is not changed. Use LPlatformHostedTextField in cells for Return
-// and Escape. Row drag images are drawn from the hosted row views.
+// and Escape.
+// Row drags: when the data source answers outlineView:pasteboardWriterForItem:
+// (LPlatformHostingOutlineViewDragSource), a press on a row and a move start a drag of the
+// selected rows that have a writer (none: no drag). The writers' types and property lists go on
+// the drag pasteboard, and the drag is reported as the platform reports it, with an
+// LPlatformDraggingSession: the data source's outlineView:draggingSession:willBeginAtPoint:forItems:
+// and outlineView:draggingSession:endedAtPoint:operation:, and the view's own
+// draggingSession:movedToPoint: when a subclass answers it (screen points of the mouse; GNUstep
+// reports the image's). The drag image is drawn from the hosted row views.
 //
 // Flat lists (setLpFlatRows: YES: every row is a child of the root item and none has children)
 // skip GNUstep's outline bookkeeping, which rebuilds its row array by inserting at the front
@@ -37,6 +45,7 @@
 
 #import <AppKit/AppKit.h>
 
+#import "LPlatformDraggingSession.h"
 #import "LPlatformTableCellView.h"
 #import "LPlatformTableRowView.h"
 
@@ -47,6 +56,24 @@
 - (NSView*)outlineView:(NSOutlineView*)outlineView viewForTableColumn:(NSTableColumn*)column item:(id)item;
 - (LPlatformTableRowView*)outlineView:(NSOutlineView*)outlineView rowViewForItem:(id)item;
 - (void)outlineView:(NSOutlineView*)outlineView didAddRowView:(LPlatformTableRowView*)rowView forRow:(NSInteger)row;
+@end
+
+// A row's pasteboard writer answers writableTypesForPasteboard: and pasteboardPropertyListForType:
+// (an NSData, an NSString, written as UTF-8, or a property list).
+@protocol LPlatformHostingOutlineViewDragSource <NSObject>
+@optional
+// Whether a press and a move may start a row drag now (without it: whenever the writer
+// selector is answered). A NO leaves GNUstep's own press-and-move selection.
+- (BOOL)lpOutlineViewOffersRowDrags:(NSOutlineView*)outlineView;
+- (id)outlineView:(NSOutlineView*)outlineView pasteboardWriterForItem:(id)item;
+- (void)outlineView:(NSOutlineView*)outlineView
+     draggingSession:(LPlatformDraggingSession*)session
+    willBeginAtPoint:(NSPoint)screenPoint
+            forItems:(NSArray*)items;
+- (void)outlineView:(NSOutlineView*)outlineView
+    draggingSession:(LPlatformDraggingSession*)session
+       endedAtPoint:(NSPoint)screenPoint
+          operation:(NSDragOperation)operation;
 @end
 
 @protocol LPlatformFlatRowsDataSource <NSObject>
@@ -61,7 +88,12 @@
     BOOL _lpFlatRows;
     NSInteger _lpFlatCount;
     BOOL _lpLayingOut;
-    NSInteger _lpAnchorRow;  // the row of the last click without Shift
+    NSInteger _lpAnchorRow;                    // the row of the last click without Shift
+    LPlatformDraggingSession* _lpDragSession;  // the row drag in progress
+    NSArray* _lpDragItems;
+    BOOL _lpDragBegun;
+    NSSize _lpDragOffset;    // from the drag image's origin to the mouse
+    NSPoint _lpPressScreen;  // the last press, in screen points
 }
 - (NSView*)makeViewWithIdentifier:(NSString*)identifier owner:(id)owner;
 - (NSView*)viewAtColumn:(NSInteger)column row:(NSInteger)row makeIfNecessary:(BOOL)make;
@@ -76,6 +108,8 @@
 - (NSInteger)lpRowForHostedView:(NSView*)view;
 // The table column index whose hosted cell holds view; -1 when none does.
 - (NSInteger)lpColumnForHostedView:(NSView*)view;
+// The row drag in progress; nil when none.
+- (LPlatformDraggingSession*)lpDraggingSession;
 // The text field of a cell view: the view itself, its textField outlet, or its first text
 // field subview; nil when none.
 + (NSTextField*)lpTextFieldOfCellView:(NSView*)view;

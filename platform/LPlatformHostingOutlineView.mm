@@ -28,6 +28,12 @@ bool TakesClicks(NSView* view)
 
 }  // namespace
 
+// GNUstep's table asks these before and when it starts a drag of rows.
+@interface NSTableView (LPlatformGNUstepRowDrags)
+- (BOOL)_isDraggingSource;
+- (BOOL)_writeRows:(NSIndexSet*)rows toPasteboard:(NSPasteboard*)pasteboard;
+@end
+
 @interface LPlatformHostingOutlineView ()
 - (void)lpTakeBackView:(NSView*)view;
 - (void)lpTakeBackRow:(NSNumber*)key;
@@ -38,6 +44,8 @@ bool TakesClicks(NSView* view)
 - (void)lpLayOutVisibleRows;
 - (NSRect)lpCellFrame:(NSInteger)column row:(NSInteger)row inRowView:(LPlatformTableRowView*)rowView;
 - (void)lpEndEditingInside:(NSView*)view;
+- (void)lpBeginDragAt:(NSPoint)imagePoint;
+- (void)lpForgetDrag;
 @end
 
 @implementation LPlatformHostingOutlineView
@@ -48,6 +56,8 @@ bool TakesClicks(NSView* view)
         _lpRows = [[NSMutableDictionary alloc] init];
         _lpReusable = [[NSMutableDictionary alloc] init];
         _lpAnchorRow = -1;
+        // As on the real platform: a row drag may start with a move along the rows.
+        [self setVerticalMotionCanBeginDrag:YES];
     }
     return self;
 }
@@ -58,6 +68,7 @@ bool TakesClicks(NSView* view)
         [[_lpRows objectForKey:key] removeFromSuperview];
     [_lpRows release];
     [_lpReusable release];
+    [self lpForgetDrag];
     [super dealloc];
 }
 
@@ -176,7 +187,10 @@ bool TakesClicks(NSView* view)
 {
     [self lpEndEditingInside:view];
     [[view retain] autorelease];
-    [view removeFromSuperview];
+    // Whoever takes a view back redraws what it covered (a scroll, a reload, a rebuilt cell):
+    // GNUstep keeps one dirty rectangle, and a row gone at the top with one made at the bottom
+    // would have it span every row.
+    [view removeFromSuperviewWithoutNeedingDisplay];
     NSString* identifier = [view lpIdentifier];
     if (!identifier) return;
     NSMutableArray* pool = [_lpReusable objectForKey:identifier];
@@ -513,6 +527,7 @@ bool TakesClicks(NSView* view)
 
 - (void)mouseDown:(NSEvent*)event
 {
+    _lpPressScreen = [[self window] convertBaseToScreen:[event locationInWindow]];
     NSInteger row = [self rowAtPoint:[self convertPoint:[event locationInWindow] fromView:nil]];
     NSUInteger flags = [event modifierFlags];
     BOOL shift = (flags & NSShiftKeyMask) && !(flags & (NSCommandKeyMask | NSControlKeyMask));
@@ -551,6 +566,115 @@ bool TakesClicks(NSView* view)
 }
 
 // ---- Dragging ----
+
+- (BOOL)_isDraggingSource
+{
+    id source = [self dataSource];
+    if ([source respondsToSelector:@selector(outlineView:pasteboardWriterForItem:)]) {
+        if (![source respondsToSelector:@selector(lpOutlineViewOffersRowDrags:)]) return YES;
+        return [source lpOutlineViewOffersRowDrags:self];
+    }
+    return [super _isDraggingSource];
+}
+
+- (BOOL)_writeRows:(NSIndexSet*)rows toPasteboard:(NSPasteboard*)pasteboard
+{
+    id source = [self dataSource];
+    if (![source respondsToSelector:@selector(outlineView:pasteboardWriterForItem:)])
+        return [super _writeRows:rows toPasteboard:pasteboard];
+    NSMutableArray* items = [NSMutableArray array];
+    NSMutableArray* writers = [NSMutableArray array];
+    for (NSUInteger row = [rows firstIndex]; row != NSNotFound; row = [rows indexGreaterThanIndex:row]) {
+        id item = [self itemAtRow:(NSInteger)row];
+        id writer = item ? [source outlineView:self pasteboardWriterForItem:item] : nil;
+        if (!writer) continue;
+        [items addObject:item];
+        [writers addObject:writer];
+    }
+    if ([writers count] == 0) return NO;
+    NSMutableArray* types = [NSMutableArray array];
+    for (id writer in writers)
+        for (NSString* type in [writer writableTypesForPasteboard:pasteboard])
+            if (![types containsObject:type]) [types addObject:type];
+    if ([types count] == 0) return NO;
+    [pasteboard declareTypes:types owner:nil];
+    // One pasteboard item here: each type takes the first writer's value.
+    for (NSString* type in types)
+        for (id writer in writers) {
+            id value = [writer pasteboardPropertyListForType:type];
+            if (!value) continue;
+            if ([value isKindOfClass:[NSData class]])
+                [pasteboard setData:value forType:type];
+            else if ([value isKindOfClass:[NSString class]])  // as UTF-8 bytes (GNUstep's setString: archives)
+                [pasteboard setData:[(NSString*)value dataUsingEncoding:NSUTF8StringEncoding] forType:type];
+            else
+                [pasteboard setPropertyList:value forType:type];
+            break;
+        }
+    [self lpForgetDrag];
+    _lpDragSession = [[LPlatformDraggingSession alloc] initWithPasteboard:pasteboard];
+    _lpDragItems = [items copy];
+    return YES;
+}
+
+- (LPlatformDraggingSession*)lpDraggingSession
+{
+    return _lpDragSession;
+}
+
+- (void)lpForgetDrag
+{
+    [_lpDragSession release];
+    _lpDragSession = nil;
+    [_lpDragItems release];
+    _lpDragItems = nil;
+    _lpDragBegun = NO;
+}
+
+- (void)lpBeginDragAt:(NSPoint)imagePoint
+{
+    if (!_lpDragSession || _lpDragBegun) return;
+    _lpDragBegun = YES;
+    // GNUstep reports where the drag image is, which starts at the press; the session reports
+    // the mouse, which keeps its place on the image.
+    _lpDragOffset = NSMakeSize(_lpPressScreen.x - imagePoint.x, _lpPressScreen.y - imagePoint.y);
+    NSPoint at = NSMakePoint(imagePoint.x + _lpDragOffset.width, imagePoint.y + _lpDragOffset.height);
+    [_lpDragSession setDraggingLocation:at];
+    id source = [self dataSource];
+    if ([source respondsToSelector:@selector(outlineView:draggingSession:willBeginAtPoint:forItems:)])
+        [source outlineView:self draggingSession:_lpDragSession willBeginAtPoint:at forItems:_lpDragItems];
+}
+
+- (void)draggedImage:(NSImage*)image beganAt:(NSPoint)imagePoint
+{
+    (void)image;
+    [self lpBeginDragAt:imagePoint];
+}
+
+- (void)draggedImage:(NSImage*)image movedTo:(NSPoint)imagePoint
+{
+    (void)image;
+    if (!_lpDragSession) return;
+    [self lpBeginDragAt:imagePoint];
+    NSPoint at = NSMakePoint(imagePoint.x + _lpDragOffset.width, imagePoint.y + _lpDragOffset.height);
+    [_lpDragSession setDraggingLocation:at];
+    if ([self respondsToSelector:@selector(draggingSession:movedToPoint:)]) [(id)self draggingSession:(id)_lpDragSession movedToPoint:at];
+}
+
+- (void)draggedImage:(NSImage*)image endedAt:(NSPoint)imagePoint operation:(NSDragOperation)operation
+{
+    (void)image;
+    if (!_lpDragSession) return;
+    [self lpBeginDragAt:imagePoint];
+    NSPoint at = NSMakePoint(imagePoint.x + _lpDragOffset.width, imagePoint.y + _lpDragOffset.height);
+    LPlatformDraggingSession* session = [[_lpDragSession retain] autorelease];
+    [session setDraggingLocation:at];
+    [[self retain] autorelease];
+    id source = [self dataSource];
+    if ([source respondsToSelector:@selector(outlineView:draggingSession:endedAtPoint:operation:)])
+        [source outlineView:self draggingSession:session endedAtPoint:at operation:operation];
+    if (_lpDragSession == session) [self lpForgetDrag];
+}
 
 - (NSImage*)dragImageForRowsWithIndexes:(NSIndexSet*)rows
                            tableColumns:(NSArray*)columns

@@ -156,6 +156,11 @@
     [_manager textFieldReceivedFocus:field];
 }
 
+- (void)draggingSession:(LPlatformDraggingSession*)session movedToPoint:(NSPoint)screenPoint
+{
+    [_manager draggingSession:session movedToPoint:screenPoint];
+}
+
 @end
 
 @implementation LCocoaListViewHeader

@@ -16,6 +16,17 @@ class LListViewDropDownHandler;
 @class LCocoaListViewImpl;
 @class LCocoaListViewHeader;
 @class LCocoaListViewRowModel;
+@class LCocoaPullDownListImpl;
+@class LCocoaOutlineViewRowModel;
+
+extern const char kLLVDropDownHandlerColumnTypeKey;  // table column -> 1 when it is a drop-down column
+extern const char kLLVDropDownHandlerMenuViewKey;    // a drop-down cell's menu -> its pop-up list (direct)
+
+// One entry of setDropDownColumns:'s table, ended by a negative position.
+struct LLVDropDownColumn {
+    int32_t position;  // the column's display position
+    int32_t unused;
+};
 
 extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
 
@@ -29,6 +40,8 @@ extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
     LListViewDropDownHandler* pDropDownHandler;  // not owned
 @private
     BOOL _hasCheckboxColumn;
+@public
+    LCocoaPullDownListImpl* _openedPDL;  // not retained: the drop-down cell whose menu is open
 }
 @property (nonatomic, assign) LListViewLabelEditHandler* editHandler;
 @property (nonatomic, assign) LListViewSorter* lvSorter;
@@ -52,6 +65,10 @@ extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
 - (BOOL)isSortAscending;
 - (int)getColumnWidth:(int)column;
 - (void)setColumnWidth:(int)width column:(int)column;
+// The widths of the shown columns under "ColumnWidth%d" (table position + 1, "%.16f") in the
+// current user's settings section, and back (the minimum width for a missing or bad value).
+- (void)saveColumnWidths:(const char*)section;
+- (void)loadColumnWidths:(const char*)section;
 - (void)showHideColumn:(int)column hide:(BOOL)hide;
 - (BOOL)isColumnHidden:(int)column;
 - (void)setColumnHeaderTitle:(const char*)title column:(int)column;
@@ -111,4 +128,23 @@ extern NSString* const kLCocoaListViewCheckboxColumnId;  // "LV_CHECKBOX_COLUMN"
 - (void)endSelectedRowsIteration:(NSArray*)snapshot;
 // Deletes the snapshot's row at position (or, without a snapshot, the row at position).
 - (void)deleteRowUsingIterator:(int)position selectedRows:(NSArray*)snapshot;
+@end
+
+// The drag of rows with a list drag handler (LCocoaListViewManagerDrag.mm).
+@interface LCocoaListViewManager (Drag)
+// From the list view while a drag of its rows moves (screen points).
+- (void)draggingSession:(LPlatformDraggingSession*)session movedToPoint:(NSPoint)screenPoint;
+@end
+
+// Drop-down cells (LCocoaListViewManagerDropDown.mm).
+@interface LCocoaListViewManager (DropDown) <NSMenuDelegate>
+// Marks the columns at the entries' display positions; nothing when the first is negative or
+// beyond the columns.
+- (void)setDropDownColumns:(const LLVDropDownColumn*)columns;
+- (BOOL)isDropDownColumn:(NSTableColumn*)column;
+- (NSView*)dropDownCellForRow:(LCocoaOutlineViewRowModel*)row column:(NSTableColumn*)column;
+- (void)menuWillOpen:(NSMenu*)menu;
+- (void)menuDidClose:(NSMenu*)menu;
+- (void)handlePDLItemSelection:(id)sender;
+- (LCocoaPullDownListImpl*)openedPDL;  // nil when no drop-down menu is open
 @end

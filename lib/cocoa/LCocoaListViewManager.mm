@@ -10,6 +10,7 @@
 #import "cocoa/LCocoaViewCategory.h"
 #import "LPlatformAppKitStandIns.h"
 #import "LPlatformViewIdentifier.h"
+#include "foundation/LSettings.h"
 #include "gui/LListViewTypes.h"
 #include "gui/LWindow.h"
 
@@ -18,12 +19,28 @@ NSString* const kLCocoaListViewCheckboxColumnId = @"LV_CHECKBOX_COLUMN";
 // The rows category sits in its own object file; this takes it in with the class.
 extern "C" void LCocoaListViewManagerRowsLinked(void);
 __attribute__((used)) static void (*const kRowsLinked)(void) = LCocoaListViewManagerRowsLinked;
+extern "C" void LCocoaListViewManagerDragLinked(void);
+__attribute__((used)) static void (*const kDragLinked)(void) = LCocoaListViewManagerDragLinked;
+extern "C" void LCocoaListViewManagerDropDownLinked(void);
+__attribute__((used)) static void (*const kDropDownLinked)(void) = LCocoaListViewManagerDropDownLinked;
 
 namespace {
 
 NSString* ColumnId(const char* title, int position)
 {
     return [NSString stringWithFormat:@"%s_%d", title ? title : "", position];
+}
+
+// The width stored for the column at position in section; fallback when none or not a width.
+CGFloat StoredColumnWidth(const char* section, int position, CGFloat fallback)
+{
+    char key[32], value[LSETTINGS_VALUE_SIZE];
+    snprintf(key, sizeof key, "ColumnWidth%d", position + 1);
+    if (!LUserSettingGetString(section, key, "", value) || !value[0]) return fallback;
+    char* end = nullptr;
+    double width = strtod(value, &end);
+    if (end == value || *end || !(width > 0) || width > 100000) return fallback;
+    return (CGFloat)width;
 }
 
 }  // namespace
@@ -40,7 +57,6 @@ NSString* ColumnId(const char* title, int position)
                    usingSettings:(const char*)settingsName
                       llibWindow:(LWindow*)window
 {
-    (void)settingsName;
     if (!(self = [super initWithOutlineView:list llibWindow:window])) return nil;
     listView = list;
     [list setDataSource:self];
@@ -63,7 +79,7 @@ NSString* ColumnId(const char* title, int position)
         [column setHeaderCell:header];
         float minWidth = charWidth * columns[i].width;
         [column setMinWidth:minWidth];
-        [column setWidth:minWidth];
+        [column setWidth:settingsName ? StoredColumnWidth(settingsName, i, minWidth) : minWidth];
         [column setResizingMask:columns[i].stretch ? (NSTableColumnUserResizingMask | NSTableColumnAutoresizingMask)
                                                    : NSTableColumnUserResizingMask];
         NSSortDescriptor* prototype = [self sortDescriptorForColumn:columnId ascending:YES];
@@ -217,6 +233,29 @@ NSString* ColumnId(const char* title, int position)
     [[self tableColumnAtIndex:column] setWidth:width];
 }
 
+// Keys by the column's table position, as the set-up reads them (display numbering would give a
+// column the width of its neighbour once one is hidden).
+- (void)saveColumnWidths:(const char*)section
+{
+    for (int i = 0; i < (int)[arrColumnIDs count]; i++) {
+        NSTableColumn* c = [self tableColumnAtIndex:i];
+        if (!c || [c isHidden]) continue;
+        char key[32], value[64];
+        snprintf(key, sizeof key, "ColumnWidth%d", i + 1);
+        snprintf(value, sizeof value, "%.16f", (double)[c width]);
+        LUserSettingSetString(section, key, value);
+    }
+}
+
+- (void)loadColumnWidths:(const char*)section
+{
+    for (int i = 0; i < (int)[arrColumnIDs count]; i++) {
+        NSTableColumn* c = [self tableColumnAtIndex:i];
+        if (c && ![c isHidden]) [c setWidth:StoredColumnWidth(section, i, [c minWidth])];
+    }
+    [self reloadAndRestoreSelections];
+}
+
 - (void)showHideColumn:(int)column hide:(BOOL)hide
 {
     NSTableColumn* c = [self tableColumnAtIndex:column];
@@ -315,6 +354,8 @@ NSString* ColumnId(const char* title, int position)
         [b setState:[row checkboxState] ? NSOnState : NSOffState];
         [b setHidden:![row showCheckBox]];
         cell = b;
+    } else if ([self isDropDownColumn:column]) {
+        cell = [self dropDownCellForRow:row column:column];
     } else {
         cell = [super outlineView:view viewForTableColumn:column item:item];
     }

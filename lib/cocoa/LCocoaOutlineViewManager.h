@@ -24,7 +24,8 @@ class LListViewSorter;
 @class LCocoaOutlineViewRowModel;
 @class LCocoaListControlClickHandler;
 
-@interface LCocoaOutlineViewManager : NSObject <LPlatformHostingOutlineViewDelegate, LPlatformFlatRowsDataSource> {
+@interface LCocoaOutlineViewManager
+    : NSObject <LPlatformHostingOutlineViewDelegate, LPlatformFlatRowsDataSource, LPlatformHostingOutlineViewDragSource> {
 @public
     LWindow* pWindow;                    // not owned
     LCocoaOutlineViewImpl* outlineView;  // not owned
@@ -117,6 +118,29 @@ class LListViewSorter;
 - (NSPoint)screenPointsToWindowPixels:(NSPoint)point;
 - (void)resetDraggingSession;
 - (id)dragSession;
+// The outline view that last gave a pasteboard writer for a drag; nil when none.
++ (LCocoaOutlineViewImpl*)draggedView;
+// The rows of nodes become the selection.
+- (void)selectDraggedNodes:(NSArray*)nodes;
+- (void)rememberDrag:(NSArray*)nodes session:(id)session;
+// Drag source (with a framework drag source): the row models are the pasteboard writers.
+- (id)outlineView:(NSOutlineView*)view pasteboardWriterForItem:(id)item;
+- (void)outlineView:(NSOutlineView*)view
+     draggingSession:(LPlatformDraggingSession*)session
+    willBeginAtPoint:(NSPoint)screenPoint
+            forItems:(NSArray*)items;
+- (void)outlineView:(NSOutlineView*)view
+    draggingSession:(LPlatformDraggingSession*)session
+       endedAtPoint:(NSPoint)screenPoint
+          operation:(NSDragOperation)operation;
+// Drop target (with a framework drop target, which the view is then registered for; without
+// one every drag is refused and reaches the window's content view).
+- (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)info;
+- (NSDragOperation)draggingUpdated:(id<NSDraggingInfo>)info;
+- (void)draggingExited:(id<NSDraggingInfo>)info;
+- (void)draggingEnded:(id<NSDraggingInfo>)info;
+- (BOOL)prepareForDragOperation:(id<NSDraggingInfo>)info;
+- (BOOL)performDragOperation:(id<NSDraggingInfo>)info;
 // The text cell (with its image when the list has images) of a node and column.
 - (NSView*)cellViewForNode:(LCocoaOutlineViewNode*)node column:(NSTableColumn*)column;
 @end

@@ -6,15 +6,18 @@
 
 #import "cocoa/LAssociatedData.h"
 #import "cocoa/LCocoaListControlClickHandler.h"
+#import "cocoa/LCocoaListViewRowModel.h"
 #import "cocoa/LCocoaOutlineViewImpl.h"
 #import "cocoa/LCocoaOutlineViewItemModel.h"
 #import "cocoa/LCocoaOutlineViewNode.h"
 #import "cocoa/LCocoaOutlineViewRowImpl.h"
 #import "cocoa/LCocoaOutlineViewRowModel.h"
 #import "cocoa/LCocoaOutlineViewTextField.h"
+#import "cocoa/LCocoaTreeViewImpl.h"
 #import "cocoa/LCocoaViewCategory.h"
 #import "LPlatformMainQueue.h"
 #import "LPlatformViewIdentifier.h"
+#include "gui/LDragDrop.h"
 #include "gui/LListViewSorter.h"
 #include "gui/LMacWindow.h"
 #include "gui/LStringCompareLogical.h"
@@ -42,6 +45,9 @@ NSView* FocusedView(NSWindow* window)
     return [responder isKindOfClass:[NSView class]] ? (NSView*)responder : nil;
 }
 
+// The outline view that last gave a pasteboard writer for a drag.
+LCocoaOutlineViewImpl* gDraggedOutlineView = nil;  // not retained
+
 struct SortEntry {
     LCocoaOutlineViewNode* node;
     std::string text;
@@ -62,7 +68,6 @@ struct SortEntry {
 @synthesize dragStartCommand = _dragStartCommand;
 @synthesize asyncValid = bAsyncValid;
 @synthesize dragSource = pDragSource;
-@synthesize dropTarget = pDropTarget;
 
 - (instancetype)initWithOutlineView:(LCocoaOutlineViewImpl*)view llibWindow:(LWindow*)window
 {
@@ -96,6 +101,8 @@ struct SortEntry {
     [self destroyClickHandler];
     if ([outlineView delegate] == self) [outlineView setDelegate:nil];
     if ([outlineView dataSource] == self) [outlineView setDataSource:nil];
+    if (pDropTarget) [outlineView unregisterDraggedTypes];
+    if (gDraggedOutlineView == outlineView) gDraggedOutlineView = nil;
     outlineView = nil;
 }
 
@@ -105,6 +112,7 @@ struct SortEntry {
     if ([outlineView dataSource] == self) [outlineView setDataSource:nil];
     [[NSNotificationCenter defaultCenter] removeObserver:self];
     [self destroyClickHandler];
+    if (gDraggedOutlineView == outlineView) gDraggedOutlineView = nil;
     [rootNode release];
     [arrColumnIDs release];
     [arrImages release];
@@ -566,6 +574,127 @@ struct SortEntry {
 - (id)dragSession
 {
     return draggingSession;
+}
+
++ (LCocoaOutlineViewImpl*)draggedView
+{
+    return gDraggedOutlineView;
+}
+
+- (LDropTarget*)dropTarget
+{
+    return pDropTarget;
+}
+
+- (void)setDropTarget:(LDropTarget*)target
+{
+    pDropTarget = target;
+    // Only a list with a drop target takes drags; without one they reach the window's content view.
+    if (target)
+        [outlineView registerForDraggedTypes:[NSArray arrayWithObjects:@"public.file-url", @"com.apple.pasteboard.promised-file-url",
+                                                                       NSFilenamesPboardType, kLCocoaListViewRowModelPasteboardType,
+                                                                       kLCocoaTreeViewRowModelPasteboardType, nil]];
+    else
+        [outlineView unregisterDraggedTypes];
+}
+
+// ---- Drag source ----
+
+- (void)selectDraggedNodes:(NSArray*)nodes
+{
+    NSMutableIndexSet* rows = [NSMutableIndexSet indexSet];
+    for (LCocoaOutlineViewNode* node in nodes) {
+        int row = [self indexOfNode:node];
+        if (row >= 0) [rows addIndex:(NSUInteger)row];
+    }
+    if ([rows count] && ![rows isEqualToIndexSet:[outlineView selectedRowIndexes]])
+        [outlineView selectRowIndexes:rows byExtendingSelection:NO];
+}
+
+- (void)rememberDrag:(NSArray*)nodes session:(id)session
+{
+    [draggedNodes release];
+    draggedNodes = [nodes copy];
+    draggingSession = session;
+}
+
+- (BOOL)lpOutlineViewOffersRowDrags:(NSOutlineView*)view
+{
+    (void)view;
+    return pDragSource != nullptr;
+}
+
+- (id)outlineView:(NSOutlineView*)view pasteboardWriterForItem:(id)item
+{
+    (void)view;
+    if (!pDragSource || !outlineView) return nil;
+    gDraggedOutlineView = outlineView;
+    return [item representedObject];
+}
+
+- (void)outlineView:(NSOutlineView*)view
+     draggingSession:(LPlatformDraggingSession*)session
+    willBeginAtPoint:(NSPoint)screenPoint
+            forItems:(NSArray*)items
+{
+    (void)view, (void)screenPoint;
+    [self selectDraggedNodes:items];
+    [self rememberDrag:items session:session];
+    if (pDragSource) pDragSource->draggingSession = session;
+    [outlineView sendCommand:_dragStartCommand toWindow:pWindow];
+}
+
+- (void)outlineView:(NSOutlineView*)view
+    draggingSession:(LPlatformDraggingSession*)session
+       endedAtPoint:(NSPoint)screenPoint
+          operation:(NSDragOperation)operation
+{
+    (void)view, (void)screenPoint, (void)operation;
+    if (pDragSource && pDragSource->draggingSession == session) pDragSource->draggingSession = nil;
+    if (session == draggingSession) [self resetDraggingSession];
+}
+
+// ---- Drop target (forwarded by the view) ----
+
+- (BOOL)dragReachesDropTarget:(id<NSDraggingInfo>)info
+{
+    if (!pDropTarget) return NO;
+    return [info draggingSource] != nil || pDropTarget->format == kLDragFormatFileURL;
+}
+
+- (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)info
+{
+    return [self dragReachesDropTarget:info] ? pDropTarget->EvDraggingEntered(info, outlineView) : NSDragOperationNone;
+}
+
+- (NSDragOperation)draggingUpdated:(id<NSDraggingInfo>)info
+{
+    if (![self dragReachesDropTarget:info]) return NSDragOperationNone;
+    LPoint p = pDropTarget->GetWindowMousePosition(info);
+    pDropTarget->EvDraggingOver(p.x, p.y);
+    return NSDragOperationCopy;
+}
+
+- (void)draggingExited:(id<NSDraggingInfo>)info
+{
+    if (![self dragReachesDropTarget:info]) return;
+    pDropTarget->EvDraggingLeave();
+    pDropTarget->EvDraggingEnded();
+}
+
+- (void)draggingEnded:(id<NSDraggingInfo>)info
+{
+    if ([self dragReachesDropTarget:info]) pDropTarget->EvDraggingEnded();
+}
+
+- (BOOL)prepareForDragOperation:(id<NSDraggingInfo>)info
+{
+    return [self dragReachesDropTarget:info];
+}
+
+- (BOOL)performDragOperation:(id<NSDraggingInfo>)info
+{
+    return [self dragReachesDropTarget:info] && pDropTarget->EvPerformDragOperation(info, outlineView) ? YES : NO;
 }
 
 // ---- Data source ----

@@ -12,7 +12,8 @@ class LTreeViewDragHandler;
 @class LCocoaTreeViewManager;
 @class LCocoaOutlineViewItemModel;
 
-extern NSString* const kLCocoaTreeViewColumnId;  // "TVCOLUMN"
+extern NSString* const kLCocoaTreeViewColumnId;                // "TVCOLUMN"
+extern NSString* const kLCocoaTreeViewRowModelPasteboardType;  // the one type a tree row writes
 
 @interface LCocoaTreeViewImpl : LCocoaOutlineViewImpl {
 @private
@@ -66,4 +67,10 @@ extern NSString* const kLCocoaTreeViewColumnId;  // "TVCOLUMN"
 - (void)expandItem:(LCocoaOutlineViewNode*)node;
 - (void)collapseItem:(LCocoaOutlineViewNode*)node;
 - (void)ensureVisible:(LCocoaOutlineViewNode*)node;
+// Check boxes (trees made with bit 8): the button of that row's cell, made where needed; the
+// row model's state is not changed.
+- (void)changeCheckState:(int)row check:(BOOL)check;
+- (BOOL)isRowChecked:(int)row;  // NO for a negative row or no button
+// A check box was clicked: sends the check-state command.
+- (void)handleCheckboxClick;
 @end

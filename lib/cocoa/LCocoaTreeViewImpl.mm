@@ -4,6 +4,7 @@
 #import "cocoa/LCocoaOutlineViewItemModel.h"
 #import "cocoa/LCocoaOutlineViewNode.h"
 #import "cocoa/LCocoaOutlineViewTextField.h"
+#import "cocoa/LCocoaTreeViewCheckButton.h"
 #import "cocoa/LCocoaViewCategory.h"
 #include "foundation/LCFString.h"
 #include "foundation/LUnicode.h"
@@ -11,6 +12,7 @@
 #include "gui/LWindow.h"
 
 NSString* const kLCocoaTreeViewColumnId = @"TVCOLUMN";
+NSString* const kLCocoaTreeViewRowModelPasteboardType = @"com.tarvosoftware.LCocoaTreeViewRowModel";
 
 @implementation LCocoaTreeViewImpl
 
@@ -150,12 +152,37 @@ NSString* const kLCocoaTreeViewColumnId = @"TVCOLUMN";
     return [_item text];
 }
 
+- (NSArray*)writableTypesForPasteboard:(NSPasteboard*)pasteboard
+{
+    (void)pasteboard;
+    static NSArray* types = [[NSArray alloc] initWithObjects:kLCocoaTreeViewRowModelPasteboardType, nil];
+    return types;
+}
+
+- (id)pasteboardPropertyListForType:(NSString*)type
+{
+    return [type isEqual:kLCocoaTreeViewRowModelPasteboardType] ? kLCocoaTreeViewRowModelPasteboardType : nil;
+}
+
 @end
 
 @implementation LCocoaTreeViewManager
 
 @synthesize editHandler = pEditHandler;
 @synthesize tvDragHandler = pDragHandler;
+
+// Rows can be dragged only with a tree drag handler.
+- (BOOL)lpOutlineViewOffersRowDrags:(NSOutlineView*)view
+{
+    (void)view;
+    return pDragHandler != nullptr;
+}
+
+- (id)outlineView:(NSOutlineView*)view pasteboardWriterForItem:(id)item
+{
+    (void)view;
+    return pDragHandler ? [item representedObject] : nil;
+}
 
 - (instancetype)initWithTreeView:(LCocoaTreeViewImpl*)tree llibWindow:(LWindow*)window
 {
@@ -395,6 +422,57 @@ NSString* const kLCocoaTreeViewColumnId = @"TVCOLUMN";
 }
 
 // ---- AppKit ----
+
+// ---- Check boxes ----
+
+- (NSView*)outlineView:(NSOutlineView*)view viewForTableColumn:(NSTableColumn*)column item:(id)item
+{
+    NSView* inner = [super outlineView:view viewForTableColumn:column item:item];
+    if (![treeView hasCheckboxes] || !inner) return inner;
+    // A cell of its own in front of the text: the button, then the text moved 20 points right.
+    LCocoaOutlineViewRowModel* row = [item representedObject];
+    NSRect frame = [inner frame];
+    CGFloat height = MAX(frame.size.height, [treeView rowHeight]);
+    LPlatformTableCellView* cell = [[[LPlatformTableCellView alloc] initWithFrame:NSMakeRect(0, 0, frame.size.width + 20, height)] autorelease];
+    LCocoaTreeViewCheckButton* button = [[[LCocoaTreeViewCheckButton alloc] initWithRect:NSMakeRect(0, 0, 14, 16) llibWindow:pWindow] autorelease];
+    [button setRow:row];
+    [button setTreeViewManager:self];
+    [button setState:[row checkboxState] ? NSOnState : NSOffState];
+    [button setHidden:![row showCheckBox]];
+    [button setEnabled:[treeView isEnabled]];
+    [inner setFrame:NSMakeRect(20, 0, frame.size.width, height)];
+    [inner setAutoresizingMask:NSViewWidthSizable | NSViewHeightSizable];
+    [cell addSubview:inner];
+    [cell addSubview:button];
+    [cell setTextField:[LPlatformHostingOutlineView lpTextFieldOfCellView:inner]];
+    if ([inner respondsToSelector:@selector(imageView)]) [cell setImageView:[(LPlatformTableCellView*)inner imageView]];
+    return cell;
+}
+
+- (LCocoaTreeViewCheckButton*)lpCheckButtonOfRow:(int)row
+{
+    if (row < 0 || ![treeView hasCheckboxes]) return nil;
+    NSView* cell = [treeView viewAtColumn:0 row:row makeIfNecessary:YES];
+    for (NSView* sub in [cell subviews])
+        if ([sub isKindOfClass:[LCocoaTreeViewCheckButton class]]) return (LCocoaTreeViewCheckButton*)sub;
+    return nil;
+}
+
+- (void)changeCheckState:(int)row check:(BOOL)check
+{
+    [[self lpCheckButtonOfRow:row] setState:check ? NSOnState : NSOffState];
+}
+
+- (BOOL)isRowChecked:(int)row
+{
+    LCocoaTreeViewCheckButton* button = [self lpCheckButtonOfRow:row];
+    return button && [button state] == NSOnState;
+}
+
+- (void)handleCheckboxClick
+{
+    [treeView sendCommand:_checkStateChangeCommand toWindow:pWindow];
+}
 
 - (BOOL)outlineView:(NSOutlineView*)view isItemExpandable:(id)item
 {

@@ -1,5 +1,6 @@
 #import "cocoa/LCustomCocoaScrollView.h"
 
+#import "LPlatformHostingOutlineView.h"
 #import "LPlatformOSVersion.h"
 #import "cocoa/LCocoaFrameworkCalls.h"
 #import "cocoa/LCocoaPaintControlImpl.h"
@@ -188,7 +189,9 @@ bool ScrollerShown(NSScroller* s)
             if (attached != nullptr) LCocoaWindowBubbleTipHide(attached);
         }
     }
-    if (AtLeastOS11()) {
+    // A list's hosted rows move with the pixels the clip view copies; the rows the scroll exposes
+    // are drawn anyway. Marking them all would redraw every visible row at every step.
+    if (AtLeastOS11() && ![[self documentView] isKindOfClass:[LPlatformHostingOutlineView class]]) {
         NSView* doc = [self documentView];
         NSRect visible = [doc visibleRect];
         [doc setNeedsDisplayInRect:visible];

@@ -270,7 +270,6 @@ public:
     NSView* AddPaintControl(int id);
     void AddProgressBar(int id);
     void AddProgressBar(int id, int x, int y, int w);
-    void AddTabControl(int id, int x, int y, int w, int h);
 
     void SetButtonText(int id, const char* text);
     void SetButtonImage(int id, int resourceId);
@@ -290,10 +289,21 @@ public:
     void PBSetProgress(int id, double fraction);
     void PBSetProgressIndeterminateOn(int id);
     void PBSetProgressIndeterminateOff(int id);
+
+    // ---- Tab controls (LMacWindowTabs.mm) ----
+    // An id that names no tab control: setters do nothing, getters answer 0 or an empty text.
+    NSView* AddTabControl(int id, int x, int y, int w, int h, const LTabControlFlags& flags);
+    NSView* AddTabControl(int id, int x, int y, int w, int h);
+    void TABInit(int id, const char* const* labels);  // null-terminated, inserted at 0, 1, 2, ...
+    void TABInsertTab(int id, const char* label, int index);
     void TABInsertTab(int id, int index, const char* label);
-    int TABGetCurSel(int id) const;
-    void TABSetCurSel(int id, int index);
-    void HandleTABSelChange(int id, int command);
+    void TABRemoveTab(int id, int index);
+    void TABClear(int id);
+    int TABGetCount(int id) const;
+    int TABGetCurSel(int id) const;                        // -1 when the control has no tabs
+    void TABSetCurSel(int id, int index);                  // past the last: the last
+    char* TABGetText(int id, int index, char* buf) const;  // 260 bytes, cut between characters
+    void HandleTABSelChange(int id, int command);          // sent when the user picks another tab
 
     // ---- Text entry and choice controls (LMacWindowTextControls.mm) ----
     void AddInput(int id, const LInputFlags& flags);

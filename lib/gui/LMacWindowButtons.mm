@@ -1,5 +1,5 @@
-// LMacWindow: buttons, labels, group boxes, images, progress bars and tab views, made in the
-// content view and addressed by id.
+// LMacWindow: buttons, labels, group boxes, images and progress bars, made in the content view
+// and addressed by id.
 #import <AppKit/AppKit.h>
 
 #import "cocoa/LCocoaButtonImpl.h"
@@ -11,7 +11,6 @@
 #import "cocoa/LCocoaProgressBarImpl.h"
 #import "cocoa/LCocoaRadioButtonGroupImpl.h"
 #import "cocoa/LCocoaSeparatorImpl.h"
-#import "cocoa/LCocoaTabViewImpl.h"
 #import "cocoa/LCocoaTextStaticImpl.h"
 #import "cocoa/LCocoaWindowContentView.h"
 #import "cocoa/LTextFieldAdditions.h"
@@ -370,15 +369,6 @@ void LMacWindow::AddProgressBar(int cid, int x, int y, int w)
     [bar release];
 }
 
-void LMacWindow::AddTabControl(int cid, int x, int y, int w, int h)
-{
-    LCocoaTabViewImpl* tabs = [[LCocoaTabViewImpl alloc] initWithRect:LMacWindowAlignedRect(contentView, x, y, w, h)
-                                                                  cid:cid
-                                                           llibWindow:LMacWindowAsWindow(this)];
-    LMacWindowAddView(this, tabs);
-    [tabs release];
-}
-
 // ---- Access by id ----
 
 void LMacWindow::SetButtonText(int cid, const char* text) { [LMacWindowButtonOf(this, cid) setText:text]; }
@@ -477,22 +467,4 @@ void LMacWindow::PBSetProgressIndeterminateOn(int cid)
 void LMacWindow::PBSetProgressIndeterminateOff(int cid)
 {
     [LMacWindowControlOf<LCocoaProgressBarImpl>(this, cid) enableIndeterminate:NO];
-}
-
-void LMacWindow::TABInsertTab(int cid, int index, const char* label)
-{
-    [LMacWindowControlOf<LCocoaTabViewImpl>(this, cid) insertTab:label atIndex:index];
-}
-
-int LMacWindow::TABGetCurSel(int cid) const
-{
-    LCocoaTabViewImpl* tabs = LMacWindowControlOf<LCocoaTabViewImpl>(this, cid);
-    return tabs ? [tabs getCurrentTab] : -1;
-}
-
-void LMacWindow::TABSetCurSel(int cid, int index) { [LMacWindowControlOf<LCocoaTabViewImpl>(this, cid) selectTab:index]; }
-
-void LMacWindow::HandleTABSelChange(int cid, int command)
-{
-    [LMacWindowControlOf<LCocoaTabViewImpl>(this, cid) setSelectedCmd:command];
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #import "cocoa/LCocoaOutlineViewNode.h"
+#import "cocoa/LCocoaOutlineViewRowModel.h"
+#import "cocoa/LCocoaTreeViewCheckButton.h"
 #import "cocoa/LCocoaTreeViewImpl.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
@@ -127,6 +129,94 @@ TEST_F(TreeViewTest, SelectItemOpensAncestorsAndTheSelectedImageFollowsTheSelect
     EXPECT_EQ(other, [manager getSelectedItem]);
     [manager selectItem:nil];
     EXPECT_EQ(nil, [manager getSelectedItem]);
+}
+
+TEST_F(TreeViewTest, CheckBoxesStandBeforeTheTextAndAClickSendsTheCheckStateCommand)
+{
+    const int kChecked = 41;
+    [tree setDefaultSettingsAndFlags:1u << 8];
+    [manager setCheckStateChangeCommand:kChecked];
+    LCocoaOutlineViewNode* a = [manager addItemLast:"alpha" toParent:nil withImage:plain withData:1];
+    LCocoaOutlineViewNode* b = [manager addItemLast:"beta" toParent:nil withImage:plain withData:2];
+    [manager addItemLast:"gamma" toParent:nil withImage:-1 withData:3];
+    window.ShowWindow(true);
+    GuiPumpEvents(200);
+    NSView* cell = [tree viewAtColumn:0 row:1 makeIfNecessary:YES];
+    LCocoaTreeViewCheckButton* button = nil;
+    for (NSView* sub in [cell subviews])
+        if ([sub isKindOfClass:[LCocoaTreeViewCheckButton class]]) button = (LCocoaTreeViewCheckButton*)sub;
+    ASSERT_NE(nil, button);
+    EXPECT_EQ(0, (int)NSMinX([button frame]));
+    NSTextField* field = [LPlatformHostingOutlineView lpTextFieldOfCellView:cell];
+    ASSERT_NE(nil, field);
+    EXPECT_GE(NSMinX([cell convertRect:[field bounds] fromView:field]), 20) << "the text moved right of the box";
+    EXPECT_STREQ("beta", [[field stringValue] UTF8String]);
+
+    window.commands.clear();
+    ASSERT_TRUE(GuiClickView(button));
+    GuiPumpUntil([&] { return window.Received(kChecked); }, 3000);
+    EXPECT_TRUE(window.Received(kChecked));
+    EXPECT_TRUE([[b representedObject] checkboxState]);
+    EXPECT_TRUE([manager isRowChecked:1]);
+    EXPECT_FALSE([manager isRowChecked:0]);
+    EXPECT_FALSE([manager isRowChecked:-1]);
+
+    [manager changeCheckState:0 check:YES];
+    EXPECT_TRUE([manager isRowChecked:0]);
+    EXPECT_FALSE([[a representedObject] checkboxState]) << "set in code: the row keeps its own state";
+    [manager reloadAndRestoreSelections];
+    EXPECT_FALSE([manager isRowChecked:0]);
+    EXPECT_TRUE([manager isRowChecked:1]);
+}
+
+TEST_F(TreeViewTest, RowsAreNumberedAsShownAndTheCountTakesEveryNode)
+{
+    LCocoaOutlineViewNode* a = [manager addItemLast:"a" toParent:nil withImage:-1 withData:0];
+    LCocoaOutlineViewNode* a1 = [manager addItemLast:"a1" toParent:a withImage:-1 withData:0];
+    LCocoaOutlineViewNode* a2 = [manager addItemLast:"a2" toParent:a withImage:-1 withData:0];
+    LCocoaOutlineViewNode* a21 = [manager addItemLast:"a21" toParent:a2 withImage:-1 withData:0];
+    LCocoaOutlineViewNode* b = [manager addItemLast:"b" toParent:nil withImage:-1 withData:0];
+    struct Case {
+        const char* what;
+        void (^act)(void);
+        NSArray* shown;
+    };
+    const Case cases[] = {
+        {"a21 made visible opens a and a2", ^{}, [NSArray arrayWithObjects:a, a1, a2, a21, b, nil]},
+        {"a2 collapsed", ^{[manager collapseItem:a2];
+}
+, [NSArray arrayWithObjects:a, a1, a2, b, nil]
+}
+,
+    {"a collapsed", ^{[manager collapseItem:a];
+}
+, [NSArray arrayWithObjects:a, b, nil]
+}
+,
+    {"a opened again: a2 stays closed", ^{[manager expandItem:a];
+}
+, [NSArray arrayWithObjects:a, a1, a2, b, nil]
+}
+,
+}
+;
+for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    for (NSUInteger i = 0; i < [c.shown count]; i++) {
+        EXPECT_EQ([c.shown objectAtIndex:i], [manager getItem:(int)i]) << "row " << i;
+        EXPECT_EQ((int)i, [manager getItemIndex:[c.shown objectAtIndex:i]]);
+        EXPECT_EQ([c.shown objectAtIndex:i], [tree itemAtRow:(NSInteger)i]);
+    }
+    EXPECT_EQ(nil, [manager getItem:(int)[c.shown count]]);
+    EXPECT_EQ(nil, [manager getItem:-1]);
+    for (LCocoaOutlineViewNode* n in @[ a, a1, a2, a21, b ])
+        if (![c.shown containsObject:n]) EXPECT_EQ(-1, [manager getItemIndex:n]) << "a hidden node has no row";
+    EXPECT_EQ(5u, [manager rowCount]) << "every node, shown or not";
+}
+[manager deleteItem:a1];
+[manager reloadAndRestoreSelections];
+EXPECT_EQ(a2, [manager getItem:1]) << "a deleted node's row goes at the reload";
 }
 
 }  // namespace

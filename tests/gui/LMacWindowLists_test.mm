@@ -9,6 +9,12 @@
 
 #import "cocoa/LCocoaListViewImpl.h"
 #import "cocoa/LCocoaListViewManager.h"
+#import "cocoa/LCocoaListViewRowModel.h"
+#import "cocoa/LCocoaPullDownListImpl.h"
+#include "foundation/LSettings.h"
+#include "gui/LDragDrop.h"
+#include "gui/LDragFormats.h"
+#include "gui/LListViewDragHandler.h"
 #include "gui/LListViewLabelEditHandler.h"
 #include "gui/LListViewSorter.h"
 #include "gui/support/GuiTestWindow.h"
@@ -50,6 +56,47 @@ public:
     }
 };
 
+// Records what a row drag tells its handler.
+class DragRecorder : public LListViewDragHandler {
+public:
+    std::vector<int> begins, dropRows;
+    std::vector<NSPoint> moves, ends;
+    std::vector<int> selectedAtBegin;
+    LMacWindow* window = nullptr;
+    void EvDragBegins(int listId) override
+    {
+        begins.push_back(listId);
+        EXPECT_EQ(this, pCurrentHandler);
+        EXPECT_NE(nullptr, dragSession);
+    }
+    void EvDragMovesTo(int listId, int x, int y) override
+    {
+        EXPECT_EQ(kList, listId);
+        moves.push_back(NSMakePoint(x, y));
+    }
+    void EvDragDropRow(int listId, int row) override
+    {
+        EXPECT_EQ(kList, listId);
+        dropRows.push_back(row);
+    }
+    void EvDragEndsAt(int listId, int x, int y) override
+    {
+        EXPECT_EQ(kList, listId);
+        ends.push_back(NSMakePoint(x, y));
+    }
+};
+
+// The drag images the list's drags were given.
+std::vector<NSSize> gDragImages;
+IMP gOriginalDragImage = nullptr;
+NSImage* RecordingDragImage(id self, SEL cmd, NSIndexSet* rows, NSArray* columns, NSEvent* event, NSPointPointer offset)
+{
+    NSImage* image = ((NSImage * (*)(id, SEL, NSIndexSet*, NSArray*, NSEvent*, NSPointPointer)) gOriginalDragImage)(self, cmd, rows, columns,
+                                                                                                                    event, offset);
+    gDragImages.push_back([image size]);
+    return image;
+}
+
 // Compares the texts the other way round whatever the header says.
 class ReversingSorter : public LListViewSorter {
 public:
@@ -65,6 +112,10 @@ protected:
         Method m = class_getInstanceMethod([LCocoaListViewImpl class], @selector(reloadData));
         gOriginalReload = method_getImplementation(m);
         class_replaceMethod([LCocoaListViewImpl class], @selector(reloadData), (IMP)CountingReload, method_getTypeEncoding(m));
+        SEL dragImage = @selector(dragImageForRowsWithIndexes:tableColumns:event:offset:);
+        Method d = class_getInstanceMethod([LCocoaListViewImpl class], dragImage);
+        gOriginalDragImage = method_getImplementation(d);
+        class_replaceMethod([LCocoaListViewImpl class], dragImage, (IMP)RecordingDragImage, method_getTypeEncoding(d));
     }
     void SetUp() override
     {
@@ -94,6 +145,21 @@ protected:
         }
         GuiPumpEvents(300);
         list = window.ListViewImpl(kList);
+    }
+    // Presses at from, moves to to in steps and releases there, as a user drags.
+    void Drag(NSPoint from, NSPoint to, int steps = 8)
+    {
+        std::vector<std::string> args = {"xdotool", "mousemove", std::to_string((int)from.x), std::to_string((int)from.y),
+                                         "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+        for (int i = 1; i <= steps; i++)
+            args.insert(args.end(), {"mousemove", std::to_string((int)(from.x + (to.x - from.x) * i / steps + (i < steps ? i : 0))),
+                                     std::to_string((int)(from.y + (to.y - from.y) * i / steps)), "sleep", "0.1"});
+        args.insert(args.end(), {"sleep", "0.3", "mouseup", "1"});
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv.data())));
     }
     int Count(int command) const
     {
@@ -426,6 +492,335 @@ TEST_F(ListsTest, RenamingReturnGivesTheNewTextOnceEscapeTheOldAndOtherCellsKeep
     ASSERT_TRUE(GuiPressKey("Escape"));
     GuiPumpUntil([&] { return !editor.finished.empty(); }, 3000);
     EXPECT_EQ(std::vector<std::string>{"file4"}, editor.finished);
+}
+
+TEST_F(ListsTest, ARowDragTellsItsHandlerTheRowsTheMovesAndTheDropRow)
+{
+    MakeList();
+    DragRecorder handler;
+    [[list manager] setLvDragHandler:&handler];
+    window.LVSetCurSel(kList, 2);
+    window.LVSetSel(kList, 3, true);
+    gDragImages.clear();
+    window.commands.clear();
+    // Press on the selected row 3, move down in steps, release over row 8.
+    NSPoint from = RowPoint(3), to = RowPoint(8);
+    std::vector<std::string> args = {"xdotool", "mousemove", std::to_string((int)from.x), std::to_string((int)from.y),
+                                     "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+    for (int i = 1; i <= 8; i++)
+        args.insert(args.end(), {"mousemove", std::to_string((int)from.x + i), std::to_string((int)(from.y + (to.y - from.y) * i / 8)),
+                                 "sleep", "0.1"});
+    args.insert(args.end(), {"sleep", "0.3", "mouseup", "1"});
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    ASSERT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv.data())));
+    GuiPumpUntil([&] { return !handler.ends.empty(); }, 5000);
+    GuiPumpEvents(200);
+
+    EXPECT_EQ(std::vector<int>{kList}, handler.begins);
+    EXPECT_FALSE(handler.moves.empty()) << "the handler hears the drag move";
+    EXPECT_EQ(std::vector<int>{8}, handler.dropRows);
+    ASSERT_EQ(1u, handler.ends.size());
+    // The end point in window pixels: the content view's coordinates of the release.
+    NSView* content = [[list window] contentView];
+    EXPECT_NEAR(NSMidY([content convertRect:[list rectOfRow:8] fromView:list]), handler.ends[0].y, 8);
+    EXPECT_EQ(2, window.LVGetSelCount(kList)) << "the dragged rows are the selection";
+    EXPECT_TRUE(window.LVGetSel(kList, 2));
+    EXPECT_TRUE(window.LVGetSel(kList, 3));
+    ASSERT_EQ(1u, gDragImages.size());
+    EXPECT_EQ(2 * NSHeight([list rectOfRow:2]), gDragImages[0].height) << "the image holds the two hosted rows";
+    NSArray* types = [[NSPasteboard pasteboardWithName:NSDragPboard] types];
+    EXPECT_TRUE([types containsObject:@"com.tarvosoftware.LCocoaListViewRowModel"]);
+    EXPECT_EQ(nullptr, LListViewDragHandler::pCurrentHandler) << "the drag is over";
+    EXPECT_EQ(nil, [[list manager] dragSession]);
+    [[list manager] setLvDragHandler:nullptr];
+}
+
+TEST_F(ListsTest, WithoutADragHandlerAPressAndMoveStartsNoDrag)
+{
+    MakeList();
+    gDragImages.clear();
+    NSPoint from = RowPoint(3), to = RowPoint(8);
+    std::string fx = std::to_string((int)from.x), fy = std::to_string((int)from.y), ty = std::to_string((int)to.y);
+    const char* argv[] = {"xdotool", "mousemove", fx.c_str(), fy.c_str(), "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                          "mousemove", fx.c_str(), ty.c_str(), "sleep", "0.3", "mouseup", "1", nullptr};
+    ASSERT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv)));
+    GuiPumpEvents(300);
+    EXPECT_TRUE(gDragImages.empty());
+    EXPECT_GE(window.LVGetCurSel(kList), 3) << "the press selected its row";
+}
+
+// The window's pixels of a view's visible part, as drawn.
+NSData* DrawnPixels(NSView* view)
+{
+    NSRect r = [view visibleRect];
+    [view lockFocus];
+    NSBitmapImageRep* rep = [[[NSBitmapImageRep alloc] initWithFocusedViewRect:r] autorelease];
+    [view unlockFocus];
+    return [NSData dataWithBytes:[rep bitmapData] length:[rep bytesPerRow] * [rep pixelsHigh]];
+}
+
+TEST_F(ListsTest, ScrollingByLinesShowsWhatAFullRedrawShows)
+{
+    MakeList(LListFlags(), 200);
+    window.LVSetCurSel(kList, 6);
+    GuiPumpEvents(200);
+    NSClipView* clip = [[list enclosingScrollView] contentView];
+    CGFloat line = [list rowHeight] + [list intercellSpacing].height;
+    for (int i = 0; i < 7; i++) {
+        NSPoint p = [clip bounds].origin;
+        p.y += line;
+        [clip scrollToPoint:[clip constrainScrollPoint:p]];
+        [[list enclosingScrollView] reflectScrolledClipView:clip];
+        [[list window] displayIfNeeded];
+    }
+    NSData* scrolled = DrawnPixels(list);
+    [list setNeedsDisplay:YES];
+    [[list window] displayIfNeeded];
+    NSData* redrawn = DrawnPixels(list);
+    ASSERT_GT([redrawn length], 0u);
+    EXPECT_TRUE([scrolled isEqualToData:redrawn]) << "the copied rows and the drawn ones match a full redraw";
+}
+
+TEST_F(ListsTest, CheckBoxColumnClicksSendTheCheckStateCommandAndKeepTheRowsState)
+{
+    const int kChecked = 505;
+    MakeList();
+    LCocoaListViewManager* manager = [list manager];
+    [manager setHasCheckboxColumn:YES];
+    [manager setCheckStateChangeCommand:kChecked];
+    EXPECT_EQ(0, [list columnWithIdentifier:kLCocoaListViewCheckboxColumnId]) << "the check boxes come first";
+    EXPECT_EQ(20, (int)[[list tableColumnWithIdentifier:kLCocoaListViewCheckboxColumnId] width]);
+    EXPECT_EQ("file2", Name(2)) << "columns are still addressed by their table position";
+    GuiPumpEvents(200);
+    window.commands.clear();
+    NSView* box = [list viewAtColumn:0 row:2 makeIfNecessary:YES];
+    ASSERT_TRUE([box isKindOfClass:[NSButton class]]);
+    ASSERT_TRUE(GuiClickView(box));
+    GuiPumpUntil([&] { return Count(kChecked) > 0; }, 3000);
+    EXPECT_EQ(1, Count(kChecked));
+    EXPECT_TRUE([manager isRowChecked:2]);
+    EXPECT_TRUE([[manager rowAtIndex:2] checkboxState]) << "the click is kept in the row";
+    EXPECT_EQ(0, window.LVGetSelCount(kList)) << "the check box takes its own click";
+
+    // Set in code: shown, not kept; a rebuild of the cell shows the row's state again.
+    [manager changeCheckState:3 check:YES];
+    EXPECT_TRUE([manager isRowChecked:3]);
+    EXPECT_FALSE([[manager rowAtIndex:3] checkboxState]);
+    [manager reloadAndRestoreSelections];
+    EXPECT_FALSE([manager isRowChecked:3]);
+    EXPECT_TRUE([manager isRowChecked:2]);
+    [manager showCheck:2 show:NO];
+    EXPECT_FALSE([manager isRowChecked:2]) << "a hidden check box is not checked";
+}
+
+// Fills a drop-down cell's menu with three days and records the calls.
+class DayChooser : public LListViewDropDownHandler {
+public:
+    LCocoaListViewManager* manager = nil;
+    std::vector<std::vector<int>> fills;
+    std::vector<std::string> chosen;
+    void EvFillDropDown(int listId, int column, int row) override
+    {
+        fills.push_back({listId, column, row});
+        for (const char* day : {"Mon", "Tue", "Wed"})
+            [[manager openedPDL] addItem:day];
+    }
+    void EvDropDownItemChosen(int listId, int row, int column, int index, const char* title) override
+    {
+        chosen.push_back(std::to_string(listId) + " " + std::to_string(row) + " " + std::to_string(column) + " " +
+                         std::to_string(index) + " " + title);
+    }
+};
+
+TEST_F(ListsTest, DropDownColumnsShowTheCellTextAndTheHandlerFillsAndHearsTheChoice)
+{
+    MakeList();
+    LCocoaListViewManager* manager = [list manager];
+    const LLVDropDownColumn none[] = {{-1, 0}};
+    [manager setDropDownColumns:none];
+    const LLVDropDownColumn beyond[] = {{9, 0}, {-1, 0}};
+    [manager setDropDownColumns:beyond];
+    EXPECT_FALSE([manager isDropDownColumn:[[list tableColumns] objectAtIndex:2]]);
+    const LLVDropDownColumn dates[] = {{2, 0}, {-1, 0}};
+    [manager setDropDownColumns:dates];
+    DayChooser chooser;
+    chooser.manager = manager;
+    [manager setDropDownColumnsHandler:&chooser];
+    window.LVSetColumnString(kList, 3, 2, "Tue");
+    [manager reloadAndRestoreSelections];
+    GuiPumpEvents(200);
+    LCocoaPullDownListImpl* pdl = (LCocoaPullDownListImpl*)[list viewAtColumn:2 row:3 makeIfNecessary:YES];
+    ASSERT_TRUE([pdl isKindOfClass:[LCocoaPullDownListImpl class]]);
+    EXPECT_STREQ("Tue", [pdl getSelectedItemTitle]) << "the face is the cell's text";
+    EXPECT_EQ(1, [pdl getItemCount]);
+    EXPECT_FALSE([[list viewAtColumn:1 row:3 makeIfNecessary:YES] isKindOfClass:[LCocoaPullDownListImpl class]]);
+
+    // The menu opens: the handler fills it, the face stays selected.
+    [manager menuWillOpen:[pdl menu]];
+    EXPECT_EQ((std::vector<std::vector<int>>{{kList, 2, 3}}), chooser.fills);
+    EXPECT_EQ(pdl, [manager openedPDL]);
+    EXPECT_EQ(3, [pdl getItemCount]);
+    EXPECT_EQ(1, [pdl getSelectedItem]);
+    [pdl selectItemAtIndex:3];  // "Wed" below the title item
+    [manager handlePDLItemSelection:pdl];
+    EXPECT_EQ(std::vector<std::string>{"100 3 2 2 Wed"}, chooser.chosen);
+    EXPECT_STREQ("Wed", [pdl getSelectedItemTitle]);
+    [manager menuDidClose:[pdl menu]];
+    EXPECT_EQ(nil, [manager openedPDL]);
+    [manager setDropDownColumnsHandler:nullptr];
+}
+
+// Takes list rows dropped on it.
+class RowDropTarget : public LDropTarget {
+public:
+    std::vector<std::string> dropped;
+    int over = 0;
+    bool EvAcceptFormat(uint32_t f) override { return f == GetDragFormatIdFromString("com.tarvosoftware.LCocoaListViewRowModel"); }
+    void EvDraggingOver(int, int) override { over++; }
+    bool EvDropBytes(LDropDataByteArray& bytes, uint32_t, int, int) override
+    {
+        dropped.push_back(std::string((const char*)bytes.bytes, bytes.length));
+        return true;
+    }
+};
+
+TEST_F(ListsTest, RowsDraggedOntoAListReachItsDropTargetAndOnlyWithOne)
+{
+    const int kOther = 101;
+    window.AddList(kList, LListFlags(), 10, 10, 240, 300);
+    window.LVInit(kList, kColumns);
+    window.AddList(kOther, LListFlags(), 270, 10, 240, 300);
+    window.LVInit(kOther, kColumns);
+    for (int i = 0; i < 5; i++)
+        window.LVAddString(kList, ("file" + std::to_string(i)).c_str());
+    window.LVAddString(kOther, "other");
+    GuiPumpEvents(300);
+    list = window.ListViewImpl(kList);
+    LCocoaListViewImpl* other = window.ListViewImpl(kOther);
+    DragRecorder handler;
+    [[list manager] setLvDragHandler:&handler];
+    RowDropTarget target;
+    [[other manager] setDropTarget:&target];
+    auto dragRow1ToOther = [&] {
+        window.LVSetCurSel(kList, 1);
+        NSPoint from = RowPoint(1);
+        NSPoint to = GuiScreenCentre(other);
+        std::vector<std::string> args = {"xdotool", "mousemove", std::to_string((int)from.x), std::to_string((int)from.y),
+                                         "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+        for (int i = 1; i <= 10; i++)
+            args.insert(args.end(), {"mousemove", std::to_string((int)(from.x + (to.x - from.x) * i / 10)),
+                                     std::to_string((int)(from.y + (to.y - from.y) * i / 10)), "sleep", "0.1"});
+        args.insert(args.end(), {"sleep", "0.4", "mouseup", "1"});
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        size_t ends = handler.ends.size();
+        EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv.data())));
+        GuiPumpUntil([&] { return handler.ends.size() > ends; }, 5000);
+        GuiPumpEvents(200);
+    };
+    dragRow1ToOther();
+    EXPECT_GT(target.over, 0) << "the drag passed over the other list";
+    EXPECT_EQ(std::vector<std::string>{"com.tarvosoftware.LCocoaListViewRowModel"}, target.dropped);
+
+    // Without a drop target the list takes no drag: it goes on to the window's content view.
+    [[other manager] setDropTarget:nullptr];
+    target.dropped.clear();
+    target.over = 0;
+    dragRow1ToOther();
+    EXPECT_EQ(2u, handler.ends.size());
+    EXPECT_EQ(0, target.over);
+    EXPECT_TRUE(target.dropped.empty());
+    [[list manager] setLvDragHandler:nullptr];
+    window.LVDestroy(kOther);
+}
+
+TEST_F(ListsTest, ColumnWidthsAreReadAtSetUpAndSavedAndLoadedByTablePosition)
+{
+    const char* section = "ListsTest/Widths";
+    ASSERT_TRUE(LUserSettingSetString(section, "ColumnWidth2", "123.5"));
+    ASSERT_TRUE(LUserSettingSetString(section, "ColumnWidth3", "wide"));
+    window.AddList(kList, LListFlags(), 10, 10, 480, 300);
+    window.LVInit(kList, kColumns, section);
+    list = window.ListViewImpl(kList);
+    LCocoaListViewManager* manager = [list manager];
+    NSTableColumn* size = [manager tableColumnAtIndex:1];
+    NSTableColumn* date = [manager tableColumnAtIndex:2];
+    EXPECT_DOUBLE_EQ(123.5, [size width]);
+    EXPECT_DOUBLE_EQ(12 * window.charWidthPoints, [date width]) << "a value that is no width is not read: the minimum";
+
+    [manager setColumnWidth:140 column:2];
+    [manager saveColumnWidths:section];
+    char buf[260];
+    EXPECT_TRUE(LUserSettingGetString(section, "ColumnWidth3", "", buf));
+    EXPECT_STREQ("140.0000000000000000", buf);
+    [manager setColumnWidth:200 column:2];
+    [manager loadColumnWidths:section];
+    EXPECT_DOUBLE_EQ(140, [date width]);
+
+    // A hidden column keeps its stored width; the next column keeps its own key.
+    window.LVShowColumn(kList, 1, false);
+    [manager setColumnWidth:150 column:2];
+    [manager saveColumnWidths:section];
+    EXPECT_TRUE(LUserSettingGetString(section, "ColumnWidth2", "", buf));
+    EXPECT_STREQ("123.5000000000000000", buf);
+    EXPECT_TRUE(LUserSettingGetString(section, "ColumnWidth3", "", buf));
+    EXPECT_STREQ("150.0000000000000000", buf);
+}
+
+TEST_F(ListsTest, RowsDeletedOrInsertedBeforeSelectedRowsMoveTheSelectionWithThem)
+{
+    MakeList();
+    window.LVSetCurSel(kList, 2);
+    window.LVSetSel(kList, 7, true);
+    window.commands.clear();
+    [[list manager] deleteRowUsingIterator:5 selectedRows:nil];
+    EXPECT_EQ("file6", Name(5));
+    EXPECT_TRUE(window.LVGetSel(kList, 2));
+    EXPECT_TRUE(window.LVGetSel(kList, 6)) << "file7 moved up";
+    EXPECT_EQ(2, window.LVGetSelCount(kList));
+    EXPECT_EQ(0, Count(kSelChange)) << "the reload reports no change";
+
+    EXPECT_EQ(0, [[list manager] insertRow:"first" atIndex:0 canHaveChildRows:NO expanded:NO withImage:-1 withAlternateImage:0 withData:9]);
+    EXPECT_EQ(20, [[list manager] insertRow:"last" atIndex:99 canHaveChildRows:NO expanded:NO withImage:-1 withAlternateImage:0 withData:9])
+        << "past the end appends";
+    GuiPumpEvents(200);
+    EXPECT_EQ("first", Name(0));
+    EXPECT_EQ("last", Name(20));
+    EXPECT_EQ("file2", Name(window.LVGetFirstSel(kList)));
+    EXPECT_TRUE(window.LVGetSel(kList, 3));
+    EXPECT_TRUE(window.LVGetSel(kList, 7)) << "file7 moved down again";
+    EXPECT_EQ(2, window.LVGetSelCount(kList));
+}
+
+TEST_F(ListsTest, WithAFrameworkDragSourceADragSendsTheDragStartCommandAndHoldsTheSession)
+{
+    const int kDragStart = 506;
+    MakeList();
+    LCocoaListViewManager* manager = [list manager];
+    LDragSource source;
+    [manager setDragSource:&source];
+    [manager setDragStartCommand:kDragStart];
+    window.LVSetCurSel(kList, 4);
+    id sessionAtStart = nil;
+    window.onCommand = [&](GuiTestWindow&, int id) {
+        if (id == kDragStart) sessionAtStart = source.draggingSession;
+    };
+    window.commands.clear();
+    Drag(RowPoint(4), RowPoint(9));
+    GuiPumpUntil([&] { return [manager dragSession] == nil && Count(kDragStart) > 0; }, 5000);
+    window.onCommand = nullptr;
+    EXPECT_EQ(1, Count(kDragStart));
+    EXPECT_NE(nil, sessionAtStart) << "the drag source holds the session while the drag runs";
+    EXPECT_EQ(nil, source.draggingSession) << "and lets it go at the end";
+    EXPECT_EQ(list, [LCocoaOutlineViewManager draggedView]);
+    EXPECT_EQ(4, window.LVGetCurSel(kList));
+    EXPECT_EQ(1, window.LVGetSelCount(kList));
+    [manager setDragSource:nullptr];
 }
 
 }  // namespace
