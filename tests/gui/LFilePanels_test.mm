@@ -268,4 +268,60 @@ TEST_F(FilePanelsTest, SaveWithAnotherExtensionAsks)
     EXPECT_EQ(std::vector<std::string>({"Repeat Selection", "Cancel", "Use htm"}), answerer.log[1].buttons);
 }
 
+// The save panel for a new file: a name typed in the chosen group (Images) gets that group's
+// extension; the proposed name carries only its last part; a path over 259 characters is refused
+// and leaves the buffers as they were.
+TEST_F(FilePanelsTest, SaveNewFileTypedNameTakesTheGroupsExtension)
+{
+    __block pid_t keys = -1;
+    __block bool chose = false;
+    InModal(^(NSWindow* panel) {
+        for (NSView* v in [[(NSSavePanel*)panel accessoryView] subviews])
+            if ([v isKindOfClass:[NSPopUpButton class]]) {
+                NSPopUpButton* popup = (NSPopUpButton*)v;
+                [popup selectItemAtIndex:1];
+                chose = [popup sendAction:[popup action] to:[popup target]];
+            }
+        // The panel put the group's extension on the proposed name; the typed name replaces it.
+        id field = [panel firstResponder];
+        if ([field isKindOfClass:[NSText class]]) [(NSText*)field selectAll:nil];
+        keys = TypeThenPress("shot", "Return");
+    });
+    char path[260] = "", folder[260];
+    snprintf(folder, sizeof folder, "%s", dir.c_str());
+    EXPECT_TRUE(LFile::BrowseSaveFilePath(nil, path, "Save Picture", folder, kFilter, "txt", "old/report"));
+    EXPECT_EQ(0, GuiWaitProcessPumping(keys, 10000));
+    EXPECT_TRUE(chose);
+    EXPECT_EQ(dir + "/shot.png", path);
+    EXPECT_EQ(dir, folder);
+
+    struct Case {
+        const char* name;
+        std::string answer;
+        bool result;
+        std::string path;
+    } cases[] = {
+        {nullptr, dir + "/list.txt", true, dir + "/list.txt"},
+        {"a/b/sites", dir + "/Sub/sites.txt", true, dir + "/Sub/sites.txt"},
+        {"sites", dir + "/" + std::string(251, 'c') + ".txt", false, "kept"},
+        {"sites", "", false, "kept"},
+    };
+    const char* names[] = {"Untitled.txt", "sites.txt", "sites.txt", "sites.txt"};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        const Case& c = cases[i];
+        LModalAnswerer answerer;
+        if (!c.answer.empty()) answerer.panelPaths = {c.answer};
+        char out[260] = "kept";
+        snprintf(folder, sizeof folder, "%s", dir.c_str());
+        EXPECT_EQ(c.result, LFile::BrowseSaveFilePath(nil, out, "Export", folder, kFilter, "txt", c.name)) << i;
+        EXPECT_EQ(c.path, out) << i;
+        EXPECT_EQ(c.result ? c.path.substr(0, c.path.rfind('/')) : dir, folder) << i;
+        ASSERT_EQ(1u, answerer.log.size()) << i;
+        EXPECT_EQ("save panel", answerer.log[0].kind);
+        EXPECT_EQ(dir, answerer.log[0].folder) << i;
+        EXPECT_EQ(names[i], answerer.log[0].name) << i;
+        EXPECT_EQ(1, answerer.log[0].group) << i;
+    }
+}
+
 }  // namespace
