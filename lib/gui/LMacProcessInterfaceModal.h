@@ -16,6 +16,9 @@ public:
     LMacProcessInterfaceModal() {}
     ~LMacProcessInterfaceModal();
 
+    // IsToStop runs the session at most this often (the stop flag is read at every call).
+    static constexpr unsigned kStopCheckIntervalMs = 40;
+
     bool IsToStop() override;
     int ProcessWait(unsigned ms) override;
     int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;

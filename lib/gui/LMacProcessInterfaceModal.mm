@@ -165,10 +165,11 @@ void LMacProcessInterfaceModal::EndSession()
 bool LMacProcessInterfaceModal::IsToStop()
 {
     if (bStop) return true;
-    // A job asks between every piece of work: one pass of the window every few milliseconds
-    // keeps it live without halving a fast transfer.
+    // A job asks between every piece of work. A pass (events, and the drawing of what the job
+    // reported since the last one) costs about a millisecond, during which the job waits; 25 a
+    // second are as smooth as the eye sees and answer a click at once.
     uint64_t now = LPlatformMonotonicMilliseconds();
-    if (now - uLastStopCheckMs < 5) return false;
+    if (now - uLastStopCheckMs < kStopCheckIntervalMs) return false;
     uLastStopCheckMs = now;
     RunSessionOnce();
     return bStop;

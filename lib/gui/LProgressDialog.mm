@@ -130,14 +130,24 @@ void LProgressDialog::Close()
 
 void LProgressDialog::Close(int) { Close(); }
 
+// A report that changes nothing leaves the control alone: every change is drawn at the next pass.
 void LProgressDialog::SetStatus(const char* text, int line)
 {
     if (line > 1 || line < 0) return;
-    SetStaticText(kLine0 + line, text ? text : "");
-    EnableControl(kLine0 + line, true);
+    const char* t = text ? text : "";
+    NSControl* field = (NSControl*)GetControlHandle(kLine0 + line);
+    bool known = [field isKindOfClass:[NSControl class]];
+    NSString *now = known ? [field stringValue] : nil, *wanted = [NSString stringWithUTF8String:t];
+    if (!now || !wanted || ![now isEqualToString:wanted]) SetStaticText(kLine0 + line, t);
+    if (!known || ![field isEnabled]) EnableControl(kLine0 + line, true);
 }
 
-void LProgressDialog::SetProgress(double fraction) { PBSetProgress(kBar, fraction); }
+void LProgressDialog::SetProgress(double fraction)
+{
+    NSProgressIndicator* bar = (NSProgressIndicator*)GetControlHandle(kBar);
+    if ([bar isKindOfClass:[NSProgressIndicator class]] && [bar doubleValue] == fraction * 100) return;
+    PBSetProgress(kBar, fraction);
+}
 void LProgressDialog::SetProgressIndeterminateOn() { PBSetProgressIndeterminateOn(kBar); }
 void LProgressDialog::SetProgressIndeterminateOff() { PBSetProgressIndeterminateOff(kBar); }
 
