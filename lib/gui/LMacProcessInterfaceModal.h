@@ -34,6 +34,8 @@ public:
     void RunSessionOnce();
     // Called each time this object ended its session (nothing here).
     virtual void EvModalSessionEnded() {}
+    // Called before every pass of the session (nothing here).
+    virtual void EvBeforeSessionPass() {}
 
     // Fields, in order.
     LDialog* pModalWindow = nullptr;

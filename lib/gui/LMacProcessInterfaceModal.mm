@@ -90,6 +90,7 @@ LMacProcessInterfaceModal::~LMacProcessInterfaceModal()
 void LMacProcessInterfaceModal::RunSessionOnce()
 {
     if (!modalSession) return;
+    EvBeforeSessionPass();
     // Runs can nest (a report made from inside the session's own run): only the outermost
     // one may end the session.
     bool nested = bInSessionRun;
