@@ -318,6 +318,17 @@ TEST_F(FtpJobDialogTest, CancelWhileThePeerHoldsBackItsPassReply)
     EXPECT_TRUE(dialog.cancelGreyedAtStop);
     EXPECT_TRUE(dialog.stopAgain);
     EXPECT_TRUE(dialog.IsToStop());
+    // A stopped log-on leaves the connection to its caller (the next log-on closes it first);
+    // the caller's close reaches the peer once its pause is over.
+    EXPECT_TRUE(protocol.IsOpen());
+    protocol.CloseConnection();
+    bool closed = false;
+    for (uint64_t due = LPlatformMonotonicMilliseconds() + 8000; !closed && LPlatformMonotonicMilliseconds() < due;
+         usleep(20000)) {
+        std::vector<std::string> events = peer.Events();
+        closed = std::find(events.begin(), events.end(), "control closed by client") != events.end();
+    }
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(FtpJobDialogTest, WrongPasswordIsReportedAndFails)
