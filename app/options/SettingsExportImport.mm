@@ -26,9 +26,7 @@ bool SettingsExportDlg(NSView* parentView)
 {
     char folder[LFile::PathBufferSize], path[LFile::PathBufferSize] = "";
     LExportImportFolderGet(folder);
-    int group = 0;
-    if (!LFile::BrowseSaveFilePathOverwrite(parentView, path, kSettingsExportTitle, folder, kSettingsFileFilter, "txt",
-                                            group))
+    if (!LFile::BrowseSaveFilePath(parentView, path, kSettingsExportTitle, folder, kSettingsFileFilter, "txt"))
         return false;
     LExportImportFolderStoreOf(path);
     if (SettingsFileExists(path)) {

@@ -123,9 +123,7 @@ bool SiteExportDlg::CmOk()
 {
     char path[LFile::PathBufferSize] = {}, folder[LFile::PathBufferSize];
     PanelFolder(folder);
-    int group = 0;
-    if (!LFile::BrowseSaveFilePathOverwrite(contentView, path, "Export Sites to File...", folder, kSiteFileFilter,
-                                            "txt", group))
+    if (!LFile::BrowseSaveFilePath(contentView, path, "Export Sites to File...", folder, kSiteFileFilter, "txt"))
         return false;
     RememberFolderOf(path);
     if (LFile::TestFileExists(path)) {

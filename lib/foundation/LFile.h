@@ -56,6 +56,12 @@ public:
     // the group chosen (0 without groups), confirmed or not.
     static bool BrowseSaveFilePathOverwrite(NSView* view, char* inoutPath, const char* title, char* inoutFolder,
                                             const char* filter, const char* defaultExtension, int& outGroupIndex);
+    // The save panel for a new file: the name field holds name (null or "": "Untitled") with the
+    // default extension, the group of that extension chosen. outPath is written only when the user
+    // confirmed a path that fits; inoutFolder then becomes its folder. The replace question is the
+    // caller's.
+    static bool BrowseSaveFilePath(NSView* view, char* outPath, const char* title, char* inoutFolder,
+                                   const char* filter, const char* defaultExtension, const char* name = nullptr);
 
     // ---- Path texts (foundation/LFilePathText.cpp) ----
 

@@ -441,3 +441,16 @@ bool LFile::BrowseSaveFilePathOverwrite(NSView* view, char* inoutPath, const cha
     if (inoutFolder && inoutFolder != inoutPath) _GetFolderFromPath(inoutFolder, inoutPath);
     return true;
 }
+
+bool LFile::BrowseSaveFilePath(NSView* view, char* outPath, const char* title, char* inoutFolder, const char* filter,
+                               const char* defaultExtension, const char* name)
+{
+    if (!outPath) return false;
+    // Only the name's last part: the start folder is inoutFolder's.
+    char path[PathBufferSize] = "";
+    if (name && name[0] && (!_PathFits(name) || !_GetFileFromPath(path, name))) return false;
+    int group = -1;
+    if (!BrowseSaveFilePathOverwrite(view, path, title, inoutFolder, filter, defaultExtension, group)) return false;
+    strcpy(outPath, path);
+    return true;
+}

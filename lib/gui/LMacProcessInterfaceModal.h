@@ -16,6 +16,9 @@ public:
     LMacProcessInterfaceModal() {}
     ~LMacProcessInterfaceModal();
 
+    // IsToStop runs the session at most this often (the stop flag is read at every call).
+    static constexpr unsigned kStopCheckIntervalMs = 40;
+
     bool IsToStop() override;
     int ProcessWait(unsigned ms) override;
     int ProcessWaitSignal(LSignalObjectRef ref, unsigned ms) override;
@@ -31,6 +34,8 @@ public:
     void RunSessionOnce();
     // Called each time this object ended its session (nothing here).
     virtual void EvModalSessionEnded() {}
+    // Called before every pass of the session (nothing here).
+    virtual void EvBeforeSessionPass() {}
 
     // Fields, in order.
     LDialog* pModalWindow = nullptr;

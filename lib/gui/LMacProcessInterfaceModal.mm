@@ -90,6 +90,7 @@ LMacProcessInterfaceModal::~LMacProcessInterfaceModal()
 void LMacProcessInterfaceModal::RunSessionOnce()
 {
     if (!modalSession) return;
+    EvBeforeSessionPass();
     // Runs can nest (a report made from inside the session's own run): only the outermost
     // one may end the session.
     bool nested = bInSessionRun;
@@ -165,11 +166,11 @@ void LMacProcessInterfaceModal::EndSession()
 bool LMacProcessInterfaceModal::IsToStop()
 {
     if (bStop) return true;
-    // A job asks between every piece of work and every command: one pass of the window each
-    // 25 ms (40 a second) keeps it live; a pass every 5 ms drew the window so often that a fast
-    // transfer or a list of small files lost a fifth of its speed to it.
+    // A job asks between every piece of work. A pass (events, and the drawing of what the job
+    // reported since the last one) costs about a millisecond, during which the job waits; 25 a
+    // second are as smooth as the eye sees and answer a click at once.
     uint64_t now = LPlatformMonotonicMilliseconds();
-    if (now - uLastStopCheckMs < 25) return false;
+    if (now - uLastStopCheckMs < kStopCheckIntervalMs) return false;
     uLastStopCheckMs = now;
     RunSessionOnce();
     return bStop;

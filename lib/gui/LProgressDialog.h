@@ -4,6 +4,10 @@
 // between opening and closing it.
 #pragma once
 
+#include <stdint.h>
+
+#include <string>
+
 #include "gui/LDialog.h"
 #include "gui/LMacProcessInterfaceModal.h"
 
@@ -36,12 +40,28 @@ public:
     void CloseModalWindow();
     void CreateProgressDialog();
 
+    // Sets the reports kept back since the last pass (each control shows only its last one).
+    void ShowPendingReports();
+    void EvBeforeSessionPass() override { ShowPendingReports(); }
+
     // Fields, in order (after the bases).
     LMacWindow* pOwnerWindow = nullptr;
     NSView* ownerView = nullptr;
     bool bExtraLine = false;
     const char* title;
     int iconResource = 336;
+
+private:
+    // A job may report far more often than the window draws (once a pass): a report that comes
+    // within a pass interval of the control's last change is kept back until the next pass.
+    void ShowStatus(const char* text, int line);
+    void ShowProgress(double fraction);
+    std::string pendingStatus[2];
+    bool bStatusPending[2] = {false, false};
+    uint64_t uStatusShownMs[2] = {0, 0};
+    double pendingProgress = 0;
+    bool bProgressPending = false;
+    uint64_t uProgressShownMs = 0;
 };
 
 template <class T>

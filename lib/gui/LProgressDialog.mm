@@ -2,6 +2,7 @@
 
 #import <AppKit/AppKit.h>
 
+#include "LPlatformMainQueue.h"
 #include "gui/LCommandCodes.h"
 #include "gui/LControlFlags.h"
 #include "gui/LMacWindowAlert.h"
@@ -133,16 +134,75 @@ void LProgressDialog::Close(int) { Close(); }
 void LProgressDialog::SetStatus(const char* text, int line)
 {
     if (line > 1 || line < 0) return;
-    SetStaticText(kLine0 + line, text ? text : "");
-    EnableControl(kLine0 + line, true);
+    const uint64_t now = LPlatformMonotonicMilliseconds();
+    if (now - uStatusShownMs[line] < kStopCheckIntervalMs) {
+        pendingStatus[line] = text ? text : "";
+        bStatusPending[line] = true;
+        return;
+    }
+    bStatusPending[line] = false;
+    ShowStatus(text ? text : "", line);
 }
 
-void LProgressDialog::SetProgress(double fraction) { PBSetProgress(kBar, fraction); }
-void LProgressDialog::SetProgressIndeterminateOn() { PBSetProgressIndeterminateOn(kBar); }
-void LProgressDialog::SetProgressIndeterminateOff() { PBSetProgressIndeterminateOff(kBar); }
+void LProgressDialog::SetProgress(double fraction)
+{
+    const uint64_t now = LPlatformMonotonicMilliseconds();
+    if (now - uProgressShownMs < kStopCheckIntervalMs) {
+        pendingProgress = fraction;
+        bProgressPending = true;
+        return;
+    }
+    bProgressPending = false;
+    ShowProgress(fraction);
+}
+
+// A report that changes nothing leaves the control alone: every change is drawn at the next pass.
+void LProgressDialog::ShowStatus(const char* text, int line)
+{
+    uStatusShownMs[line] = LPlatformMonotonicMilliseconds();
+    NSControl* field = (NSControl*)GetControlHandle(kLine0 + line);
+    bool known = [field isKindOfClass:[NSControl class]];
+    NSString *now = known ? [field stringValue] : nil, *wanted = [NSString stringWithUTF8String:text];
+    if (!now || !wanted || ![now isEqualToString:wanted]) SetStaticText(kLine0 + line, text);
+    if (!known || ![field isEnabled]) EnableControl(kLine0 + line, true);
+}
+
+void LProgressDialog::ShowProgress(double fraction)
+{
+    uProgressShownMs = LPlatformMonotonicMilliseconds();
+    NSProgressIndicator* bar = (NSProgressIndicator*)GetControlHandle(kBar);
+    if ([bar isKindOfClass:[NSProgressIndicator class]] && [bar doubleValue] == fraction * 100) return;
+    PBSetProgress(kBar, fraction);
+}
+
+void LProgressDialog::ShowPendingReports()
+{
+    for (int line = 0; line < 2; line++)
+        if (bStatusPending[line]) {
+            bStatusPending[line] = false;
+            ShowStatus(pendingStatus[line].c_str(), line);
+        }
+    if (bProgressPending) {
+        bProgressPending = false;
+        ShowProgress(pendingProgress);
+    }
+}
+
+void LProgressDialog::SetProgressIndeterminateOn()
+{
+    ShowPendingReports();
+    PBSetProgressIndeterminateOn(kBar);
+}
+
+void LProgressDialog::SetProgressIndeterminateOff()
+{
+    ShowPendingReports();
+    PBSetProgressIndeterminateOff(kBar);
+}
 
 void LProgressDialog::SetError(const char* text)
 {
+    ShowPendingReports();  // the window behind the alert shows the job's last words
     LMacWindowAlertContinue(contentView, title, text ? text : "");
 }
 

@@ -181,4 +181,28 @@ TEST_F(AlertTest, ReturnChoosesTheDefaultAndEscapeTheSecond)
     EXPECT_FALSE(gModalTimedOut) << "the key never reached the alert";
 }
 
+// GNUstep's alert (no check box) and our alert panel (check box) answer the same keys alike.
+TEST_F(AlertTest, BothAlertKindsAgreeOnReturnAndEscape)
+{
+    struct Case {
+        const char* key;
+        bool checkBox;
+        int result;
+    } cases[] = {{"Return", false, 1}, {"Return", true, 1}, {"Escape", false, 2}, {"Escape", true, 2}};
+    for (const Case& c : cases) {
+        gModalTimedOut = false;
+        pid_t key = -1;
+        PressInModal(c.key, &key, false);
+        LAlert a(nil, "Overwrite?", "Download");
+        a.bShowCheckBox = c.checkBox;
+        strcpy(a.checkBoxText, "Apply to all");
+        strcpy(a.button1, "Overwrite");
+        strcpy(a.button2, "Skip");
+        strcpy(a.button3, "Rename");
+        EXPECT_EQ(c.result, a._Run()) << c.key << (c.checkBox ? " with" : " without") << " check box";
+        EXPECT_EQ(0, GuiWaitProcessPumping(key, 10000));
+        EXPECT_FALSE(gModalTimedOut) << c.key;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LPlatformMainQueue.h"
 #import "LPlatformApplication.h"
@@ -35,6 +36,20 @@ void EndPanel(NSWindow* modal)
         [NSApp stopModalWithCode:NSCancelButton];
 }
 
+// Ends modal (a panel) after a lost key: a question the panel put over itself goes first.
+void EndStuckPanel(NSWindow* modal)
+{
+    NSWindow* top = [NSApp modalWindow];
+    if (top != modal && !(top && [modal isVisible])) return;
+    gTimedOut = true;
+    if (top == modal) {
+        EndPanel(modal);
+        return;
+    }
+    [NSApp stopModalWithCode:NSCancelButton];
+    LPlatformMainQueueAfter(200, ^{ EndStuckPanel(modal); });
+}
+
 // Runs step once inside the panel's modal loop once it has the keyboard; a loop still running
 // 20 s later is ended, so a lost key fails the test instead of hanging it.
 void InModal(void (^step)(NSWindow*), std::shared_ptr<bool> ran = std::make_shared<bool>(false), int tries = 0)
@@ -45,11 +60,7 @@ void InModal(void (^step)(NSWindow*), std::shared_ptr<bool> ran = std::make_shar
         if (modal && [modal isKeyWindow] && GuiWindowHasInputFocus(modal)) {
             *ran = true;
             step(modal);
-            LPlatformMainQueueAfter(20000, ^{
-                if ([NSApp modalWindow] != modal) return;
-                gTimedOut = true;
-                EndPanel(modal);
-            });
+            LPlatformMainQueueAfter(20000, ^{ EndStuckPanel(modal); });
         } else if (tries < 500) {
             if (tries == 50 && modal) GuiActivateWindow(modal);
             InModal(step, ran, tries + 1);
@@ -68,6 +79,18 @@ pid_t TypeThenPress(const std::string& text, const char* keys)
                          "' && sleep 0.2 && xdotool key " + keys;
     const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
     return GuiSpawn(argv);
+}
+
+// The forms below view (GNUstep's save panel has one: its name field).
+std::vector<NSForm*> NameForms(NSView* view)
+{
+    std::vector<NSForm*> out;
+    for (NSView* v in [view subviews]) {
+        if ([v isKindOfClass:[NSForm class]]) out.push_back((NSForm*)v);
+        std::vector<NSForm*> below = NameForms(v);
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
 }
 
 class FilePanelsTest : public ::testing::Test {
@@ -266,6 +289,65 @@ TEST_F(FilePanelsTest, SaveWithAnotherExtensionAsks)
               "selection?",
               answerer.log[1].text);
     EXPECT_EQ(std::vector<std::string>({"Repeat Selection", "Cancel", "Use htm"}), answerer.log[1].buttons);
+}
+
+// The save panel for a new file: a name typed in the chosen group (Images) gets that group's
+// extension; the proposed name carries only its last part; a path over 259 characters is refused
+// and leaves the buffers as they were.
+TEST_F(FilePanelsTest, SaveNewFileTypedNameTakesTheGroupsExtension)
+{
+    __block pid_t keys = -1;
+    __block bool chose = false;
+    __block size_t nameFields = 0;
+    InModal(^(NSWindow* panel) {
+        for (NSView* v in [[(NSSavePanel*)panel accessoryView] subviews])
+            if ([v isKindOfClass:[NSPopUpButton class]]) {
+                NSPopUpButton* popup = (NSPopUpButton*)v;
+                [popup selectItemAtIndex:1];
+                chose = [popup sendAction:[popup action] to:[popup target]];
+            }
+        // The panel put the group's extension on the proposed name; the typed name replaces it.
+        std::vector<NSForm*> forms = NameForms([panel contentView]);
+        nameFields = forms.size();
+        if (nameFields == 1) [forms[0] selectTextAtIndex:0];
+        keys = TypeThenPress("shot", "Return");
+    });
+    char path[260] = "", folder[260];
+    snprintf(folder, sizeof folder, "%s", dir.c_str());
+    EXPECT_TRUE(LFile::BrowseSaveFilePath(nil, path, "Save Picture", folder, kFilter, "txt", "old/report"));
+    EXPECT_EQ(0, GuiWaitProcessPumping(keys, 10000));
+    EXPECT_TRUE(chose);
+    EXPECT_EQ(1u, nameFields);
+    EXPECT_EQ(dir + "/shot.png", path);
+    EXPECT_EQ(dir, folder);
+
+    struct Case {
+        const char* name;
+        std::string answer;
+        bool result;
+        std::string path;
+    } cases[] = {
+        {nullptr, dir + "/list.txt", true, dir + "/list.txt"},
+        {"a/b/sites", dir + "/Sub/sites.txt", true, dir + "/Sub/sites.txt"},
+        {"sites", dir + "/" + std::string(251, 'c') + ".txt", false, "kept"},
+        {"sites", "", false, "kept"},
+    };
+    const char* names[] = {"Untitled.txt", "sites.txt", "sites.txt", "sites.txt"};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        const Case& c = cases[i];
+        LModalAnswerer answerer;
+        if (!c.answer.empty()) answerer.panelPaths = {c.answer};
+        char out[260] = "kept";
+        snprintf(folder, sizeof folder, "%s", dir.c_str());
+        EXPECT_EQ(c.result, LFile::BrowseSaveFilePath(nil, out, "Export", folder, kFilter, "txt", c.name)) << i;
+        EXPECT_EQ(c.path, out) << i;
+        EXPECT_EQ(c.result ? c.path.substr(0, c.path.rfind('/')) : dir, folder) << i;
+        ASSERT_EQ(1u, answerer.log.size()) << i;
+        EXPECT_EQ("save panel", answerer.log[0].kind);
+        EXPECT_EQ(dir, answerer.log[0].folder) << i;
+        EXPECT_EQ(names[i], answerer.log[0].name) << i;
+        EXPECT_EQ(1, answerer.log[0].group) << i;
+    }
 }
 
 }  // namespace

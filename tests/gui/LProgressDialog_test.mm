@@ -4,6 +4,7 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 #include <dirent.h>
@@ -317,6 +318,17 @@ TEST_F(FtpJobDialogTest, CancelWhileThePeerHoldsBackItsPassReply)
     EXPECT_TRUE(dialog.cancelGreyedAtStop);
     EXPECT_TRUE(dialog.stopAgain);
     EXPECT_TRUE(dialog.IsToStop());
+    // A stopped log-on leaves the connection to its caller (the next log-on closes it first);
+    // the caller's close reaches the peer once its pause is over.
+    EXPECT_TRUE(protocol.IsOpen());
+    protocol.CloseConnection();
+    bool closed = false;
+    for (uint64_t due = LPlatformMonotonicMilliseconds() + 8000; !closed && LPlatformMonotonicMilliseconds() < due;
+         usleep(20000)) {
+        std::vector<std::string> events = peer.Events();
+        closed = std::find(events.begin(), events.end(), "control closed by client") != events.end();
+    }
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(FtpJobDialogTest, WrongPasswordIsReportedAndFails)
@@ -340,6 +352,25 @@ TEST_F(FtpJobDialogTest, WrongPasswordIsReportedAndFails)
     ASSERT_EQ(1u, answerer.log.size());
     EXPECT_EQ("Unable to log onto server.", answerer.log[0].text);
     EXPECT_EQ("Connecting", answerer.log[0].caption);
+}
+
+// The FTP exchange in a vsftpd log (log_ftp_protocol): "C NOOP" for a command, "R 200 NOOP ok."
+// for a reply, in the order the server saw them.
+std::vector<std::string> VsftpdExchange(const std::string& logFile)
+{
+    std::vector<std::string> out;
+    std::ifstream in(logFile);
+    for (std::string line; std::getline(in, line);) {
+        size_t command = line.find("FTP command: Client "), reply = line.find("FTP response: Client ");
+        if (command == std::string::npos && reply == std::string::npos) continue;
+        size_t comma = line.find("\", \"", command != std::string::npos ? command : reply);
+        if (comma == std::string::npos || line.size() < comma + 5 || line.back() != '"') continue;
+        std::string text = line.substr(comma + 4, line.size() - comma - 5);
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
+        out.push_back((command != std::string::npos ? "C " : "R ") + text);
+    }
+    return out;
 }
 
 // A download from a rate-limited vsftpd cancelled midway: the old file stays byte for byte,
@@ -432,6 +463,24 @@ TEST_F(FtpJobDialogTest, DownloadCancelledMidwayKeepsTheOldFile)
     char pwd[260] = "";
     EXPECT_EQ(0, ProcessFtpGetCurrentDirectory(job, protocol, pwd));
     EXPECT_STREQ("/", pwd);
+
+    // The server's side: ABOR came after the RETR, and NOOP and PWD were the last two commands,
+    // each answered by its own reply (the log line may follow the reply on the wire).
+    std::vector<std::string> seen;
+    for (uint64_t due = LPlatformMonotonicMilliseconds() + 5000; LPlatformMonotonicMilliseconds() < due;) {
+        seen = VsftpdExchange(server.LogFile());
+        if (!seen.empty() && seen.back().rfind("R 257 ", 0) == 0) break;
+        usleep(20000);
+    }
+    auto retr = std::find(seen.begin(), seen.end(), "C RETR big.bin");
+    ASSERT_NE(seen.end(), retr);
+    EXPECT_NE(seen.end(), std::find(retr, seen.end(), "C ABOR"));
+    ASSERT_LE(4u, seen.size());
+    const std::string* tail = &seen[seen.size() - 4];
+    EXPECT_EQ("C NOOP", tail[0]);
+    EXPECT_EQ(0u, tail[1].rfind("R 200 ", 0)) << tail[1];
+    EXPECT_EQ("C PWD", tail[2]);
+    EXPECT_EQ(0u, tail[3].rfind("R 257 \"/\"", 0)) << tail[3];
     unlink(target.c_str());
     rmdir(folder);
 }

@@ -260,6 +260,7 @@ class Server:
             "secure_chroot_dir=" + empty, "pasv_enable=YES", "port_enable=NO",
             "xferlog_enable=YES", "vsftpd_log_file=" + self.log, "dual_log_enable=NO",
             "use_localtime=NO", "max_per_ip=0", "hide_ids=NO",
+            "log_ftp_protocol=YES",  # commands and replies in the log, for tests that check the exchange
         ]
         if self.max_rate:  # bytes per second and session, so a transfer can be stopped midway
             lines.append("anon_max_rate=%d" % self.max_rate)

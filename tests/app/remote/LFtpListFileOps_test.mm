@@ -635,15 +635,19 @@ TEST_F(RemoteFileOpsTest, UploadCancelledThenDeleteRemovesOnlyWhatItMade)
     Write(local + "/big.bin", std::string(4 << 20, 'b'));
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(window.pane.CmOpenFolder("upload"));
-    bool cleanupSeen = false;
+    // The clean-up's window may come and go between two polls of the script: its close is watched.
+    __block bool cleanupSeen = false;
+    id observer = [[NSNotificationCenter defaultCenter]
+        addObserverForName:@"LMacWindowDestroyNotification"
+                    object:nil
+                     queue:nil
+                usingBlock:^(NSNotification* note) {
+                    NSString* title = [[(NSView*)[note object] window] title];
+                    if ([title isEqualToString:@"Deleting files and folders"]) cleanupSeen = true;
+                }];
     UiScript& script = Script();
     script.Add([&] { return ModalWindowTitled("Uploading file list") && Exists(server.Root() + "/upload/big.bin"); });
     script.Click(ModalControl(kCmdCancel));
-    script.Add([&] {
-        if (!ModalWindowTitled("Deleting files and folders")) return false;
-        cleanupSeen = true;
-        return true;
-    });
     script.Start(60000);
     LVector<LStringLongTemplate<char>> paths;
     ASSERT_TRUE(paths.SetSize(3));
@@ -652,6 +656,7 @@ TEST_F(RemoteFileOpsTest, UploadCancelledThenDeleteRemovesOnlyWhatItMade)
     paths[2] = (local + "/new").c_str();
     answerer.answers = {1};
     EXPECT_EQ(1, window.pane.CmUploadList(paths, local.c_str()));
+    [[NSNotificationCenter defaultCenter] removeObserver:observer];
     EXPECT_TRUE(Finished(script)) << script.failure;
     EXPECT_TRUE(cleanupSeen);
     ASSERT_EQ(1u, answerer.log.size());

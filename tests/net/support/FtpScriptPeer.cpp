@@ -73,6 +73,7 @@ struct FtpScriptPeer::Conn {
     int dataListen = -1;
     int data = -1;
     bool dropped = false;
+    bool closeSeen = false;  // "control closed by client" reported
 
     void CloseData()
     {
@@ -185,8 +186,14 @@ bool FtpScriptPeer::Act(Conn& c, const FtpScriptActions& actions)
         }
         case FtpScriptStep::kPause: {
             auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(s.ms);
-            while (!done_ && std::chrono::steady_clock::now() < end)
-                usleep(5000);
+            while (!done_ && std::chrono::steady_clock::now() < end) {
+                // A client that closes meanwhile is noticed without reading what it sent.
+                pollfd entry = {c.fd, POLLRDHUP, 0};
+                if (poll(&entry, 1, 5) > 0 && (entry.revents & (POLLRDHUP | POLLHUP)) && !c.closeSeen) {
+                    c.closeSeen = true;
+                    Event("control closed by client");
+                }
+            }
             break;
         }
         case FtpScriptStep::kDrop:
@@ -214,6 +221,10 @@ void FtpScriptPeer::Serve(int fd)
             if (r == 0) continue;
             char buf[4096];
             ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n == 0 && !conn.closeSeen) {
+                conn.closeSeen = true;
+                Event("control closed by client");
+            }
             if (n <= 0) break;
             buffer.append(buf, (size_t)n);
             continue;

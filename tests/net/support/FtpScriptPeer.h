@@ -67,7 +67,8 @@ public:
     unsigned short port() const { return port_; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
     std::vector<std::string> Commands();
-    // What the data steps found, in order ("data accepted", "data closed by client", ...).
+    // What the data steps found, in order ("data accepted", "data closed by client", ...), and
+    // "control closed by client" when the client closed a control connection.
     std::vector<std::string> Events();
     // Connections accepted so far.
     int Connections() const { return connections_; }
