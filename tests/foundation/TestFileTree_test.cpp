@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "support/TestFileTree.h"
+#include "support/TestUnprivileged.h"
 
 namespace {
 
@@ -64,10 +65,16 @@ TEST_F(TestFileTreeTest, RemovalTakesOnlyTheTreeWhateverItsName)
         ASSERT_EQ(0, mkdir((tree + "/closed/inner").c_str(), 0755));
         ASSERT_TRUE(TestWriteFile(tree + "/closed/inner/f.txt", "f"));
         ASSERT_EQ(0, symlink("../outside", (tree + "/link").c_str()));
-        ASSERT_EQ(0, chmod((tree + "/closed/inner").c_str(), 0));
-        ASSERT_EQ(0, chmod((tree + "/closed").c_str(), 0));
-        EXPECT_TRUE(TestRemoveTree(tree));
-        EXPECT_FALSE(TestPathExists(tree));
+        // As an ordinary user, for whom closed folders are closed.
+        int result = RunUnprivileged(
+            [&] {
+                if (chmod((tree + "/closed/inner").c_str(), 0) != 0 || chmod((tree + "/closed").c_str(), 0) != 0)
+                    return 1;
+                if (access((tree + "/closed/inner").c_str(), F_OK) == 0 && getuid() != 0) return 2;
+                return TestRemoveTree(tree) ? TestPathExists(tree) ? 4 : 0 : 3;
+            },
+            root.c_str());
+        EXPECT_EQ(0, result) << "1 closing failed, 2 not closed, 3 removal failed, 4 left";
         EXPECT_EQ((TestTree{{"it", "sibling"}, {"outside", "/"}, {"outside/keep.txt", "keep"}}),
                   TestContentTree(root));
     }
