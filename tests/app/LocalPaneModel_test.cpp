@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/LFile.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -34,20 +34,6 @@ void WriteFile(const std::string& path, size_t bytes)
 {
     std::ofstream f(path, std::ios::binary);
     f << std::string(bytes, 'x');
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
 }
 
 class LocalFolder : public ::testing::Test {
@@ -145,13 +131,13 @@ TEST_F(LocalFolder, RenameRefusesBadNamesAndNeverReplaces)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.result, LExplorerRenameItem(root.c_str(), "a.txt", c.newName)) << c.newName;
-        EXPECT_EQ("x", ReadFile(P("a.txt"))) << c.newName;
-        EXPECT_EQ("xx", ReadFile(P("b.txt"))) << c.newName;
+        EXPECT_EQ("x", TestReadFile(P("a.txt"))) << c.newName;
+        EXPECT_EQ("xx", TestReadFile(P("b.txt"))) << c.newName;
     }
     EXPECT_EQ(kLExplorerRenameFailed, LExplorerRenameItem(root.c_str(), "missing", "c.txt"));
     EXPECT_EQ(kLExplorerRenamed, LExplorerRenameItem(root.c_str(), "a.txt", "c.txt"));
-    EXPECT_FALSE(Exists(P("a.txt")));
-    EXPECT_EQ("x", ReadFile(P("c.txt")));
+    EXPECT_FALSE(TestPathExists(P("a.txt")));
+    EXPECT_EQ("x", TestReadFile(P("c.txt")));
 }
 
 // /dev/shm is a memory file system, so a rename from there into /tmp crosses volumes.
@@ -191,16 +177,16 @@ TEST_F(CrossVolume, FileAndFolderAreCopiedThenTheOriginalsRemoved)
     WriteFile(other + "/tree/inner.txt", 5);
     ASSERT_EQ(0, symlink("inner.txt", (other + "/tree/link").c_str()));
     EXPECT_TRUE(LExplorerMoveByCopy((other + "/big.bin").c_str(), P("big.bin").c_str()));
-    EXPECT_EQ(std::string(300000, 'x'), ReadFile(P("big.bin")));
-    EXPECT_FALSE(Exists(other + "/big.bin"));
+    EXPECT_EQ(std::string(300000, 'x'), TestReadFile(P("big.bin")));
+    EXPECT_FALSE(TestPathExists(other + "/big.bin"));
     EXPECT_TRUE(LExplorerMoveByCopy((other + "/tree").c_str(), P("tree").c_str()));
-    EXPECT_EQ("xxxxx", ReadFile(P("tree/inner.txt")));
+    EXPECT_EQ("xxxxx", TestReadFile(P("tree/inner.txt")));
     char target[260] = {0};
     EXPECT_EQ(9, readlink(P("tree/link").c_str(), target, sizeof target - 1));
     struct stat st;
     ASSERT_EQ(0, stat(P("tree").c_str(), &st));
     EXPECT_EQ(0750u, st.st_mode & 07777);
-    EXPECT_FALSE(Exists(other + "/tree"));
+    EXPECT_FALSE(TestPathExists(other + "/tree"));
     EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -209,8 +195,8 @@ TEST_F(CrossVolume, AnItemAtTheTargetIsNeverReplacedAndTheOriginalStays)
     WriteFile(other + "/a.txt", 3);
     WriteFile(P("a.txt"), 1);
     EXPECT_FALSE(LExplorerMoveByCopy((other + "/a.txt").c_str(), P("a.txt").c_str()));
-    EXPECT_EQ("x", ReadFile(P("a.txt")));
-    EXPECT_EQ("xxx", ReadFile(other + "/a.txt"));
+    EXPECT_EQ("x", TestReadFile(P("a.txt")));
+    EXPECT_EQ("xxx", TestReadFile(other + "/a.txt"));
     EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -221,9 +207,9 @@ TEST_F(CrossVolume, AnIncompleteCopyLeavesNothingAndKeepsTheOriginal)
     // The copy takes regular files, folders and links only: a FIFO makes it incomplete.
     ASSERT_EQ(0, mkfifo((other + "/tree/pipe").c_str(), 0600));
     EXPECT_FALSE(LExplorerMoveByCopy((other + "/tree").c_str(), P("tree").c_str()));
-    EXPECT_FALSE(Exists(P("tree")));
-    EXPECT_EQ("xx", ReadFile(other + "/tree/ok.txt"));
-    EXPECT_TRUE(Exists(other + "/tree/pipe"));
+    EXPECT_FALSE(TestPathExists(P("tree")));
+    EXPECT_EQ("xx", TestReadFile(other + "/tree/ok.txt"));
+    EXPECT_TRUE(TestPathExists(other + "/tree/pipe"));
     EXPECT_TRUE(Leftovers().empty());
 }
 
@@ -267,10 +253,10 @@ TEST_F(LocalFolder, DeleteRemovesALinkToAFolderAsALink)
     WriteFile(P("tree/inner/f"), 1);
     WriteFile(P("plain"), 1);
     EXPECT_TRUE(LExplorerDeleteItem(P("link").c_str()));
-    EXPECT_FALSE(Exists(P("link")));
-    EXPECT_EQ("xxxx", ReadFile(P("target/keep.txt")));
+    EXPECT_FALSE(TestPathExists(P("link")));
+    EXPECT_EQ("xxxx", TestReadFile(P("target/keep.txt")));
     EXPECT_TRUE(LExplorerDeleteItem(P("tree").c_str()));
-    EXPECT_FALSE(Exists(P("tree")));
+    EXPECT_FALSE(TestPathExists(P("tree")));
     EXPECT_TRUE(LExplorerDeleteItem(P("plain").c_str()));
     EXPECT_FALSE(LExplorerDeleteItem(P("plain").c_str()));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/LGuiCursor.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ struct TempFolder {
     }
     ~TempFolder()
     {
-        std::string cmd = "rm -rf '" + path + "'";
-        (void)!system(cmd.c_str());
+        TestRemoveTree(path);
     }
     std::string Write(const char* name, const std::vector<unsigned char>& bytes)
     {

@@ -1,6 +1,7 @@
 #include "net/LFTPListingReader.h"
 
 #include "foundation/LLog.h"
+#include "support/TestFileTree.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,7 @@ TEST(LFTPListingReaderTest, RejectedLinesAndUnusableNamesAreLogged)
         << log;
     EXPECT_EQ(log.find("1 Mar  5  2019 ..\r"), std::string::npos) << "the parent folder is not worth a warning";
     EXPECT_EQ(log.find("fine"), std::string::npos);
-    std::string cleanup = std::string("rm -rf '") + folder + "'";
-    EXPECT_EQ(system(cleanup.c_str()), 0);
+    EXPECT_TRUE(TestRemoveTree(folder));
 }
 
 TEST(LFTPListingReaderTest, LineForLog)

@@ -20,6 +20,7 @@
 #include "support/TestCertificates.h"
 #include "support/TestJob.h"
 #include "support/TlsTestPeer.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_P(FtpsDownloadEnd, EndsAsTheSizeAndTheTlsEndSay)
     EXPECT_EQ(0, ProcessFtpSendAndWaitForReply(job, p, "NOOP\r\n", &code));  // in step
     EXPECT_EQ(200, code);
     p.CloseConnection();
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    TestRemoveTree(dir);
     LTLSSetExtraCAFile(nullptr);
 }
 

@@ -28,6 +28,7 @@
 #include "support/FtpTestLog.h"
 #include "support/FtpTestServer.h"
 #include "support/TestJob.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ public:
         char t[] = "/tmp/ravelin-xfer-XXXXXX";
         path = mkdtemp(t);
     }
-    ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+    ~TempFolder() { TestRemoveTree(path); }
     std::string path;
 };
 

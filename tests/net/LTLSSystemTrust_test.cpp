@@ -17,6 +17,7 @@
 #include "support/TestCertificates.h"
 #include "support/TestJob.h"
 #include "support/TlsTestPeer.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST(LTLSSystemTrust, TheBundleAndTheHashedFolderBothCount)
         if (!c.trusted) EXPECT_EQ(kLTLSFailureCertificateUntrusted, s.GetTLSFailure()) << s.GetTLSErrorText();
         s.CloseSocketAndContext();
     }
-    std::system(("rm -rf '" + root + "'").c_str());
+    TestRemoveTree(root);
 }
 
 }  // namespace

@@ -6,14 +6,12 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "foundation/LSettings.h"
 #include "gui/LCommandCodes.h"
@@ -23,22 +21,9 @@
 #include "support/BrowserTest.h"
 #include "support/RecordingFake.h"
 #include "support/ScopedEnv.h"
+#include "support/TestFileTree.h"
 
 namespace {
-
-bool Present(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int CommandsStartingWith(const std::vector<std::string>& commands, const std::string& prefix)
 {
@@ -72,10 +57,10 @@ TEST_P(BrowserDeleteTest, ATreeGoesAndALinkToAFolderGoesAsALink)
     EXPECT_EQ("Are you sure you want to delete the selected file(s) or directory(s)?", answerer.log[0].text);
     EXPECT_EQ((std::vector<std::string>{"Delete", "Don't Delete"}), answerer.log[0].buttons);
     EXPECT_EQ(1u, answerer.log.size()) << "no failure";
-    EXPECT_FALSE(Present(Root(base + "/victim")));
-    EXPECT_FALSE(Present(Root(base + "/outlink")));
-    EXPECT_TRUE(Present(Root(base + "/outside/keep1.txt")));
-    EXPECT_TRUE(Present(Root(base + "/outside/keep2.txt")));
+    EXPECT_FALSE(TestPathExists(Root(base + "/victim")));
+    EXPECT_FALSE(TestPathExists(Root(base + "/outlink")));
+    EXPECT_TRUE(TestPathExists(Root(base + "/outside/keep1.txt")));
+    EXPECT_TRUE(TestPathExists(Root(base + "/outside/keep2.txt")));
     EXPECT_TRUE(log.Has("Deleting folder: victim"));
     EXPECT_TRUE(log.Has("Deleting file: outlink"));
 }
@@ -182,9 +167,9 @@ TEST_F(BrowserTest, NewFolderRenameAndTheirRefusals)
         e.EvLVLabelEditFinish(kLFtpExplorerList, "back");
         EXPECT_EQ((std::vector<std::string>{"other", "renamed"}), Names(e)) << "listed again";
     }));
-    EXPECT_TRUE(Present(Root("upload/renamed")));
-    EXPECT_FALSE(Present(Root("upload/made")));
-    EXPECT_FALSE(Present(Root("upload/back")));
+    EXPECT_TRUE(TestPathExists(Root("upload/renamed")));
+    EXPECT_FALSE(TestPathExists(Root("upload/made")));
+    EXPECT_FALSE(TestPathExists(Root("upload/back")));
     ASSERT_EQ(1u, answerer.log.size());
     EXPECT_EQ("FTP Explorer - Rename File", answerer.log[0].caption);
     EXPECT_EQ("Rename file failed.\r\n\r\nCheck you have permission to rename files with this FTP user account.",
@@ -301,9 +286,9 @@ TEST_F(BrowserTest, ViewingModeRemembersDontOverwriteAndGoesOn)
         Select(e, {"hello.txt", "name with spaces.txt"});
         e.Command(kLFtpExplorerMenuDownload, 0);
     }));
-    EXPECT_EQ("old", Read(target + "/hello.txt"));
-    EXPECT_TRUE(Present(target + "/empty.txt"));
-    EXPECT_EQ("spaces\n", Read(target + "/name with spaces.txt"));
+    EXPECT_EQ("old", TestReadFile(target + "/hello.txt"));
+    EXPECT_TRUE(TestPathExists(target + "/empty.txt"));
+    EXPECT_EQ("spaces\n", TestReadFile(target + "/name with spaces.txt"));
     char remembered[260];
     ASSERT_TRUE(LUserSettingGetString("Settings", "FTPExplorerAlwaysOverwrite", "", remembered));
     EXPECT_STREQ("0", remembered);
@@ -363,11 +348,11 @@ TEST_F(BrowserTest, ViewingModeViewsAndDownloadsOneFile)
     std::string viewed = calls[0].argv[1];
     EXPECT_EQ(0u, viewed.rfind(home + "/", 0)) << viewed;
     EXPECT_NE(std::string::npos, viewed.find("/ravelin-view-")) << viewed;
-    EXPECT_EQ("Hello, world!\r\n", Read(viewed));
+    EXPECT_EQ("Hello, world!\r\n", TestReadFile(viewed));
     struct stat st;
     ASSERT_EQ(0, stat(viewed.substr(0, viewed.rfind('/')).c_str(), &st));
     EXPECT_EQ(0700u, st.st_mode & 0777);
-    EXPECT_EQ("Hello, world!\r\n", Read(target + "/copy.txt"));
+    EXPECT_EQ("Hello, world!\r\n", TestReadFile(target + "/copy.txt"));
     ASSERT_EQ(2u, answerer.log.size());
     EXPECT_EQ("save panel", answerer.log[0].kind);
     EXPECT_EQ("hello", answerer.log[0].name) << "the extension goes with the type group";
@@ -395,8 +380,8 @@ TEST_F(BrowserTest, ViewingModeHostileNamesWriteNothingOutside)
         refused = e.CmOpenFile("../evil", false, true) && e.CmOpenFile("a/b", false, true);
     }));
     EXPECT_TRUE(refused) << "the batch goes on";
-    EXPECT_FALSE(Present(home + "/inside/evil"));
-    EXPECT_FALSE(Present(target + "/a"));
+    EXPECT_FALSE(TestPathExists(home + "/inside/evil"));
+    EXPECT_FALSE(TestPathExists(target + "/a"));
     EXPECT_EQ(0, CommandsStartingWith(peer.Commands(), "RETR"));
 }
 

@@ -5,16 +5,12 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <deque>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
 #include "FtpDownloadFileList.h"
@@ -27,54 +23,11 @@
 #include "support/RecordingFake.h"
 #include "support/RemotePaneTest.h"
 #include "support/ScopedEnv.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
 using Kind = FtpTestServer::Kind;
-typedef std::map<std::string, std::string> Tree;  // relative path -> content ("/" for a folder)
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const std::string& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
-
-void Collect(const std::string& root, const std::string& rel, Tree& out)
-{
-    DIR* dir = opendir((root + "/" + rel).c_str());
-    if (!dir) return;
-    while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        std::string r = rel.empty() ? name : rel + "/" + name;
-        struct stat st;
-        if (lstat((root + "/" + r).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            out[r] = "/";
-            Collect(root, r, out);
-        } else if (S_ISREG(st.st_mode))
-            out[r] = Read(root + "/" + r);
-    }
-    closedir(dir);
-}
-
-Tree TreeOf(const std::string& root)
-{
-    Tree t;
-    Collect(root, "", t);
-    return t;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
 uid_t Uid(const std::string& path)
 {
     struct stat st;
@@ -127,9 +80,8 @@ protected:
     void SetUp() override
     {
         RemotePaneTest::SetUp();
-        char t[] = "/tmp/ravelin-remoteops-XXXXXX";
-        ASSERT_TRUE(mkdtemp(t));
-        local = t;
+        local = TestMakeTempFolder("ravelin-remoteops");
+        ASSERT_FALSE(local.empty());
     }
     void TearDown() override
     {
@@ -138,7 +90,7 @@ protected:
             script.at = script.steps.size();
         GuiPumpEvents(100);
         RemotePaneTest::TearDown();
-        system(("rm -rf '" + local + "'").c_str());
+        TestRemoveTree(local);
     }
     void Select(std::initializer_list<const char*> names)
     {
@@ -237,8 +189,8 @@ TEST_F(RemoteFileOpsTest, RenameInPlaceAlsoOfLetterCaseAndARefusedRenameShowsThe
     Start(Kind::Proftpd);
     ASSERT_TRUE(Connect());
     RenameByTyping("hello.txt", "renamed.txt");
-    EXPECT_TRUE(Exists(server.Root() + "/renamed.txt"));
-    EXPECT_FALSE(Exists(server.Root() + "/hello.txt"));
+    EXPECT_TRUE(TestPathExists(server.Root() + "/renamed.txt"));
+    EXPECT_FALSE(TestPathExists(server.Root() + "/hello.txt"));
     EXPECT_EQ("renamed.txt", SelectedName());
     EXPECT_TRUE(log.Has("Renaming..."));
 
@@ -246,8 +198,8 @@ TEST_F(RemoteFileOpsTest, RenameInPlaceAlsoOfLetterCaseAndARefusedRenameShowsThe
     RenameByTyping("renamed.txt", "RENAMED.TXT");
     EXPECT_TRUE(log.HasPrefix("Command: RNFR renamed.txt"));
     EXPECT_TRUE(log.HasPrefix("Command: RNTO RENAMED.TXT"));
-    EXPECT_TRUE(Exists(server.Root() + "/RENAMED.TXT"));
-    EXPECT_FALSE(Exists(server.Root() + "/renamed.txt"));
+    EXPECT_TRUE(TestPathExists(server.Root() + "/RENAMED.TXT"));
+    EXPECT_FALSE(TestPathExists(server.Root() + "/renamed.txt"));
     EXPECT_EQ("RENAMED.TXT", SelectedName());
 
     log.Clear();
@@ -256,7 +208,7 @@ TEST_F(RemoteFileOpsTest, RenameInPlaceAlsoOfLetterCaseAndARefusedRenameShowsThe
     EXPECT_EQ("Invalid Name", answerer.log[0].caption);
     EXPECT_EQ("File name cannot be empty.", answerer.log[0].text);
     EXPECT_FALSE(log.HasPrefix("Command: RNFR"));
-    EXPECT_TRUE(Exists(server.Root() + "/RENAMED.TXT"));
+    EXPECT_TRUE(TestPathExists(server.Root() + "/RENAMED.TXT"));
     EXPECT_GE(window.Find("RENAMED.TXT"), 0) << "the row keeps its name";
     window.pane.CmDisconnect();
     server.Stop();
@@ -269,7 +221,7 @@ TEST_F(RemoteFileOpsTest, RenameInPlaceAlsoOfLetterCaseAndARefusedRenameShowsThe
     EXPECT_EQ("Cannot rename the file. Please check with your system administrator whether you have write permission "
               "on this folder.",
               answerer.log[0].text);
-    EXPECT_TRUE(Exists(server.Root() + "/hello.txt"));
+    EXPECT_TRUE(TestPathExists(server.Root() + "/hello.txt"));
     EXPECT_GE(window.Find("hello.txt"), 0);
 }
 
@@ -305,7 +257,7 @@ TEST_F(RemoteFileOpsTest, NewFolderFromTheDialogADuplicateAndARefusal)
     struct stat st;
     ASSERT_EQ(0, stat((server.Root() + "/Fresh Folder").c_str(), &st));
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_FALSE(Exists(server.Root() + "/a"));
+    EXPECT_FALSE(TestPathExists(server.Root() + "/a"));
     EXPECT_TRUE(log.Has("New folder 'Fresh Folder' created."));
     EXPECT_EQ("Fresh Folder", SelectedName());
     ASSERT_EQ(1u, answerer.log.size()) << "the tip about \"a/b\" only";
@@ -324,7 +276,7 @@ TEST_F(RemoteFileOpsTest, NewFolderFromTheDialogADuplicateAndARefusal)
     Start(Kind::Vsftpd);
     ASSERT_TRUE(Connect());
     window.pane.CmNewFolder("refused");
-    EXPECT_FALSE(Exists(server.Root() + "/refused"));
+    EXPECT_FALSE(TestPathExists(server.Root() + "/refused"));
     EXPECT_TRUE(log.Has("Failed to create directory: refused"));
     EXPECT_TRUE(log.Has("Failed to create folder 'refused'."));
     ASSERT_EQ(1u, answerer.log.size());
@@ -352,23 +304,23 @@ TEST_F(RemoteFileOpsTest, DeleteOfATreeConfirmedAndCancelledAndALinkLeavesItsTar
         EXPECT_EQ("Confirm Delete", answerer.log[0].caption);
         EXPECT_EQ("Are you sure you want to delete selected folder:\n\"folder\"?", answerer.log[0].text);
         EXPECT_EQ((std::vector<std::string>{"Delete", "Cancel"}), answerer.log[0].buttons);
-        EXPECT_TRUE(Exists(server.Root() + "/folder/inner.txt"));
+        EXPECT_TRUE(TestPathExists(server.Root() + "/folder/inner.txt"));
 
         Select({"link-to-folder", "hello.txt"});
         answerer.answers = {1};
         EXPECT_EQ(1, window.pane.CmDelete());
         ASSERT_EQ(2u, answerer.log.size());
         EXPECT_EQ("Are you sure you want to delete the selected files or directories?", answerer.log[1].text);
-        EXPECT_FALSE(Exists(server.Root() + "/link-to-folder"));
-        EXPECT_FALSE(Exists(server.Root() + "/hello.txt"));
-        EXPECT_EQ("inner\n", Read(server.Root() + "/folder/inner.txt")) << "the link's target is untouched";
+        EXPECT_FALSE(TestPathExists(server.Root() + "/link-to-folder"));
+        EXPECT_FALSE(TestPathExists(server.Root() + "/hello.txt"));
+        EXPECT_EQ("inner\n", TestReadFile(server.Root() + "/folder/inner.txt")) << "the link's target is untouched";
         EXPECT_TRUE(log.Has("Deleting file: link-to-folder"));
         EXPECT_EQ(-1, window.Find("hello.txt"));
 
         Select({"folder"});
         answerer.answers = {1};
         EXPECT_EQ(1, window.pane.CmDelete());
-        EXPECT_FALSE(Exists(server.Root() + "/folder"));
+        EXPECT_FALSE(TestPathExists(server.Root() + "/folder"));
         EXPECT_TRUE(log.Has("Deleting folder: folder"));
         EXPECT_EQ(-1, window.Find("folder"));
         // The row at the same place (or the last one) is selected again.
@@ -402,7 +354,7 @@ TEST_F(RemoteFileOpsTest, ARefusedDeleteEndsTheJobWithItsError)
     EXPECT_EQ("Deleting", answerer.log[1].caption);
     EXPECT_EQ("Unable to delete file \"hello.txt\".", answerer.log[1].text);
     EXPECT_TRUE(log.Has("Unable to delete file \"hello.txt\"."));
-    EXPECT_TRUE(Exists(server.Root() + "/hello.txt"));
+    EXPECT_TRUE(TestPathExists(server.Root() + "/hello.txt"));
     EXPECT_GE(window.Find("hello.txt"), 0);
 }
 
@@ -509,7 +461,7 @@ TEST_F(RemoteFileOpsTest, OpenDownloadsIntoAPrivateFolderAndHandsTheCopyToXdgOpe
     std::string path = bin + ":" + (getenv("PATH") ? getenv("PATH") : "");
     ScopedEnv pathEnv("PATH", path.c_str());
     Start(Kind::Pyftpdlib);
-    Write(server.Root() + "/run.desktop", "[Desktop Entry]\nExec=false\n");
+    TestWriteFile(server.Root() + "/run.desktop", "[Desktop Entry]\nExec=false\n");
     chmod((server.Root() + "/hello.txt").c_str(), 0755);
     ASSERT_TRUE(Connect());
 
@@ -523,7 +475,7 @@ TEST_F(RemoteFileOpsTest, OpenDownloadsIntoAPrivateFolderAndHandsTheCopyToXdgOpe
     ASSERT_EQ(2u, calls[0].argv.size());
     std::string first = calls[0].argv[1], second = calls[1].argv[1];
     EXPECT_NE(first, second) << "a second open never lands over the first copy";
-    EXPECT_EQ("Hello, world!\r\n", Read(first));
+    EXPECT_EQ("Hello, world!\r\n", TestReadFile(first));
     EXPECT_EQ(0600u, Mode(first));
     std::string folder = first.substr(0, first.rfind('/'));
     std::string run = folder.substr(0, folder.rfind('/'));
@@ -568,11 +520,11 @@ TEST_F(RemoteFileOpsTest, DownloadOfASelectedTreeAndUploadIntoTheCurrentFolder)
     Select({"folder", "hello.txt", "data.bin"});
     EXPECT_EQ(0, window.pane.CmDownloadList(local.c_str()));
     EXPECT_TRUE(Finished(script)) << script.failure;
-    Tree expected = {{"folder", "/"},
-                     {"folder/inner.txt", Read(server.Root() + "/folder/inner.txt")},
-                     {"hello.txt", Read(server.Root() + "/hello.txt")},
-                     {"data.bin", Read(server.Root() + "/data.bin")}};
-    EXPECT_EQ(expected, TreeOf(local));
+    TestTree expected = {{"folder", "/"},
+                         {"folder/inner.txt", TestReadFile(server.Root() + "/folder/inner.txt")},
+                         {"hello.txt", TestReadFile(server.Root() + "/hello.txt")},
+                         {"data.bin", TestReadFile(server.Root() + "/data.bin")}};
+    EXPECT_EQ(expected, TestContentTree(local));
     struct stat st;
     ASSERT_EQ(0, stat((local + "/folder/inner.txt").c_str(), &st));
     EXPECT_EQ(1262304000, st.st_mtime);
@@ -595,7 +547,7 @@ TEST_F(RemoteFileOpsTest, DownloadOfASelectedTreeAndUploadIntoTheCurrentFolder)
     EXPECT_EQ(0, window.pane.CmUploadList(paths, local.c_str()));
     EXPECT_TRUE(Finished(upload)) << upload.failure;
     EXPECT_EQ((std::vector<std::string>{"Downloading file list", "Uploading file list"}), seen);
-    Tree sent = TreeOf(server.Root() + "/upload");
+    TestTree sent = TestContentTree(server.Root() + "/upload");
     sent.erase(".keep");
     EXPECT_EQ(expected, sent);
     EXPECT_TRUE(log.Has("Upload complete"));
@@ -604,15 +556,15 @@ TEST_F(RemoteFileOpsTest, DownloadOfASelectedTreeAndUploadIntoTheCurrentFolder)
     EXPECT_STREQ("/upload", window.pane.szCurrentDirectory);
 
     // Dropped on the folder row: into that folder, and the flag is used up.
-    Write(local + "/dropped.txt", "dropped");
+    TestWriteFile(local + "/dropped.txt", "dropped");
     paths[0] = (local + "/dropped.txt").c_str();
     paths.SetSize(1);
     Select({"folder"});
     window.pane.bDropOnFolder = true;
     EXPECT_EQ(0, window.pane.CmUploadList(paths, local.c_str()));
     EXPECT_FALSE(window.pane.bDropOnFolder);
-    EXPECT_EQ("dropped", Read(server.Root() + "/upload/folder/dropped.txt"));
-    EXPECT_FALSE(Exists(server.Root() + "/upload/dropped.txt"));
+    EXPECT_EQ("dropped", TestReadFile(server.Root() + "/upload/folder/dropped.txt"));
+    EXPECT_FALSE(TestPathExists(server.Root() + "/upload/dropped.txt"));
     EXPECT_EQ("folder", SelectedName()) << "the row current before is current again";
 }
 
@@ -629,10 +581,10 @@ TEST_F(RemoteFileOpsTest, UploadCancelledThenDeleteRemovesOnlyWhatItMade)
     mkdir((server.Root() + "/upload/kept").c_str(), 0755);
     chown((server.Root() + "/upload/kept").c_str(), Uid(server.Root() + "/upload"), (gid_t)-1);
     mkdir((local + "/kept").c_str(), 0755);
-    Write(local + "/kept/small.txt", "small");
+    TestWriteFile(local + "/kept/small.txt", "small");
     mkdir((local + "/new").c_str(), 0755);
-    Write(local + "/new/inner.txt", "inner");
-    Write(local + "/big.bin", std::string(4 << 20, 'b'));
+    TestWriteFile(local + "/new/inner.txt", "inner");
+    TestWriteFile(local + "/big.bin", std::string(4 << 20, 'b'));
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(window.pane.CmOpenFolder("upload"));
     // The clean-up's window may come and go between two polls of the script: its close is watched.
@@ -646,7 +598,7 @@ TEST_F(RemoteFileOpsTest, UploadCancelledThenDeleteRemovesOnlyWhatItMade)
                     if ([title isEqualToString:@"Deleting files and folders"]) cleanupSeen = true;
                 }];
     UiScript& script = Script();
-    script.Add([&] { return ModalWindowTitled("Uploading file list") && Exists(server.Root() + "/upload/big.bin"); });
+    script.Add([&] { return ModalWindowTitled("Uploading file list") && TestPathExists(server.Root() + "/upload/big.bin"); });
     script.Click(ModalControl(kCmdCancel));
     script.Start(60000);
     LVector<LStringLongTemplate<char>> paths;
@@ -663,9 +615,9 @@ TEST_F(RemoteFileOpsTest, UploadCancelledThenDeleteRemovesOnlyWhatItMade)
     EXPECT_EQ("Do you wish to delete the already uploaded files and folders?", answerer.log[0].text);
     EXPECT_TRUE(log.Has("User aborted upload"));
     EXPECT_TRUE(log.Has("Files deleted"));
-    EXPECT_FALSE(Exists(server.Root() + "/upload/new"));
-    EXPECT_FALSE(Exists(server.Root() + "/upload/kept/small.txt"));
-    EXPECT_TRUE(Exists(server.Root() + "/upload/kept")) << "the folder was there before";
+    EXPECT_FALSE(TestPathExists(server.Root() + "/upload/new"));
+    EXPECT_FALSE(TestPathExists(server.Root() + "/upload/kept/small.txt"));
+    EXPECT_TRUE(TestPathExists(server.Root() + "/upload/kept")) << "the folder was there before";
     EXPECT_FALSE(log.Has("Upload complete"));
 }
 
@@ -674,9 +626,9 @@ TEST_F(RemoteFileOpsTest, UploadCancelledThenDeleteRemovesOnlyWhatItMade)
 TEST_F(RemoteFileOpsTest, HostileRowNamesWriteNothingOutsideTheLocalFolder)
 {
     Start(Kind::Pyftpdlib);
-    Write(server.Root() + "/x", "outside");
+    TestWriteFile(server.Root() + "/x", "outside");
     mkdir((server.Root() + "/a").c_str(), 0755);
-    Write(server.Root() + "/a/b", "nested");
+    TestWriteFile(server.Root() + "/a/b", "nested");
     ASSERT_TRUE(Connect());
     std::string target = local + "/target";
     mkdir(target.c_str(), 0700);
@@ -690,7 +642,7 @@ TEST_F(RemoteFileOpsTest, HostileRowNamesWriteNothingOutsideTheLocalFolder)
         EXPECT_EQ(0, window.pane.CmDownloadList(target.c_str()));
         EXPECT_TRUE(log.Has(std::string("Skipping download of item with suspicious name: ") + bad));
     }
-    EXPECT_EQ((Tree{{"target", "/"}}), TreeOf(local));
+    EXPECT_EQ((TestTree{{"target", "/"}}), TestContentTree(local));
 }
 
 }  // namespace

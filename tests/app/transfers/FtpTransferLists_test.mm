@@ -3,7 +3,6 @@
 #import <AppKit/AppKit.h>
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -13,10 +12,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "ChildInterface.h"
@@ -30,59 +27,10 @@
 #include "net/support/FtpScriptPeer.h"
 #include "net/support/FtpTestLog.h"
 #include "support/FtpTestServer.h"
+#include "support/TestFileTree.h"
 #include "net/support/TestJob.h"
 
 namespace {
-
-typedef std::map<std::string, std::string> Tree;  // relative path -> content ("/" for a folder)
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const std::string& path, const std::string& data)
-{
-    std::ofstream(path, std::ios::binary) << data;
-}
-
-// Every regular file and folder below root (links followed only at the top).
-void Collect(const std::string& root, const std::string& rel, Tree& out)
-{
-    DIR* dir = opendir((root + "/" + rel).c_str());
-    if (!dir) return;
-    while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        std::string r = rel.empty() ? name : rel + "/" + name;
-        struct stat st;
-        if (lstat((root + "/" + r).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            out[r] = "/";
-            Collect(root, r, out);
-        } else if (S_ISREG(st.st_mode))
-            out[r] = Read(root + "/" + r);
-    }
-    closedir(dir);
-}
-
-Tree TreeOf(const std::string& root)
-{
-    Tree t;
-    Collect(root, "", t);
-    return t;
-}
-
-std::string MakeTemp()
-{
-    char tmpl[] = "/tmp/xfertest-XXXXXX";
-    return mkdtemp(tmpl);
-}
-
-void RemoveAll(const std::string& path) { system(("rm -rf '" + path + "'").c_str()); }
 
 time_t MTime(const std::string& path)
 {
@@ -124,7 +72,7 @@ protected:
     void SetUp() override
     {
         pool = [[NSAutoreleasePool alloc] init];
-        local = MakeTemp();
+        local = TestMakeTempFolder("xfertest");
     }
     void TearDown() override
     {
@@ -138,7 +86,7 @@ protected:
             EXPECT_EQ(0, ProcessFtpGetCurrentDirectory(job, protocol, pwd));
             protocol.CloseConnection();
         }
-        RemoveAll(local);
+        TestRemoveTree(local);
         [pool drain];
     }
 
@@ -191,9 +139,9 @@ const FtpTestServer::Kind kKinds[] = {FtpTestServer::Kind::Vsftpd, FtpTestServer
                                       FtpTestServer::Kind::PureFtpd, FtpTestServer::Kind::Pyftpdlib};
 
 // The server's tree without the upload folder.
-Tree ServerTree(const FtpTestServer& server)
+TestTree ServerTree(const FtpTestServer& server)
 {
-    Tree t = TreeOf(server.Root());
+    TestTree t = TestContentTree(server.Root());
     for (auto it = t.begin(); it != t.end();)
         it = it->first.compare(0, 6, "upload") == 0 ? t.erase(it) : std::next(it);
     return t;
@@ -218,7 +166,7 @@ TEST_F(TransferTest, TreeDownloadedWholeWithTheServersTimesOnEveryServer)
             int result = ProcessFtpDownloadList(job, record);
             FtpDownloadListFinish(record, result);
             EXPECT_EQ(0, result);
-            EXPECT_EQ(ServerTree(server), TreeOf(local));
+            EXPECT_EQ(ServerTree(server), TestContentTree(local));
             // The last selected comes first.
             ASSERT_NE(nullptr, record.items.head);
             EXPECT_STREQ("/name with spaces.txt", record.items.head->remotePath);
@@ -248,7 +196,7 @@ TEST_F(TransferTest, EachListedFileCostsOnlyItsTransferAndItsTime)
         std::string many = server.Root() + "/many";
         mkdir(many.c_str(), 0755);
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
-            Write(many + "/" + name, name);
+            TestWriteFile(many + "/" + name, name);
             chmod((many + "/" + name).c_str(), 0644);
             struct timespec times[2] = {{0, UTIME_OMIT}, {1300000007, 0}};
             utimensat(AT_FDCWD, (many + "/" + name).c_str(), times, 0);
@@ -260,8 +208,8 @@ TEST_F(TransferTest, EachListedFileCostsOnlyItsTransferAndItsTime)
         int result = ProcessFtpDownloadList(job, record);
         FtpDownloadListFinish(record, result);
         EXPECT_EQ(0, result);
-        EXPECT_EQ((Tree{{"many", "/"}, {"many/a.txt", "a.txt"}, {"many/b.txt", "b.txt"}, {"many/c.txt", "c.txt"}}),
-                  TreeOf(local));
+        EXPECT_EQ((TestTree{{"many", "/"}, {"many/a.txt", "a.txt"}, {"many/b.txt", "b.txt"}, {"many/c.txt", "c.txt"}}),
+                  TestContentTree(local));
         EXPECT_EQ(1300000007, MTime(local + "/many/b.txt"));
         // The commands after the walk's last listing.
         std::map<std::string, int> verbs;
@@ -301,11 +249,11 @@ TEST_F(TransferTest, OverwriteQuestionAnsweredYesNoAndForAll)
     Start(FtpTestServer::Kind::Pyftpdlib);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.answers));
-        RemoveAll(local);
+        TestRemoveTree(local);
         mkdir(local.c_str(), 0700);
         mkdir((local + "/folder").c_str(), 0700);
-        Write(local + "/hello.txt", "mine");
-        Write(local + "/folder/inner.txt", "mine too");
+        TestWriteFile(local + "/hello.txt", "mine");
+        TestWriteFile(local + "/folder/inner.txt", "mine too");
         LModalAnswerer answerer;
         answerer.answers = c.answers;
         answerer.checkAnswer = c.check;
@@ -321,8 +269,8 @@ TEST_F(TransferTest, OverwriteQuestionAnsweredYesNoAndForAll)
                   answerer.log[0].text);
         EXPECT_EQ((std::vector<std::string>{"Overwrite", "Skip"}), answerer.log[0].buttons);
         EXPECT_EQ("Do this for all", answerer.log[0].checkBox);
-        EXPECT_EQ(c.hello, Read(local + "/hello.txt"));
-        EXPECT_EQ(c.inner, Read(local + "/folder/inner.txt"));
+        EXPECT_EQ(c.hello, TestReadFile(local + "/hello.txt"));
+        EXPECT_EQ(c.inner, TestReadFile(local + "/folder/inner.txt"));
         EXPECT_EQ(0u, record.createdFolders.Count());  // the folder existed
     }
 }
@@ -342,7 +290,7 @@ TEST_F(TransferTest, SuspiciousNamesWriteNothingOutsideTheTarget)
     EXPECT_TRUE(log.Has("Skipping download of item with suspicious name: ../x"));
     // The building ended at the first such name; what was queued before it arrived.
     EXPECT_FALSE(log.Has("a/b"));
-    EXPECT_EQ((Tree{{"target", "/"}, {"target/hello.txt", "Hello, world!\r\n"}}), TreeOf(local));
+    EXPECT_EQ((TestTree{{"target", "/"}, {"target/hello.txt", "Hello, world!\r\n"}}), TestContentTree(local));
 }
 
 TEST_F(TransferTest, DroppedConnectionIsReconnectedAndTheFileArrives)
@@ -362,8 +310,8 @@ TEST_F(TransferTest, DroppedConnectionIsReconnectedAndTheFileArrives)
     FtpDownloadListFinish(record, result);
     EXPECT_EQ(0, result);
     EXPECT_EQ(1, drops);
-    EXPECT_EQ(Read(server.Root() + "/data.bin"), Read(local + "/data.bin"));
-    EXPECT_EQ("Hello, world!\r\n", Read(local + "/hello.txt"));
+    EXPECT_EQ(TestReadFile(server.Root() + "/data.bin"), TestReadFile(local + "/data.bin"));
+    EXPECT_EQ("Hello, world!\r\n", TestReadFile(local + "/hello.txt"));
 }
 
 TEST_F(TransferTest, FailedDownloadLeavesTheOriginalByteIdentical)
@@ -375,8 +323,8 @@ TEST_F(TransferTest, FailedDownloadLeavesTheOriginalByteIdentical)
     std::string big(32 << 20, 'r');
     for (size_t i = 0; i < big.size(); i += 4096)
         big[i] = (char)('a' + i / 4096 % 26);
-    Write(server.Root() + "/big.bin", big);
-    Write(local + "/big.bin", "the user's own copy");
+    TestWriteFile(server.Root() + "/big.bin", big);
+    TestWriteFile(local + "/big.bin", "the user's own copy");
     LModalAnswerer answerer;
     answerer.answers = {1};  // overwrite
     FtpDownloadFileList record;
@@ -399,7 +347,7 @@ TEST_F(TransferTest, FailedDownloadLeavesTheOriginalByteIdentical)
     ASSERT_NE(nullptr, record.items.head);
     EXPECT_EQ(kLXfrFailed, record.items.head->state);
     EXPECT_TRUE(log.Has("downloading of remote file /big.bin."));
-    EXPECT_EQ((Tree{{"big.bin", "the user's own copy"}}), TreeOf(local));  // no temporary file either
+    EXPECT_EQ((TestTree{{"big.bin", "the user's own copy"}}), TestContentTree(local));  // no temporary file either
     TestJob again;
     ASSERT_EQ(0, ProcessFtpLogOnServer(again, protocol, address.c_str(), server.User().c_str(),
                                        server.Password().c_str(), false, false));
@@ -409,9 +357,9 @@ TEST_F(TransferTest, CancelThenDeleteRemovesOnlyWhatThisDownloadMade)
 {
     Start(FtpTestServer::Kind::Pyftpdlib);
     mkdir((server.Root() + "/more").c_str(), 0755);
-    Write(server.Root() + "/more/one.txt", "one");
-    Write(server.Root() + "/more/two.txt", "two");
-    Write(local + "/hello.txt", "kept: never reached");
+    TestWriteFile(server.Root() + "/more/one.txt", "one");
+    TestWriteFile(server.Root() + "/more/two.txt", "two");
+    TestWriteFile(local + "/hello.txt", "kept: never reached");
     mkdir((local + "/folder").c_str(), 0700);  // existed before: stays
     LModalAnswerer answerer;
     answerer.answers = {2, 1};  // Skip hello.txt; then "Delete"
@@ -428,7 +376,7 @@ TEST_F(TransferTest, CancelThenDeleteRemovesOnlyWhatThisDownloadMade)
     EXPECT_EQ("Download Canceled", answerer.log[1].caption);
     EXPECT_EQ("Delete downloaded local files and folders?", answerer.log[1].text);
     EXPECT_EQ((std::vector<std::string>{"Delete", "Leave Files"}), answerer.log[1].buttons);
-    EXPECT_EQ((Tree{{"folder", "/"}, {"hello.txt", "kept: never reached"}}), TreeOf(local));
+    EXPECT_EQ((TestTree{{"folder", "/"}, {"hello.txt", "kept: never reached"}}), TestContentTree(local));
     FtpDownloadListFinish(record, result);
     EXPECT_TRUE(log.Has("User aborted download"));
 }
@@ -447,7 +395,7 @@ TEST_F(TransferTest, LinkLoopsEndAndEachFileArrivesOnce)
         int result = ProcessFtpDownloadList(job, record);
         FtpDownloadListFinish(record, result);
         EXPECT_EQ(0, result);
-        EXPECT_EQ((Tree{{"folder", "/"}, {"folder/inner.txt", "inner\n"}}), TreeOf(local));
+        EXPECT_EQ((TestTree{{"folder", "/"}, {"folder/inner.txt", "inner\n"}}), TestContentTree(local));
         EXPECT_EQ(1u, record.items.Count());
         if (HasFailure())
             for (auto& l : log.Lines())
@@ -467,10 +415,10 @@ TEST_F(TransferTest, TreeUploadedWholeOnEveryServer)
         mkdir(tree.c_str(), 0755);
         mkdir((tree + "/sub").c_str(), 0755);
         mkdir((tree + "/sub/deeper").c_str(), 0755);
-        Write(tree + "/a.txt", "alpha");
-        Write(tree + "/sub/b.bin", std::string(300000, 'b'));
-        Write(tree + "/sub/deeper/c.txt", "");
-        Write(local + "/single.txt", "single");
+        TestWriteFile(tree + "/a.txt", "alpha");
+        TestWriteFile(tree + "/sub/b.bin", std::string(300000, 'b'));
+        TestWriteFile(tree + "/sub/deeper/c.txt", "");
+        TestWriteFile(local + "/single.txt", "single");
         FtpUploadFileList record;
         LVector<LStringLongTemplate<char>> paths;
         Fill(record, paths, {tree, local + "/single.txt"});
@@ -479,9 +427,9 @@ TEST_F(TransferTest, TreeUploadedWholeOnEveryServer)
         FtpUploadListFinish(record, result, job);
         EXPECT_EQ(0, result);
         EXPECT_TRUE(log.Has("Upload complete"));
-        Tree sent = TreeOf(server.Root() + "/upload");
+        TestTree sent = TestContentTree(server.Root() + "/upload");
         sent.erase(".keep");
-        EXPECT_EQ(TreeOf(local), sent);
+        EXPECT_EQ(TestContentTree(local), sent);
         EXPECT_EQ(3u, record.createdFolders.Count());
         TearDown();
         server.Stop();
@@ -493,10 +441,10 @@ TEST_F(TransferTest, RemoteSizeZeroOverwrittenUnaskedSizeOneAsked)
 {
     Start(FtpTestServer::Kind::Pyftpdlib);
     std::string up = server.Root() + "/upload";
-    Write(up + "/zero.txt", "");
-    Write(up + "/one.txt", "1");
-    Write(local + "/zero.txt", "new zero");
-    Write(local + "/one.txt", "new one");
+    TestWriteFile(up + "/zero.txt", "");
+    TestWriteFile(up + "/one.txt", "1");
+    TestWriteFile(local + "/zero.txt", "new zero");
+    TestWriteFile(local + "/one.txt", "new one");
     for (int answer : {2, 1}) {
         LModalAnswerer answerer;
         answerer.answers = {answer};
@@ -510,9 +458,9 @@ TEST_F(TransferTest, RemoteSizeZeroOverwrittenUnaskedSizeOneAsked)
         ASSERT_EQ(1u, answerer.log.size());
         EXPECT_EQ("A copy of the file \"one.txt\" already exists in the remote folder. Do you want to overwrite it?",
                   answerer.log[0].text);
-        EXPECT_EQ("new zero", Read(up + "/zero.txt"));
-        EXPECT_EQ(answer == 1 ? "new one" : "1", Read(up + "/one.txt"));
-        Write(up + "/zero.txt", "");
+        EXPECT_EQ("new zero", TestReadFile(up + "/zero.txt"));
+        EXPECT_EQ(answer == 1 ? "new one" : "1", TestReadFile(up + "/one.txt"));
+        TestWriteFile(up + "/zero.txt", "");
     }
 }
 
@@ -526,8 +474,8 @@ TEST_F(TransferTest, ItemsFromTwoFoldersAndAnExistingFolderLandByName)
         mkdir((local + "/a").c_str(), 0755);
         mkdir((local + "/b").c_str(), 0755);
         mkdir((local + "/b/there").c_str(), 0755);
-        Write(local + "/a/x.txt", "x");
-        Write(local + "/b/there/y.txt", "y");
+        TestWriteFile(local + "/a/x.txt", "x");
+        TestWriteFile(local + "/b/there/y.txt", "y");
         // A local link loop: entered once.
         ASSERT_EQ(0, symlink(".", (local + "/b/there/loop").c_str()));
         FtpUploadFileList record;
@@ -537,9 +485,9 @@ TEST_F(TransferTest, ItemsFromTwoFoldersAndAnExistingFolderLandByName)
         int result = ProcessFtpUploadList(job, record);
         FtpUploadListFinish(record, result, job);
         EXPECT_EQ(0, result);
-        Tree sent = TreeOf(server.Root() + "/upload");
+        TestTree sent = TestContentTree(server.Root() + "/upload");
         sent.erase(".keep");
-        EXPECT_EQ((Tree{{"there", "/"}, {"there/y.txt", "y"}, {"x.txt", "x"}}), sent);
+        EXPECT_EQ((TestTree{{"there", "/"}, {"there/y.txt", "y"}, {"x.txt", "x"}}), sent);
         EXPECT_EQ(0u, record.createdFolders.Count());  // it existed
         EXPECT_EQ(2u, record.items.Count());
         TearDown();
@@ -554,12 +502,12 @@ TEST_F(TransferTest, AbortThenDeleteRemovesOnlyWhatThisUploadMade)
     std::string up = server.Root() + "/upload";
     mkdir((up + "/old").c_str(), 0777);
     chmod((up + "/old").c_str(), 0777);
-    Write(up + "/old/keep.txt", "keep");
+    TestWriteFile(up + "/old/keep.txt", "keep");
     mkdir((local + "/old").c_str(), 0755);
     mkdir((local + "/new").c_str(), 0755);
-    Write(local + "/old/a.txt", "a");
-    Write(local + "/new/b.txt", "b");
-    Write(local + "/new/c.txt", "c");
+    TestWriteFile(local + "/old/a.txt", "a");
+    TestWriteFile(local + "/new/b.txt", "b");
+    TestWriteFile(local + "/new/c.txt", "c");
     LModalAnswerer answerer;
     answerer.answers = {1};  // "Delete"
     FtpUploadFileList record;
@@ -578,16 +526,16 @@ TEST_F(TransferTest, AbortThenDeleteRemovesOnlyWhatThisUploadMade)
     ASSERT_EQ(1u, answerer.log.size());
     EXPECT_EQ("Do you wish to delete the already uploaded files and folders?", answerer.log[0].text);
     EXPECT_TRUE(log.Has("Files deleted"));
-    Tree left = TreeOf(up);
+    TestTree left = TestContentTree(up);
     left.erase(".keep");
-    EXPECT_EQ((Tree{{"old", "/"}, {"old/keep.txt", "keep"}}), left);
+    EXPECT_EQ((TestTree{{"old", "/"}, {"old/keep.txt", "keep"}}), left);
 }
 
 TEST_F(TransferTest, ControlConnectionDroppedAfterTheFirstStorIsRetried)
 {
     Start(FtpTestServer::Kind::Vsftpd);
-    Write(local + "/one.txt", "one");
-    Write(local + "/two.txt", "two");
+    TestWriteFile(local + "/one.txt", "one");
+    TestWriteFile(local + "/two.txt", "two");
     FtpUploadFileList record;
     LVector<LStringLongTemplate<char>> paths;
     Fill(record, paths, {local + "/one.txt", local + "/two.txt"});
@@ -602,14 +550,14 @@ TEST_F(TransferTest, ControlConnectionDroppedAfterTheFirstStorIsRetried)
     for (const FtpLogLine& line : log.Lines())
         logOns += line.text.find("Command: USER") != std::string::npos;
     EXPECT_EQ(2u, logOns);  // the test's own and one silent reconnect
-    EXPECT_EQ("one", Read(server.Root() + "/upload/one.txt"));
-    EXPECT_EQ("two", Read(server.Root() + "/upload/two.txt"));
+    EXPECT_EQ("one", TestReadFile(server.Root() + "/upload/one.txt"));
+    EXPECT_EQ("two", TestReadFile(server.Root() + "/upload/two.txt"));
 }
 
 TEST_F(TransferTest, UnreadableFileIsRefusedBeforeAnyTransfer)
 {
     Start(FtpTestServer::Kind::Vsftpd);
-    Write(server.Root() + "/secret.bin", "secret");
+    TestWriteFile(server.Root() + "/secret.bin", "secret");
     chmod((server.Root() + "/secret.bin").c_str(), 0200);
     FtpDownloadFileList record;
     Fill(record, {"secret.bin"});
@@ -618,7 +566,7 @@ TEST_F(TransferTest, UnreadableFileIsRefusedBeforeAnyTransfer)
     FtpDownloadListFinish(record, result);
     EXPECT_EQ(2, result);
     EXPECT_TRUE(log.Has("You do not have permission to view/download \"secret.bin\" with the current user."));
-    EXPECT_TRUE(TreeOf(local).empty());
+    EXPECT_TRUE(TestContentTree(local).empty());
 
     // The one-file job: the same test, then the transfer.
     DownloadFile one;
@@ -629,7 +577,7 @@ TEST_F(TransferTest, UnreadableFileIsRefusedBeforeAnyTransfer)
     snprintf(one.remotePath, 260, "/hello.txt");
     snprintf(one.localPath, 260, "%s/hello.txt", local.c_str());
     EXPECT_EQ(0, Process(job, one));
-    EXPECT_EQ((Tree{{"hello.txt", "Hello, world!\r\n"}}), TreeOf(local));
+    EXPECT_EQ((TestTree{{"hello.txt", "Hello, world!\r\n"}}), TestContentTree(local));
 }
 
 TEST_F(TransferTest, FileLargerThanTheFreeSpaceIsNotTransferred)
@@ -639,7 +587,7 @@ TEST_F(TransferTest, FileLargerThanTheFreeSpaceIsNotTransferred)
     ASSERT_EQ(0, mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m")) << "CI runs as root: " << strerror(errno);
     EXPECT_EQ(1024u * 1024u, LFtpLocalFreeSpace(small.c_str()));
     Start(FtpTestServer::Kind::Pyftpdlib);
-    Write(server.Root() + "/big.bin", std::string(2 << 20, 'x'));
+    TestWriteFile(server.Root() + "/big.bin", std::string(2 << 20, 'x'));
     FtpDownloadFileList record;
     Fill(record, {"hello.txt", "big.bin"});
     record.localFolder = small.c_str();
@@ -647,7 +595,7 @@ TEST_F(TransferTest, FileLargerThanTheFreeSpaceIsNotTransferred)
     int result = ProcessFtpDownloadList(job, record);
     FtpDownloadListFinish(record, result);
     EXPECT_TRUE(log.Has("Not enough space to download: /big.bin downloading of remote file /big.bin."));
-    EXPECT_EQ((Tree{{"hello.txt", "Hello, world!\r\n"}}), TreeOf(small));
+    EXPECT_EQ((TestTree{{"hello.txt", "Hello, world!\r\n"}}), TestContentTree(small));
     umount(small.c_str());
 }
 
@@ -655,7 +603,7 @@ TEST_F(TransferTest, StandbyDuringAFileLogsOnAgainAndCompletes)
 {
     Start(FtpTestServer::Kind::Vsftpd);
     std::string big(6 << 20, 'z');
-    Write(server.Root() + "/big.bin", big);
+    TestWriteFile(server.Root() + "/big.bin", big);
     FtpDownloadFileList record;
     Fill(record, {"big.bin"});
     HookJob job;
@@ -684,7 +632,7 @@ TEST_F(TransferTest, StandbyDuringAFileLogsOnAgainAndCompletes)
     EXPECT_TRUE(slept);
     EXPECT_TRUE(reconnecting);
     EXPECT_EQ(0, result);
-    EXPECT_EQ(big, Read(local + "/big.bin"));
+    EXPECT_EQ(big, TestReadFile(local + "/big.bin"));
     EXPECT_EQ(nullptr, gpFtpCurrentInterface);
 }
 
@@ -701,7 +649,7 @@ TEST_F(TransferTest, LinksToAFolderAndToAFile)
         int result = ProcessFtpDownloadList(job, record);
         FtpDownloadListFinish(record, result);
         EXPECT_EQ(0, result);
-        EXPECT_EQ((Tree{{"data", "/"}, {"data/inner.txt", "inner\n"}, {"note", "Hello, world!\r\n"}}), TreeOf(local));
+        EXPECT_EQ((TestTree{{"data", "/"}, {"data/inner.txt", "inner\n"}, {"note", "Hello, world!\r\n"}}), TestContentTree(local));
         TearDown();
         server.Stop();
         SetUp();
@@ -747,7 +695,7 @@ TEST_F(TransferTest, HostileListedNamesWriteNothingOutsideTheTarget)
     FtpDownloadListFinish(record, result);
     EXPECT_EQ(0, result);
     EXPECT_TRUE(log.Has("Skipping download of item with suspicious name: a\\b"));
-    EXPECT_EQ((Tree{{"target", "/"}, {"target/d", "/"}, {"target/d/ok.txt", "hello"}}), TreeOf(local));
+    EXPECT_EQ((TestTree{{"target", "/"}, {"target/d", "/"}, {"target/d/ok.txt", "hello"}}), TestContentTree(local));
     for (const std::string& command : peer.Commands())
         EXPECT_EQ(std::string::npos, command.find("z.txt"));
     protocol.CloseConnection();
@@ -793,7 +741,7 @@ TEST_F(TransferTest, FilesOfAWalkedFolderAreCheckedByTheirListing)
     FtpDownloadListFinish(record, result);
     EXPECT_EQ(0, result) << "the last file (a.txt) arrived";
     EXPECT_TRUE(log.Has("You do not have permission to view/download \"secret\" with the current user."));
-    EXPECT_EQ((Tree{{"d", "/"}, {"d/a.txt", "hello"}, {"d/b.txt", "hello"}}), TreeOf(local));
+    EXPECT_EQ((TestTree{{"d", "/"}, {"d/a.txt", "hello"}, {"d/b.txt", "hello"}}), TestContentTree(local));
     // Before the first file's RETR only the folder's own listing is a bare LIST: the file's
     // read test took the listed mode.
     int bareLists = 0;
@@ -813,11 +761,11 @@ TEST_F(TransferTest, AFreshRemoteFolderIsFilledWithoutPerFileQueries)
     Start(FtpTestServer::Kind::Pyftpdlib);
     mkdir((local + "/fresh").c_str(), 0755);
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        Write(local + "/fresh/" + name, name);
+        TestWriteFile(local + "/fresh/" + name, name);
     mkdir((server.Root() + "/upload/old").c_str(), 0755);
-    Write(server.Root() + "/upload/old/x.txt", "server's");
+    TestWriteFile(server.Root() + "/upload/old/x.txt", "server's");
     mkdir((local + "/old").c_str(), 0755);
-    Write(local + "/old/x.txt", "mine");
+    TestWriteFile(local + "/old/x.txt", "mine");
     FtpUploadFileList record;
     LVector<LStringLongTemplate<char>> paths;
     Fill(record, paths, {local + "/fresh", local + "/old"});
@@ -827,8 +775,8 @@ TEST_F(TransferTest, AFreshRemoteFolderIsFilledWithoutPerFileQueries)
     int result = ProcessFtpUploadList(job, record);
     FtpUploadListFinish(record, result, job);
     EXPECT_EQ(0, result);
-    EXPECT_EQ((Tree{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}, {"c.txt", "c.txt"}}), TreeOf(server.Root() + "/upload/fresh"));
-    EXPECT_EQ("server's", Read(server.Root() + "/upload/old/x.txt"));
+    EXPECT_EQ((TestTree{{"a.txt", "a.txt"}, {"b.txt", "b.txt"}, {"c.txt", "c.txt"}}), TestContentTree(server.Root() + "/upload/fresh"));
+    EXPECT_EQ("server's", TestReadFile(server.Root() + "/upload/old/x.txt"));
     ASSERT_EQ(1u, answerer.log.size()) << "the existing folder's file is asked about";
     int sizes = 0, freshCwds = 0;
     for (const FtpLogLine& line : log.Lines()) {
@@ -844,7 +792,7 @@ TEST_F(TransferTest, StandbyDuringAnUploadLogsOnAgainAndCompletes)
 {
     Start(FtpTestServer::Kind::Vsftpd);
     std::string big(6 << 20, 'u');
-    Write(local + "/big.bin", big);
+    TestWriteFile(local + "/big.bin", big);
     FtpUploadFileList record;
     LVector<LStringLongTemplate<char>> paths;
     Fill(record, paths, {local + "/big.bin"});
@@ -872,7 +820,7 @@ TEST_F(TransferTest, StandbyDuringAnUploadLogsOnAgainAndCompletes)
     EXPECT_TRUE(slept);
     EXPECT_TRUE(reconnecting);
     EXPECT_EQ(0, result);
-    EXPECT_EQ(big, Read(server.Root() + "/upload/big.bin"));
+    EXPECT_EQ(big, TestReadFile(server.Root() + "/upload/big.bin"));
 }
 
 TEST_F(TransferTest, CleanNamesStoreMyFileTxtAsMyUnderscoreFile)
@@ -881,7 +829,7 @@ TEST_F(TransferTest, CleanNamesStoreMyFileTxtAsMyUnderscoreFile)
     ASSERT_TRUE(LUserSettingSetString("Settings", "FtpNoSpaces", "1"));
     ASSERT_TRUE(LUserSettingSetString("Settings", "FtpLowerCase", "1"));
     mkdir((local + "/Folder A").c_str(), 0755);
-    Write(local + "/Folder A/My File.TXT", "mine");
+    TestWriteFile(local + "/Folder A/My File.TXT", "mine");
     FtpUploadFileList record;
     LVector<LStringLongTemplate<char>> paths;
     Fill(record, paths, {local + "/Folder A"});
@@ -891,11 +839,11 @@ TEST_F(TransferTest, CleanNamesStoreMyFileTxtAsMyUnderscoreFile)
     LUserSettingSetString("Settings", "FtpNoSpaces", "0");
     LUserSettingSetString("Settings", "FtpLowerCase", "0");
     EXPECT_EQ(0, result);
-    Tree sent = TreeOf(server.Root() + "/upload");
+    TestTree sent = TestContentTree(server.Root() + "/upload");
     sent.erase(".keep");
     // Folder names stay as they are; the local file keeps its name.
-    EXPECT_EQ((Tree{{"Folder A", "/"}, {"Folder A/my_file.txt", "mine"}}), sent);
-    EXPECT_EQ("mine", Read(local + "/Folder A/My File.TXT"));
+    EXPECT_EQ((TestTree{{"Folder A", "/"}, {"Folder A/my_file.txt", "mine"}}), sent);
+    EXPECT_EQ("mine", TestReadFile(local + "/Folder A/My File.TXT"));
 }
 
 }  // namespace

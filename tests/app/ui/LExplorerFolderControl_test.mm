@@ -34,6 +34,7 @@
 #include "support/GuiEventPump.h"
 #include "support/RecordingFake.h"
 #include "support/ScopedEnv.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ void WriteFile(const std::string& path, size_t bytes)
 {
     std::ofstream f(path, std::ios::binary);
     f << std::string(bytes, 'x');
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
 }
 
 // Runs action once the modal window is key and holds the X keyboard (asking the window manager
@@ -404,14 +399,14 @@ TEST_F(LocalPaneTest, RenameInPlaceByTypingAndRefusals)
         GuiPumpEvents(500);
     };
     renameTo("a.txt", "b.txt");
-    EXPECT_TRUE(Exists(D("a.txt")));
+    EXPECT_TRUE(TestPathExists(D("a.txt")));
     EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Names());
     renameTo("a.txt", "x/y");
-    EXPECT_TRUE(Exists(D("a.txt")));
-    EXPECT_FALSE(Exists(D("x")));
+    EXPECT_TRUE(TestPathExists(D("a.txt")));
+    EXPECT_FALSE(TestPathExists(D("x")));
     renameTo("a.txt", "c.txt");
-    EXPECT_FALSE(Exists(D("a.txt")));
-    EXPECT_TRUE(Exists(D("c.txt")));
+    EXPECT_FALSE(TestPathExists(D("a.txt")));
+    EXPECT_TRUE(TestPathExists(D("c.txt")));
     EXPECT_EQ((std::vector<std::string>{"b.txt", "c.txt"}), Names());
 }
 
@@ -426,15 +421,15 @@ TEST_F(LocalPaneTest, DeleteAsksAndRemovesALinkToAFolderAsALink)
     answerer.answers = {2};  // Cancel
     ASSERT_TRUE(ClickRow("link"));
     EXPECT_FALSE(pane->CmDelete());
-    EXPECT_TRUE(Exists(D("link")));
+    EXPECT_TRUE(TestPathExists(D("link")));
     answerer.answers = {1};  // Delete
     EXPECT_TRUE(pane->CmDelete());
     ASSERT_EQ(2u, answerer.log.size());
     EXPECT_EQ("Confirm Delete", answerer.log[1].caption);
     EXPECT_EQ("Are you sure you want to delete the selected file(s) or directory(s)?", answerer.log[1].text);
     EXPECT_EQ((std::vector<std::string>{"Delete", "Cancel"}), answerer.log[1].buttons);
-    EXPECT_FALSE(Exists(D("link")));
-    EXPECT_TRUE(Exists(home + "/target/keep.txt"));
+    EXPECT_FALSE(TestPathExists(D("link")));
+    EXPECT_TRUE(TestPathExists(home + "/target/keep.txt"));
     pane->CmRefresh();
     EXPECT_EQ((std::vector<std::string>{"file.txt"}), Names());
 }
