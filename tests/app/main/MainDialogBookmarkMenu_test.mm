@@ -84,7 +84,7 @@ TEST_F(MainDialogBookmarkMenuTest, NewBookmarkIsListedChosenAndRemovedAndQuickCo
     // From another folder the menu lists the bookmark; choosing it changes to it on the server.
     ASSERT_TRUE(window->remote.CmGo("/"));
     size_t logged = Log().size();
-    driver.ChooseMenu("/folder");
+    driver.ChooseMenu("/folder", "main-window-remote-bookmark-menu");
     ClickBookmarkButton();
     EXPECT_EQ((std::vector<std::string>{"/folder", "New Bookmark...", "Remove Bookmark..."}), driver.menuItems);
     EXPECT_EQ((std::vector<std::string>{"menu: /folder"}), driver.dialogs);

@@ -76,8 +76,9 @@ public:
     void ReadMenu();
     // The pop-up menu the command opens: its item titles recorded in menuItems, then the item
     // titled title clicked with the mouse (xdotool), which sends its command (logged in dialogs
-    // as "menu: title"); without such an item the menu is closed ("menu without title").
-    void ChooseMenu(const std::string& title);
+    // as "menu: title"); without such an item the menu is closed ("menu without title"). With
+    // screenshot, the open menu is first saved under that name.
+    void ChooseMenu(const std::string& title, const char* screenshot = nullptr);
     std::vector<std::string> menuItems;
     // The progress window titled title: its Cancel is pressed as soon as condition holds.
     void CancelProgressWhen(const char* title, std::function<bool()> condition);

@@ -264,10 +264,11 @@ void MainDialogDriver::ReadMenu()
     });
 }
 
-void MainDialogDriver::ChooseMenu(const std::string& title)
+void MainDialogDriver::ChooseMenu(const std::string& title, const char* screenshot)
 {
     auto pid = std::make_shared<pid_t>(-1);
-    script.Add([this, title, pid] {
+    std::string shot = screenshot ? screenshot : "";
+    script.Add([this, title, pid, shot] {
         if (*pid >= 0) {
             int status = 0;
             return (*pid == 0 || GuiPollProcess(*pid, status)) && VisibleMenuView() == nil;
@@ -290,6 +291,7 @@ void MainDialogDriver::ChooseMenu(const std::string& title)
             return false;
         }
         dialogs.push_back("menu: " + title);
+        if (!shot.empty()) TakeScreenshot(shot.c_str());
         NSRect r = [view rectOfItemAtIndex:at];
         NSRect s = [[view window] convertRectToScreen:[view convertRect:r toView:nil]];
         int x = (int)NSMinX(s) + 20, y = (int)([[NSScreen mainScreen] frame].size.height - NSMidY(s));
