@@ -150,7 +150,7 @@ TEST_F(MainDialogTest, SynchronizeButtonLevelsASmallTree)
 
 // Bookmarks from the main window: New Bookmark on each side stores the typed folder, the bookmark's
 // command opens it in its pane, and deleting a bookmarked folder in either pane drops its bookmark
-// while the others stay.
+// while the others stay (a folder inside the deleted one keeps its bookmark).
 TEST_F(MainDialogTest, BookmarksOpenTheirFoldersAndGoWithDeletedFolders)
 {
     FtpTestServer server;
@@ -165,9 +165,12 @@ TEST_F(MainDialogTest, BookmarksOpenTheirFoldersAndGoWithDeletedFolders)
     window->Command(kCmdConnectSiteFirst + 1, 0);
     ASSERT_TRUE(window->remote.IsConnected()) << Log();
 
+    std::string inner = documents + "/Archive/inner";
+    mkdir(inner.c_str(), 0700);
     AddBookmark(kCmdLocalBookmarkAdd, documents);
     AddBookmark(kCmdLocalBookmarkAdd, documents + "/Archive");
-    EXPECT_EQ((std::vector<std::string>{documents, documents + "/Archive"}), Bookmarks(true));
+    AddBookmark(kCmdLocalBookmarkAdd, inner);
+    EXPECT_EQ((std::vector<std::string>{documents, documents + "/Archive", inner}), Bookmarks(true));
     ASSERT_TRUE(window->local.CmOpenFolder(home.c_str()));
     window->Command(kCmdLocalBookmarkFirst, 0);
     EXPECT_STREQ(documents.c_str(), window->local.GetCurrentFolder());
@@ -184,7 +187,7 @@ TEST_F(MainDialogTest, BookmarksOpenTheirFoldersAndGoWithDeletedFolders)
     SelectLocal("Archive");
     window->Command(kCmdLocalDeleteMenu, 0);
     EXPECT_NE(0, access((documents + "/Archive").c_str(), F_OK));
-    EXPECT_EQ((std::vector<std::string>{documents}), Bookmarks(true));
+    EXPECT_EQ((std::vector<std::string>{documents, inner}), Bookmarks(true)) << "only the deleted item's own bookmark goes";
 
     ASSERT_TRUE(window->remote.CmGo(upload.c_str()));
     SelectRemote("sub");

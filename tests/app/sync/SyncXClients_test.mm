@@ -77,6 +77,15 @@ protected:
         return GuiRunShell("exec xclip -selection clipboard -t \"$1\" -i < \"$2\"", args) == 0;
     }
 
+    // The names in folder, sorted.
+    static std::vector<std::string> Names(const std::string& folder)
+    {
+        std::vector<std::string> out;
+        for (auto& entry : TreeOf(folder))
+            if (entry.first.find('/') == std::string::npos) out.push_back(entry.first);
+        return out;
+    }
+
     std::string local;
 };
 
@@ -120,7 +129,33 @@ TEST_F(SyncXClientsTest, CopyReachesXclipAsUrisAndXclipsUrisArePasted)
     int hello = window.Find("hello.txt");
     ASSERT_GE(hello, 0);
     window.LVSetSel(kRemoteList, hello, true);
+    const char* xdg = getenv("XDG_CACHE_HOME");
+    const char* home = getenv("HOME");
+    std::string caches = xdg && xdg[0] == '/' ? xdg : std::string(home ? home : "") + "/.cache";
+    EXPECT_EQ(caches + "/RavelinCopyFolder", folder) << "the caches folder's copy folder";
     LSyncCmRemoteCopy(window.pane);
+    EXPECT_EQ("file://" + std::string(folder) + "/hello.txt\r\n", XclipOut("text/uri-list"));
+    EXPECT_EQ("Hello, world!\r\n", Read(std::string(folder) + "/hello.txt"));
+
+    // A second Copy leaves only its own selection, on the clipboard and in the folder.
+    window.LVSetSel(kRemoteList, hello, false);
+    int data = window.Find("data.bin");
+    ASSERT_GE(data, 0);
+    window.LVSetSel(kRemoteList, data, true);
+    LSyncCmRemoteCopy(window.pane);
+    EXPECT_EQ("file://" + std::string(folder) + "/data.bin\r\n", XclipOut("text/uri-list"));
+    EXPECT_EQ((std::vector<std::string>{"data.bin"}), Names(folder));
+
+    // A link planted in its place leads to the user's folder: that stays as it was, Copy works.
+    const std::string keep = local + "/keep";
+    Folder(keep);
+    ::Put(keep + "/precious.txt", "mine", T);
+    RemoveAll(folder);
+    ASSERT_EQ(0, symlink(keep.c_str(), folder));
+    window.LVSetSel(kRemoteList, data, false);
+    window.LVSetSel(kRemoteList, hello, true);
+    LSyncCmRemoteCopy(window.pane);
+    EXPECT_EQ((Tree{{"precious.txt", {"mine", T}}}), TreeOf(keep));
     EXPECT_EQ("file://" + std::string(folder) + "/hello.txt\r\n", XclipOut("text/uri-list"));
     EXPECT_EQ("Hello, world!\r\n", Read(std::string(folder) + "/hello.txt"));
 

@@ -74,6 +74,11 @@ public:
     // closed with no choice (logged in dialogs as "menu"). GNUstep tracks a pop-up menu in a loop of
     // its own, which a synthesised release off the menu ends; a choice is sent as its command.
     void ReadMenu();
+    // The pop-up menu the command opens: its item titles recorded in menuItems, then the item
+    // titled title clicked with the mouse (xdotool), which sends its command (logged in dialogs
+    // as "menu: title"); without such an item the menu is closed ("menu without title"). With
+    // screenshot, the open menu is first saved under that name.
+    void ChooseMenu(const std::string& title, const char* screenshot = nullptr);
     std::vector<std::string> menuItems;
     // The progress window titled title: its Cancel is pressed as soon as condition holds.
     void CancelProgressWhen(const char* title, std::function<bool()> condition);

@@ -39,6 +39,22 @@ NSView* ControlTagged(NSView* view, int tag)
     return nil;
 }
 
+// A release off the menu ends its loop with no choice.
+void CloseMenu(NSMenuView* view)
+{
+    for (NSEventType type : {NSLeftMouseUp, NSRightMouseUp})
+        [NSApp postEvent:[NSEvent mouseEventWithType:type
+                                            location:NSMakePoint(-10, -10)
+                                       modifierFlags:0
+                                           timestamp:0
+                                        windowNumber:[[view window] windowNumber]
+                                             context:nil
+                                         eventNumber:0
+                                          clickCount:1
+                                            pressure:0]
+                 atStart:NO];
+}
+
 bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 }  // namespace
@@ -242,19 +258,44 @@ void MainDialogDriver::ReadMenu()
             if (![item isSeparatorItem]) menuItems.push_back([[item title] UTF8String]);
         }
         dialogs.push_back("menu");
-        // A release off the menu ends its loop with no choice.
-        for (NSEventType type : {NSLeftMouseUp, NSRightMouseUp})
-            [NSApp postEvent:[NSEvent mouseEventWithType:type
-                                                location:NSMakePoint(-10, -10)
-                                           modifierFlags:0
-                                               timestamp:0
-                                            windowNumber:[[view window] windowNumber]
-                                                 context:nil
-                                             eventNumber:0
-                                              clickCount:1
-                                                pressure:0]
-                     atStart:NO];
+        CloseMenu(view);
         *released = true;
+        return false;
+    });
+}
+
+void MainDialogDriver::ChooseMenu(const std::string& title, const char* screenshot)
+{
+    auto pid = std::make_shared<pid_t>(-1);
+    std::string shot = screenshot ? screenshot : "";
+    script.Add([this, title, pid, shot] {
+        if (*pid >= 0) {
+            int status = 0;
+            return (*pid == 0 || GuiPollProcess(*pid, status)) && VisibleMenuView() == nil;
+        }
+        NSMenuView* view = VisibleMenuView();
+        if (!view) return false;
+        NSMenu* menu = [view menu];
+        menuItems.clear();
+        NSInteger at = -1;
+        for (NSInteger i = 0; i < [menu numberOfItems]; i++) {
+            NSMenuItem* item = [menu itemAtIndex:i];
+            if ([item isSeparatorItem]) continue;
+            menuItems.push_back([[item title] UTF8String]);
+            if (menuItems.back() == title) at = i;
+        }
+        if (at < 0) {
+            dialogs.push_back("menu without " + title);
+            CloseMenu(view);
+            *pid = 0;  // then waits for the menu to go
+            return false;
+        }
+        dialogs.push_back("menu: " + title);
+        if (!shot.empty()) TakeScreenshot(shot.c_str());
+        NSRect r = [view rectOfItemAtIndex:at];
+        NSRect s = [[view window] convertRectToScreen:[view convertRect:r toView:nil]];
+        int x = (int)NSMinX(s) + 20, y = (int)([[NSScreen mainScreen] frame].size.height - NSMidY(s));
+        *pid = GuiStartClick(x, y);
         return false;
     });
 }
