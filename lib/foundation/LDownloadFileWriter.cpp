@@ -1,15 +1,19 @@
-// The local side of a download: leftovers swept, the target locked, a locked temporary file
+// The local side of a download: leftovers swept once per folder, the target locked, a locked temporary file
 // written, synced only when it replaces a file, renamed over the target.
 #include "foundation/LDownloadFileWriter.h"
 
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <set>
 
 #include "foundation/LFileLock.h"
 
@@ -56,6 +60,47 @@ void RemoveLeftovers(int folderFd)
     closedir(dir);
 }
 
+// The folders swept in this process: a leftover is a killed process's, so one sweep per folder
+// finds them, and a tree of many files in one folder does not reread the folder per file. A folder
+// is known by its device, inode and the path it was opened by, so a new folder that reuses a
+// removed one's inode is swept again.
+struct SweptFolder {
+    dev_t device;
+    ino_t inode;
+    uint64_t pathHash;
+    bool operator<(const SweptFolder& o) const
+    {
+        if (device != o.device) return device < o.device;
+        if (inode != o.inode) return inode < o.inode;
+        return pathHash < o.pathHash;
+    }
+};
+
+const size_t kSweptFoldersMax = 65536;  // past this the memory is cleared and folders are swept anew
+pthread_mutex_t gSweptLock = PTHREAD_MUTEX_INITIALIZER;
+
+uint64_t HashPath(const char* path)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(path); *p; p++)
+        h = (h ^ *p) * 1099511628211ull;
+    return h;
+}
+
+// True the first time a folder is named in this process (the caller sweeps it then).
+bool FirstSweepOf(int folderFd, const char* folderPath)
+{
+    struct stat st;
+    if (fstat(folderFd, &st) != 0) return true;
+    const SweptFolder key = {st.st_dev, st.st_ino, HashPath(folderPath)};
+    static std::set<SweptFolder>* swept = new std::set<SweptFolder>;  // kept to the end: threads may run at exit
+    pthread_mutex_lock(&gSweptLock);
+    if (swept->size() >= kSweptFoldersMax && !swept->count(key)) swept->clear();
+    const bool first = swept->insert(key).second;
+    pthread_mutex_unlock(&gSweptLock);
+    return first;
+}
+
 }  // namespace
 
 LDownloadFileWriter::LDownloadFileWriter() : folderFd_(-1), targetFd_(-1), fd_(-1), error_("")
@@ -81,7 +126,8 @@ bool LDownloadFileWriter::Open(const char* localPath, unsigned lockMs)
     if (!localPath || !LFile::_PathFits(localPath) || !LFile::_SplitFileSystemPath(localPath, folder, name_) ||
         !name_[0] || strcmp(name_, ".") == 0 || strcmp(name_, "..") == 0)
         return Fail("The local file name is not valid");
-    folderFd_ = open(folder[0] ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const char* folderPath = folder[0] ? folder : ".";
+    folderFd_ = open(folderPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd_ < 0) return Fail("The local folder cannot be opened");
 
     mode_t mode = 0666;
@@ -100,7 +146,7 @@ bool LDownloadFileWriter::Open(const char* localPath, unsigned lockMs)
     // Creating and locking the temporary file under the folder's lock keeps a sweep in another
     // download from taking it for a leftover in between. Without that lock nothing is swept.
     const bool folderLocked = flocktimed(folderFd_, LOCK_EX, lockMs) == 0;
-    if (folderLocked) RemoveLeftovers(folderFd_);
+    if (folderLocked && FirstSweepOf(folderFd_, folderPath)) RemoveLeftovers(folderFd_);
     fd_ = LFile::_CreateTempFileAt(folderFd_, temp_, sizeof temp_, 0666, kTempPrefix);
     const bool locked = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
     if (folderLocked) flock(folderFd_, LOCK_UN);

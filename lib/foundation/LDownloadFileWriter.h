@@ -10,8 +10,9 @@
 // name is not synced.
 //
 // Temporary files are named ".ltmp-download-" + 12 hex digits and are locked for as long as
-// their download runs. Opening a download removes the temporary files in the folder that belong
-// to this user and are no longer locked: they were left by a process that was killed.
+// their download runs. The first download into a folder in a process removes the temporary files
+// there that belong to this user and are no longer locked: they were left by a process that was
+// killed. Later downloads into the same folder do not read it again.
 #pragma once
 
 #include <stddef.h>

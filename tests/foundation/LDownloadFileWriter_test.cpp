@@ -152,4 +152,31 @@ TEST_F(LDownloadFileWriterTest, NextDownloadRemovesTheLeftoversOfKilledDownloads
     EXPECT_EQ("n", Read("next.bin"));
 }
 
+// The sweep reads a folder once per process: many files downloaded into one folder do not reread
+// it per file. A folder this process has not swept yet (a new one, or another one) is swept.
+TEST_F(LDownloadFileWriterTest, EachFolderIsSweptOnlyByTheFirstDownloadIntoIt)
+{
+    ASSERT_EQ(0, mkdir(Path("other").c_str(), 0755));
+    for (const char* name : {"1.bin", "other/1.bin"}) {
+        LDownloadFileWriter first;
+        ASSERT_TRUE(first.Open(Path(name).c_str(), 500)) << first.ErrorText();
+        ASSERT_TRUE(first.Commit());
+    }
+    DownloadInChild killedHere, killedInNew;
+    ASSERT_TRUE(killedHere.Start(Path("2.bin")));
+    ASSERT_EQ(0, mkdir(Path("new").c_str(), 0755));
+    ASSERT_TRUE(killedInNew.Start(Path("new/2.bin")));
+    killedHere.Kill();
+    killedInNew.Kill();
+
+    for (const char* name : {"3.bin", "new/3.bin"}) {
+        LDownloadFileWriter next;
+        ASSERT_TRUE(next.Open(Path(name).c_str(), 500)) << next.ErrorText();
+        ASSERT_TRUE(next.Commit());
+    }
+    EXPECT_EQ((std::vector<std::string>{killedHere.TempName(), "1.bin", "3.bin", "new", "other"}), Names());
+    EXPECT_EQ("<missing>", Read("new/" + killedInNew.TempName()));
+    EXPECT_EQ("", Read("new/3.bin"));
+}
+
 }  // namespace
