@@ -122,14 +122,16 @@ TEST_F(RemotePaneTest, SizeHeaderSortsWithFoldersFirstBothWaysAndRefreshKeepsThe
             out.push_back(Cell(i, 2) + " " + Cell(i, 1));
         return out;
     };
+    // A loaded machine can take longer than any fixed pause over the click: wait for the sort.
     ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick((int)header.x, (int)header.y)));
-    GuiPumpEvents(400);
+    ASSERT_TRUE(GuiPumpUntil([&] { return window.pane.GetSortColumn() == 1; }, 10000))
+        << "sort column " << window.pane.GetSortColumn();
+    GuiPumpEvents(100);
     bool ascending = window.pane.IsAscending();
-    ASSERT_EQ(1, window.pane.GetSortColumn());
     std::vector<std::string> first = typesAndSizes();
     ASSERT_EQ(0, GuiWaitProcessPumping(GuiStartClick((int)header.x, (int)header.y)));
-    GuiPumpEvents(400);
-    EXPECT_NE(ascending, window.pane.IsAscending());
+    EXPECT_TRUE(GuiPumpUntil([&] { return window.pane.IsAscending() != ascending; }, 10000));
+    GuiPumpEvents(100);
     std::vector<std::string> second = typesAndSizes();
     for (const auto* order : {&first, &second}) {
         ASSERT_EQ(6u, order->size());
