@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "LFTPAccountSettings.h"
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool GetBookmarkRecord(LUserSettingsRecord& out, const char* label, const char* 
 {
     char path[LSETTINGS_VALUE_SIZE];
     const char* key = userKey && userKey[0] ? userKey : "0";
-    if (!LFTPAccountRecordPath(path, label, server, key)) {
+    if (!LFtpAccountRecordPath(path, label, server, key)) {
         out.SetKeyPath(nullptr);
         return false;
     }

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 #include "foundation/LSettingsRecord.h"
 #include "foundation/LUnicode.h"
 
@@ -30,7 +30,7 @@ bool SetFlag(LUserSettingsRecord& record, const char* field, bool on)
 void AddToCounter(const char* field, long n)
 {
     char path[LSETTINGS_VALUE_SIZE];
-    if (!LFTPAccountCurrentRecordPath(path))
+    if (!LFtpAccountCurrentRecordPath(path))
         return;
     LUserSettingsRecord record(path);
     char text[LSETTINGS_VALUE_SIZE];
@@ -43,12 +43,12 @@ void AddToCounter(const char* field, long n)
 
 }  // namespace
 
-bool LFTPAccountFlagOn(const char* text)
+bool LFtpAccountFlagOn(const char* text)
 {
     return text && text[0] && text[0] != '0';
 }
 
-bool LFTPAccountFlagOnByDefault(const char* text)
+bool LFtpAccountFlagOnByDefault(const char* text)
 {
     return !text || text[0] != '0';
 }
@@ -79,7 +79,7 @@ bool LFTPAccountSettings::Load()
     char number[LSETTINGS_VALUE_SIZE], path[LSETTINGS_VALUE_SIZE];
     LUserSettingsRecord record;
     if (GetUserKey(requestedLabel, currentServer, currentUser, number) &&
-        LFTPAccountRecordPath(path, requestedLabel, currentServer, number))
+        LFtpAccountRecordPath(path, requestedLabel, currentServer, number))
         record.SetKeyPath(path);
     // With no record every field reads its default.
     char flag[LSETTINGS_VALUE_SIZE];
@@ -98,27 +98,27 @@ bool LFTPAccountSettings::Load()
     get("RecentRemoteDirectory", "/", recentRemoteDirectory);
     get("RecentLocalDirectory", "/", recentLocalDirectory);
     get("RemP", "", flag);
-    rememberPassword = LFTPAccountFlagOn(flag);
+    rememberPassword = LFtpAccountFlagOn(flag);
     get("UseExplicitSSL", "", flag);
-    bool explicitTLS = LFTPAccountFlagOn(flag);
+    bool explicitTLS = LFtpAccountFlagOn(flag);
     get("UseImplicitSSL", "", flag);
-    implicitTLS = LFTPAccountFlagOn(flag);
+    implicitTLS = LFtpAccountFlagOn(flag);
     secure = explicitTLS || implicitTLS;
     get("UseSFTP", "", flag);
-    sftp = LFTPAccountFlagOn(flag);
+    sftp = LFtpAccountFlagOn(flag);
     get("UseRecentRemote", "", flag);
-    useRecentRemote = LFTPAccountFlagOnByDefault(flag);
+    useRecentRemote = LFtpAccountFlagOnByDefault(flag);
     get("UseRecentLocal", "", flag);
-    useRecentLocal = LFTPAccountFlagOnByDefault(flag);
+    useRecentLocal = LFtpAccountFlagOnByDefault(flag);
     return true;
 }
 
 bool LFTPAccountSettings::Save()
 {
     char serverPath[LSETTINGS_VALUE_SIZE], number[LSETTINGS_VALUE_SIZE];
-    if (!LFTPAccountServerPath(serverPath, label, server))
+    if (!LFtpAccountServerPath(serverPath, label, server))
         return false;
-    if (!GetUserKey(label, server, userName, number) && !LFTPAccountFreeNumber(serverPath, number))
+    if (!GetUserKey(label, server, userName, number) && !LFtpAccountFreeNumber(serverPath, number))
         return false;
     LUserSettingsRecord record;
     if (!record.SetKeyPath(serverPath, number))
@@ -139,7 +139,7 @@ bool LFTPAccountSettings::Save()
     return ok;
 }
 
-bool LFTPAccountCurrentRecordPath(char* out)
+bool LFtpAccountCurrentRecordPath(char* out)
 {
     out[0] = 0;
     char label[LSETTINGS_VALUE_SIZE], server[LSETTINGS_VALUE_SIZE], user[LSETTINGS_VALUE_SIZE];
@@ -151,13 +151,13 @@ bool LFTPAccountCurrentRecordPath(char* out)
     char number[LSETTINGS_VALUE_SIZE];
     if (!GetUserKey(label, server, user, number))
         return false;
-    return LFTPAccountRecordPath(out, label, server, number);
+    return LFtpAccountRecordPath(out, label, server, number);
 }
 
 void LFTPAccountSettings::StoreRecentDirectories(const char* local, const char* remote)
 {
     char path[LSETTINGS_VALUE_SIZE];
-    if (!LFTPAccountCurrentRecordPath(path))
+    if (!LFtpAccountCurrentRecordPath(path))
         return;
     LUserSettingsRecord record(path);
     if (local && local[0])

@@ -1,6 +1,6 @@
 // LFTPAccountSettings: one site record in memory, as the connect path loads and saves it.
 //
-// A record lives at FTPAccounts/<label>/<server>/<n>/ (LFTPAccountStore.h). Flags read as on when
+// A record lives at FTPAccounts/<label>/<server>/<n>/ (LFtpAccountStore.h). Flags read as on when
 // their text is not empty and does not begin with "0"; UseRecentRemote and UseRecentLocal read as
 // on unless their text begins with "0", so a missing value is on. The password is only ever
 // written enciphered (the store's password fields); a clear value of an earlier version is read.
@@ -52,9 +52,9 @@ public:
 };
 
 // The flag reading rules.
-bool LFTPAccountFlagOn(const char* text);           // not empty, not beginning with "0"
-bool LFTPAccountFlagOnByDefault(const char* text);  // not beginning with "0"
+bool LFtpAccountFlagOn(const char* text);           // not empty, not beginning with "0"
+bool LFtpAccountFlagOnByDefault(const char* text);  // not beginning with "0"
 
 // out (260 bytes) = the path of the current site's record, when Settings/Current, CurrentServer and
 // CurrentUser are all set and that user's record exists; otherwise false and out "".
-bool LFTPAccountCurrentRecordPath(char* out);
+bool LFtpAccountCurrentRecordPath(char* out);

@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 #include "ScrubIpOrHostName.h"
 #include "foundation/LSettingsRecord.h"
 
@@ -27,7 +27,7 @@ void QuickCopyTrimmed(char* out, const char* text)
 bool QuickLabelExists(const char* label)
 {
     char path[LSETTINGS_VALUE_SIZE];
-    return LFTPAccountLabelPath(path, label) && LFTPAccountPathExists(path);
+    return LFtpAccountLabelPath(path, label) && LFtpAccountPathExists(path);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ LQuickConnectRefusal LQuickConnectMakeSite(const LQuickConnectFields& fields, LQ
             return kLQuickConnectLabelsExhausted;
         char serverPath[LSETTINGS_VALUE_SIZE];
         LUserSettingsRecord record;
-        if (!LFTPAccountServerPath(serverPath, out.label, out.server) || !record.SetKeyPath(serverPath, "0"))
+        if (!LFtpAccountServerPath(serverPath, out.label, out.server) || !record.SetKeyPath(serverPath, "0"))
             return kLQuickConnectNotStored;
         bool ok = record.SetString("Server", out.server);
         ok = record.SetString("UserName", out.user) && ok;

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "foundation/LSettingsRecord.h"
 #include "foundation/LTextFile.h"
 
@@ -15,7 +15,7 @@ bool AppendLine(LStringLongTemplate<char>& text, const char* key, const char* va
 
 }  // namespace
 
-bool SiteExportAppendRecord(LStringLongTemplate<char>& text, const LFTPSiteEntry& site)
+bool SiteExportAppendRecord(LStringLongTemplate<char>& text, const LFtpSiteEntry& site)
 {
     LUserSettingsRecord record(site.recordPath);
     char value[LSETTINGS_VALUE_SIZE];
@@ -52,9 +52,9 @@ bool SiteExportBuildText(const std::vector<std::string>& labels, LStringLongTemp
 {
     out.Clear();
     std::set<std::string> chosen(labels.begin(), labels.end());
-    std::vector<LFTPSiteEntry> sites;
-    LFTPSiteListAll(sites);
-    for (const LFTPSiteEntry& site : sites)
+    std::vector<LFtpSiteEntry> sites;
+    LFtpSiteListAll(sites);
+    for (const LFtpSiteEntry& site : sites)
         if (chosen.count(site.label) && !SiteExportAppendRecord(out, site))
             return false;
     return true;

@@ -7,10 +7,10 @@
 
 #include "foundation/LStringLongTemplate.h"
 
-struct LFTPSiteEntry;
+struct LFtpSiteEntry;
 
 // Appends the twelve lines of one stored record. False when memory ran out.
-bool SiteExportAppendRecord(LStringLongTemplate<char>& text, const LFTPSiteEntry& site);
+bool SiteExportAppendRecord(LStringLongTemplate<char>& text, const LFtpSiteEntry& site);
 
 // out = the blocks of every record of every label named in labels (compared exactly), labels and
 // records in the store's enumeration order. False when memory ran out.

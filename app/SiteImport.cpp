@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 #include "foundation/LReadFileBuffered.h"
 #include "foundation/LSettingsRecord.h"
 #include "foundation/LUnicode.h"
@@ -78,14 +78,14 @@ int SiteImportStoreRecord(const LSiteImportRecord& r, LSiteImportQuestions& ques
     // Labels are one site whatever their letter case: a record joins the label as stored.
     std::string label = r.label;
     std::vector<std::string> labels;
-    LFTPAccountSubRecords(LFTPACCOUNTS_PATH, labels);
+    LFtpAccountSubRecords(LFTPACCOUNTS_PATH, labels);
     for (const std::string& stored : labels)
         if (strcasecmp(stored.c_str(), r.label) == 0) {
             label = stored;
             break;
         }
     char serverPath[LSETTINGS_VALUE_SIZE], number[LSETTINGS_VALUE_SIZE];
-    if (user.size() >= LSETTINGS_VALUE_SIZE || !LFTPAccountServerPath(serverPath, label.c_str(), r.server))
+    if (user.size() >= LSETTINGS_VALUE_SIZE || !LFtpAccountServerPath(serverPath, label.c_str(), r.server))
         return -1;
     char oldNumber[LSETTINGS_VALUE_SIZE] = "";
     if (GetUserKey(label.c_str(), r.server, user.c_str(), oldNumber) && !questions.AskOverwrite(label.c_str()))
@@ -93,7 +93,7 @@ int SiteImportStoreRecord(const LSiteImportRecord& r, LSiteImportQuestions& ques
     // The new record is written beside the old one and takes its number only once complete, so a
     // failed write never costs the record it was to replace.
     LUserSettingsRecord record;
-    if (!LFTPAccountFreeNumber(serverPath, number) || !record.SetKeyPath(serverPath, number))
+    if (!LFtpAccountFreeNumber(serverPath, number) || !record.SetKeyPath(serverPath, number))
         return -1;
     bool ok = record.SetString("Server", r.server);
     ok = ok && record.SetString("UserName", user.c_str());

@@ -1,7 +1,7 @@
 // listing_benchmark [lines]: parses a generated Unix listing (1,000,000 lines by default) with
 // the listing reader and prints the lines per second on one core. Not a test.
 #include "net/LFTPListInfoParser.h"
-#include "net/LFTPListingReader.h"
+#include "net/LFtpListingReader.h"
 
 #include <chrono>
 #include <cstdio>
@@ -61,13 +61,13 @@ int main(int argc, char** argv)
     std::vector<size_t> starts;
     const std::string listing = MakeListing(count, starts);
 
-    LFTPListingReader reader(false);
+    LFtpListingReader reader(false);
     LFTPListInfoParser::FTPNativeFileInfo info;
     uint64_t checksum = 0;
     const auto begin = std::chrono::steady_clock::now();
     for (size_t i = 0; i < count; ++i) {
         if (reader.ParseLine(listing.data() + starts[i], starts[i + 1] - starts[i], info) ==
-            LFTPListingReader::kEntry)
+            LFtpListingReader::kEntry)
             checksum += info.size + (uint64_t)info.name[5];
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

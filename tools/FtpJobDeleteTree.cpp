@@ -3,7 +3,7 @@
 #include "FtpJobConnection.h"
 #include "FtpJobVerbs.h"
 
-#include "net/LFTPDeleteTree.h"
+#include "net/LFtpDeleteTree.h"
 
 #include <cstdio>
 

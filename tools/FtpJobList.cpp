@@ -5,7 +5,7 @@
 #include "FtpJobOutput.h"
 #include "FtpJobVerbs.h"
 
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 
 #include <cstdio>

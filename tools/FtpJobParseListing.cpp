@@ -7,8 +7,8 @@
 
 #include "foundation/LDateTime.h"
 #include "net/LFTPListInfoParser.h"
-#include "net/LFTPListingReader.h"
-#include "net/LFTPMLSDFacts.h"
+#include "net/LFtpListingReader.h"
+#include "net/LFtpMLSDFacts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,7 @@ struct Counts {
 void Report(size_t lineNumber, const char* what, const char* line, size_t length)
 {
     char shown[400];
-    LFTPListingLineForLog(shown, sizeof shown, line, length);
+    LFtpListingLineForLog(shown, sizeof shown, line, length);
     fprintf(stderr, "ftpjob: line %zu: %s: %s\n", lineNumber, what, shown);
 }
 
@@ -33,13 +33,13 @@ bool IsDotName(uint8_t problem)
     return problem == kLFTPNameDot || problem == kLFTPNameDotDot;
 }
 
-void ListLine(LFTPListingReader& reader, size_t lineNumber, const char* line, size_t length, Counts& counts)
+void ListLine(LFtpListingReader& reader, size_t lineNumber, const char* line, size_t length, Counts& counts)
 {
     LFTPListInfoParser::FTPNativeFileInfo info;
-    const LFTPListingReader::LineResult result = reader.ParseLine(line, length, info);
-    if (result == LFTPListingReader::kSkipped)
+    const LFtpListingReader::LineResult result = reader.ParseLine(line, length, info);
+    if (result == LFtpListingReader::kSkipped)
         return;
-    if (result == LFTPListingReader::kRejected) {
+    if (result == LFtpListingReader::kRejected) {
         ++counts.rejected;
         Report(lineNumber, "not understood", line, length);
         return;
@@ -47,7 +47,7 @@ void ListLine(LFTPListingReader& reader, size_t lineNumber, const char* line, si
     if (!info.IsNameSafe()) {
         if (!IsDotName(info.nameProblem)) {
             ++counts.unusable;
-            Report(lineNumber, LFTPNameProblemText(info.nameProblem), line, length);
+            Report(lineNumber, LFtpNameProblemText(info.nameProblem), line, length);
         }
         return;
     }
@@ -67,8 +67,8 @@ void MlsdLine(size_t lineNumber, const char* line, size_t length, Counts& counts
             blank = false;
     if (blank)
         return;
-    LFTPMLSDFacts facts;
-    if (!memchr(line, ' ', length) || !LFTPParseMLSDLine(line, length, facts)) {
+    LFtpMLSDFacts facts;
+    if (!memchr(line, ' ', length) || !LFtpParseMLSDLine(line, length, facts)) {
         ++counts.rejected;
         Report(lineNumber, "not an MLSD line", line, length);
         return;
@@ -78,7 +78,7 @@ void MlsdLine(size_t lineNumber, const char* line, size_t length, Counts& counts
     if (facts.nameProblem != kLFTPNameOk) {
         if (!IsDotName(facts.nameProblem)) {
             ++counts.unusable;
-            Report(lineNumber, LFTPNameProblemText(facts.nameProblem), line, length);
+            Report(lineNumber, LFtpNameProblemText(facts.nameProblem), line, length);
         }
         return;
     }
@@ -101,7 +101,7 @@ int FtpJobParseListing(int argc, char** argv)
             return 2;
         }
     }
-    LFTPListingReader reader(false);
+    LFtpListingReader reader(false);
     Counts counts;
     char* line = nullptr;
     size_t capacity = 0;

@@ -7,7 +7,7 @@
 #include "FtpJobConnection.h"
 #include "FtpJobVerbs.h"
 
-#include "net/LFTPNameCheck.h"
+#include "net/LFtpNameCheck.h"
 #include "net/LFtpTransfer.h"
 
 #include <cerrno>
@@ -65,7 +65,7 @@ bool CheckDownloadTarget(const char* given, std::string& out)
     const size_t slash = out.rfind('/');
     const std::string name = out.substr(slash + 1);
     const std::string folder = slash == 0 ? std::string("/") : out.substr(0, slash);
-    if (LFTPCheckName(name.c_str(), name.size()) != kLFTPNameOk) {
+    if (LFtpCheckName(name.c_str(), name.size()) != kLFTPNameOk) {
         fprintf(stderr, "ftpjob get: the local path \"%s\" does not end in a file name\n", given);
         return false;
     }

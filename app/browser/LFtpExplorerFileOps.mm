@@ -19,9 +19,9 @@
 #include "gui/LGuiCursor.h"
 #include "gui/LPopupMenu.h"
 #include "gui/LProgressDialog.h"
-#include "net/LFTPDeleteTree.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPNameCheck.h"
+#include "net/LFtpDeleteTree.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpNameCheck.h"
 #include "net/LFtpJobs.h"
 #include "LPlatformOpenFile.h"
 #include "services/LFtpJobDialogs.h"
@@ -38,9 +38,9 @@ void ExplorerCopy(char* out, const char* text) { snprintf(out, 260, "%s", text ?
 // one usable path component or a path that does not fit.
 bool LocalPathOf(const char* folder, const char* name, char out[260])
 {
-    LFTPNameProblem problem = LFTPCheckName(name, strlen(name));
+    LFtpNameProblem problem = LFtpCheckName(name, strlen(name));
     if (problem != kLFTPNameOk) {
-        LOGERRORF("Refused to save the remote name \"%s\": %s.", name, LFTPNameProblemText(problem));
+        LOGERRORF("Refused to save the remote name \"%s\": %s.", name, LFtpNameProblemText(problem));
         return false;
     }
     return LFile::_MakeFilePath(out, folder, name, "") >= 0;
@@ -244,7 +244,7 @@ void LFtpExplorer::CmDelete()
     {
         LProcessDialogRunInterface progress("FTP Deleting Selected Files", contentView);
         LGuiCursor::SetWaiting();
-        LFTPTreeDeleteConnection site(ftp);
+        LFtpTreeDeleteConnection site(ftp);
         for (size_t i = 0; i < names.size(); i++) {
             const char* name = names[i].c_str();
             // Only a folder the server confirms (not a link, not a guess) is deleted with its content.

@@ -20,7 +20,7 @@
 #include "gui/LCommandCodes.h"
 #include "gui/LGuiCursor.h"
 #include "gui/LProgressDialog.h"
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpJobs.h"
 #include "services/LFtpJobDialogs.h"

@@ -7,8 +7,8 @@
 #include <string.h>
 
 #include "LFTPAccountSettings.h"
-#include "LFTPAccountsConversion.h"
-#include "LFTPSiteList.h"
+#include "LFtpAccountsConversion.h"
+#include "LFtpSiteList.h"
 #include "MainDialogEnterKeys.h"
 #include "foundation/LLog.h"
 #include "foundation/LSettings.h"
@@ -29,7 +29,7 @@ MainDialog::~MainDialog()
     QueuedNotifyDataHandlerDestroy();
 }
 
-void MainDialog::OnInstall() { LFTPAccountsConvertOlderLayouts(); }
+void MainDialog::OnInstall() { LFtpAccountsConvertOlderLayouts(); }
 
 int MainDialog::PaneToolBarHeight() const { return (int)(localToolBar.buttonHeight * charHeightPixels + 0.5f) + 6; }
 
@@ -73,7 +73,7 @@ void MainDialog::InitDialog()
     // 1. Older site records, once.
     char migrated[260];
     LUserSettingGetString("Settings", "MigratedAccounts3", "", migrated);
-    if (!LFTPAccountFlagOn(migrated)) {
+    if (!LFtpAccountFlagOn(migrated)) {
         OnInstall();
         LUserSettingSetString("Settings", "MigratedAccounts3", "1");
     }
@@ -86,7 +86,7 @@ void MainDialog::InitDialog()
     // 4.
     char filtersOn[260];
     LUserSettingGetString("Settings", "FiltersOn", "", filtersOn);
-    bFiltersShown = LFTPAccountFlagOn(filtersOn);
+    bFiltersShown = LFtpAccountFlagOn(filtersOn);
     // 5. The menu table (into the menu bar the window base has just made), then the
     // framework's menus.
     SetMenu(kMenu, kMenuCount, kKeyMap, kKeyMapCount);
@@ -318,7 +318,7 @@ void MainDialog::CmStartup()
         EvRemotePathChanged();
     } else {
         LOGINFO("Click the Connect button to connect to a site");
-        if (LFTPSiteCount() == 0) CmSetupWizard();
+        if (LFtpSiteCount() == 0) CmSetupWizard();
     }
     remote.bRetryAllowed = false;
 }

@@ -10,7 +10,7 @@
 #include "gui/LGuiObjCTypes.h"
 
 class LMainWindow;
-struct LFTPSiteEntry;
+struct LFtpSiteEntry;
 
 class MainDialogCore {
 public:
@@ -75,7 +75,7 @@ protected:
     void OpenSiteLocalFolder(const char* folder);
 
 private:
-    bool ConnectSiteEntry(const LFTPSiteEntry& entry);
+    bool ConnectSiteEntry(const LFtpSiteEntry& entry);
     void SetFilter(int boxId, bool remove, bool local);
     bool ConnectWithRetries(const char* server, const char* user, const char* password, const char* folder,
                             bool secure, bool implicitTLS);

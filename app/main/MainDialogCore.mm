@@ -8,7 +8,7 @@
 
 #include "CreateSiteMenu.h"
 #include "LFTPAccountSettings.h"
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "LFtpDisconnectQuestion.h"
 #include "LQuickConnectDlg.h"
 #include "MainDialogIds.h"
@@ -76,7 +76,7 @@ bool MainDialogCore::CmConnect(bool forget)
     char label[260];
     LUserSettingGetString("Settings", "Current", "", label);
     if (!label[0]) {
-        if (LFTPSiteCount() > 0)
+        if (LFtpSiteCount() > 0)
             ShowConnectMenu();
         else if (CmSelectSite(kCmdNewSite))
             return true;
@@ -161,7 +161,7 @@ bool MainDialogCore::CmSelectSite(int id)
         if (!MainDialogNewSiteSheet(pMainWindow, label)) return false;
         return SelectNewSite(label);
     }
-    LFTPSiteEntry entry;
+    LFtpSiteEntry entry;
     if (!LSiteMenuRecord(kCmdConnectSiteFirst, id, entry)) return true;
     return ConnectSiteEntry(entry);
 }
@@ -171,7 +171,7 @@ bool MainDialogCore::SelectNewSite(const char* label)
     if (!DisconnectWithMessage(false)) return false;
     std::vector<LSiteMenuItem> items;
     LSiteMenuItems(kCmdConnectSiteFirst, items);
-    LFTPSiteEntry entry;
+    LFtpSiteEntry entry;
     for (const LSiteMenuItem& item : items)
         if (item.id > 0 && item.id != kCmdConnectSiteLast &&
             LSiteMenuRecord(kCmdConnectSiteFirst, item.id, entry) && strcasecmp(entry.label, label) == 0)
@@ -180,7 +180,7 @@ bool MainDialogCore::SelectNewSite(const char* label)
     return false;
 }
 
-bool MainDialogCore::ConnectSiteEntry(const LFTPSiteEntry& entry)
+bool MainDialogCore::ConnectSiteEntry(const LFtpSiteEntry& entry)
 {
     if (remote.IsConnected()) {
         char label[260], server[260], user[260];

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "gui/LCocoaMenu.h"
 
 void CreateSiteMenu(LCocoaMenu& menu, int base)

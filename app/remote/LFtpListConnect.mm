@@ -8,7 +8,7 @@
 #include <strings.h>
 
 #include "LFTPAccountSettings.h"
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 #include "LProcessSecureFtpChangeDirectory.h"
 #include "UserLoginDlg.h"
 #include "foundation/LLog.h"

@@ -24,9 +24,9 @@
 #include "gui/LProgressDialog.h"
 #include "gui/LWindow.h"
 #include "LPlatformOpenFile.h"
-#include "net/LFTPDeleteTree.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPRemoteQueries.h"
+#include "net/LFtpDeleteTree.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpRemoteQueries.h"
 #include "services/LPrivateCacheFolder.h"
 
 namespace {
@@ -301,7 +301,7 @@ int LFtpList::CmDelete(LProcessInterface& job)
         // removed itself.
         signed char kind = kLFTPIsDirectoryFile;
         if (items[k].type == kFolder) {
-            LFTPTreeDeleteConnection site(ftp);
+            LFtpTreeDeleteConnection site(ftp);
             if (site.IsDirectory(job, name, kind) == 1) return 1;
         }
         if (kind == kLFTPIsDirectoryFolder) {

@@ -6,7 +6,7 @@
 
 #include "CreateSiteMenu.h"
 #include "LFTPAccountSettings.h"
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "SitePropertiesDlg.h"
 #include "foundation/LSettings.h"
 #include "gui/LPopupMenu.h"
@@ -19,8 +19,8 @@ bool SiteCmManageSiteProperties(NSView* mainWindowView, int command)
         if (!label)
             return false;
         // The new site's record: the only one of its label.
-        std::vector<LFTPSiteEntry> records;
-        LFTPSiteListLabel(label, records);
+        std::vector<LFtpSiteEntry> records;
+        LFtpSiteListLabel(label, records);
         if (records.empty())
             return false;
         char server[LSETTINGS_VALUE_SIZE];
@@ -30,7 +30,7 @@ bool SiteCmManageSiteProperties(NSView* mainWindowView, int command)
         LUserSettingSetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_USER, records[0].userName);
         return true;
     }
-    LFTPSiteEntry site;
+    LFtpSiteEntry site;
     if (LSiteMenuRecord(LSITEMENU_PROPERTIES_BASE, command, site))
         SitePropertiesDlgForRecord(nullptr, site);
     return false;

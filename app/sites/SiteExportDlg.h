@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "gui/LDialog.h"
 
 #define LSITE_EXPORT_IMPORT_FOLDER "ExportImportFolder"  // under "Settings"
@@ -21,7 +21,7 @@ public:
 
     static const LDialogGenData& GenData();  // "Site Export", 960 x 449 points
 
-    std::vector<LFTPSiteEntry> rows;
+    std::vector<LFtpSiteEntry> rows;
     bool exported = false;
 };
 

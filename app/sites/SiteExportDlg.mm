@@ -70,10 +70,10 @@ void SiteExportDlg::InitDialog()
     LVInit(kIdSiteList, kSiteExportColumns);
     LVSetImages(kIdSiteList, kSiteExportImages);
     rows.clear();
-    LFTPSiteListAll(rows);
+    LFtpSiteListAll(rows);
     int labelRow = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const LFTPSiteEntry& e = rows[i];
+        const LFtpSiteEntry& e = rows[i];
         LSharedSettingsRecord record(e.recordPath);
         char server[260], user[260], directory[260];
         record.GetString("Server", "", server);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "gui/LDialog.h"
 
 // What the site manager needs of the main window's command core.
@@ -36,7 +36,7 @@ public:
     int selectedRow = -1;   // the row chosen by OK
     int connectedRow = -1;  // the row of the connected site
     LSiteManagerCore* core;
-    std::vector<LFTPSiteEntry> rows;  // the record of each row
+    std::vector<LFtpSiteEntry> rows;  // the record of each row
 
     // Refills the list from the store.
     void FillList();

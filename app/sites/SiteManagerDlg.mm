@@ -72,11 +72,11 @@ void SiteManagerDlg::FillList()
     connectedRow = -1;
     const CurrentSite current;
     const bool connected = core && core->IsRemoteConnected();
-    std::vector<LFTPSiteEntry> all;
-    LFTPSiteListAll(all);
+    std::vector<LFtpSiteEntry> all;
+    LFtpSiteListAll(all);
     int labelRow = 0;
     for (size_t i = 0; i < all.size(); ++i) {
-        const LFTPSiteEntry& e = all[i];
+        const LFtpSiteEntry& e = all[i];
         LSharedSettingsRecord record(e.recordPath);
         char server[260], user[260], domain[260], shownUser[260], directory[260], recent[260];
         record.GetString("Server", "", server);
@@ -172,7 +172,7 @@ void SiteManagerDlg::SiteProperties()
     const int row = LVGetCurSel(kIdSiteList);
     if (row < 0 || row >= (int)rows.size())
         return;
-    const LFTPSiteEntry site = rows[row];
+    const LFtpSiteEntry site = rows[row];
     if (!SitePropertiesDlgForRecord(contentView, site))
         return;
     FillList();
@@ -207,7 +207,7 @@ void SiteManagerDlg::DeleteSites()
             continue;
         }
         // The row's own record, found by its path: a domain or a '/' in the user name does not matter.
-        const LFTPSiteEntry& site = rows[row];
+        const LFtpSiteEntry& site = rows[row];
         if (LUserSettingsRecord(site.recordPath).DeleteRecord())
             LSitePruneEmptyNodes(site.recordPath);
     }

@@ -3,7 +3,7 @@
 // input, writes the record (SiteSave.h) and then runs the connection test.
 #pragma once
 
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "foundation/LSettingsRecord.h"
 #include "gui/LPropertySheet.h"
 #include "gui/LWindow.h"
@@ -76,7 +76,7 @@ public:
 const char* SitePropertiesDlg(NSView* parentView, const char* label, const char* server, const char* user);
 // The same for one stored record (a site manager row or a site menu item): the sheet edits that
 // record, also when its user name carries a domain or a '/'.
-const char* SitePropertiesDlgForRecord(NSView* parentView, const LFTPSiteEntry& site);
+const char* SitePropertiesDlgForRecord(NSView* parentView, const LFtpSiteEntry& site);
 
 // The texts of the server refusals (the example host in the middle).
 extern const char kSitePropServerRequiredTip[];

@@ -10,7 +10,7 @@
 
 #include "DlgGendlgSITEPROP.h"
 #include "LFTPAccountSettings.h"
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 #include "LFtpExplorer.h"
 #include "LFtpList.h"
 #include "LFtpTestReadWrite.h"
@@ -74,7 +74,7 @@ int KindOfRecord(LSharedSettingsRecord& r)
     char flag[260];
     const char* fields[] = {"UseExplicitSSL", "UseImplicitSSL", "UseSFTP"};
     for (int i = 0; i < 3; ++i)
-        if (r.GetString(fields[i], "", flag) && LFTPAccountFlagOn(flag))
+        if (r.GetString(fields[i], "", flag) && LFtpAccountFlagOn(flag))
             return i + 1;
     return kLSiteKindStandard;
 }
@@ -85,14 +85,14 @@ void FindEditedRecord()
 {
     LSharedSettingsRecord none;
     LSPGeneralPage::srUser = none;
-    if (LSPGeneralPage::szRecordPath[0] && LFTPAccountPathExists(LSPGeneralPage::szRecordPath)) {
+    if (LSPGeneralPage::szRecordPath[0] && LFtpAccountPathExists(LSPGeneralPage::szRecordPath)) {
         LSPGeneralPage::srUser.SetKeyPath(LSPGeneralPage::szRecordPath);
         return;
     }
     const char* user = LSPGeneralPage::szUserName[0] ? LSPGeneralPage::szUserName : "anonymous";
-    std::vector<LFTPSiteEntry> records;
-    LFTPSiteListLabel(LSPGeneralPage::szPrimaryKey, records);
-    for (const LFTPSiteEntry& e : records)
+    std::vector<LFtpSiteEntry> records;
+    LFtpSiteListLabel(LSPGeneralPage::szPrimaryKey, records);
+    for (const LFtpSiteEntry& e : records)
         if (strcmp(e.server, LSPGeneralPage::szServer) == 0 && strcmp(e.userName, user) == 0)
             LSPGeneralPage::srUser.SetKeyPath(e.recordPath);
 }
@@ -166,7 +166,7 @@ void LSPGeneralPage::InitDialog()
         SetPasswordText(kIdSitePropPassword, password);
         memset(password, 0, sizeof password);
         srUser.GetString("RemP", "", flag);
-        SetCheck(kIdSitePropRememberPassword, LFTPAccountFlagOn(flag));
+        SetCheck(kIdSitePropRememberPassword, LFtpAccountFlagOn(flag));
         PDLSetCurSel(kIdSitePropKind, KindOfRecord(srUser));
     }
     SetPortPrompt();
@@ -309,8 +309,8 @@ bool LSPGeneralPage::CmOk()
     }
     // Only the letter case changed while the label holds other records: they keep one spelling.
     if (szPrimaryKey[0] && strcasecmp(in.label, szPrimaryKey) == 0 && strcmp(in.label, szPrimaryKey) != 0) {
-        std::vector<LFTPSiteEntry> records;
-        LFTPSiteListLabel(szPrimaryKey, records);
+        std::vector<LFtpSiteEntry> records;
+        LFtpSiteListLabel(szPrimaryKey, records);
         if (records.size() > (srUser.IsValid() ? 1u : 0u))
             SitePropCopy(in.label, szPrimaryKey);
     }
@@ -535,7 +535,7 @@ const char* SitePropertiesDlg(NSView* parentView, const char* label, const char*
     return RunSheet(parentView);
 }
 
-const char* SitePropertiesDlgForRecord(NSView* parentView, const LFTPSiteEntry& site)
+const char* SitePropertiesDlgForRecord(NSView* parentView, const LFtpSiteEntry& site)
 {
     SitePropCopy(LSPGeneralPage::szPrimaryKey, site.label);
     SitePropCopy(LSPGeneralPage::szServer, site.server);

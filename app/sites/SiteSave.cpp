@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 #include "LPreferencesStore.h"
 #include "ScrubIpOrHostName.h"
 #include "foundation/LSettingsRecord.h"
@@ -39,7 +39,7 @@ bool ParentPath(const char* path, char* out)
 bool Empty(const char* path)
 {
     std::vector<std::string> names;
-    LFTPAccountSubRecords(path, names);
+    LFtpAccountSubRecords(path, names);
     return names.empty();
 }
 
@@ -88,7 +88,7 @@ LSiteServerResult LSiteParseServer(const char* typed, const char* port, char* st
 bool LSiteLabelExists(const char* label)
 {
     std::vector<std::string> labels;
-    LFTPAccountSubRecords(LFTPACCOUNTS_PATH, labels);
+    LFtpAccountSubRecords(LFTPACCOUNTS_PATH, labels);
     for (const std::string& name : labels)
         if (strcasecmp(name.c_str(), label) == 0)
             return true;
@@ -134,12 +134,12 @@ bool LSiteSaveRecord(const LSiteSaveInput& in, char* outPath)
 {
     outPath[0] = 0;
     char serverPath[LSETTINGS_VALUE_SIZE], number[LSETTINGS_VALUE_SIZE], target[LSETTINGS_VALUE_SIZE];
-    if (!LFTPAccountServerPath(serverPath, in.label, in.server))
+    if (!LFtpAccountServerPath(serverPath, in.label, in.server))
         return false;
     LPreferencesStore* store = _LSettingsGetStore(kLSettingsCurrentUser);
     if (!store)
         return false;
-    const bool hadRecord = in.recordPath[0] && LFTPAccountPathExists(in.recordPath);
+    const bool hadRecord = in.recordPath[0] && LFtpAccountPathExists(in.recordPath);
     char oldUser[LSETTINGS_VALUE_SIZE] = {};
     if (hadRecord)
         LUserSettingsRecord(in.recordPath).GetString("UserName", oldUser);
@@ -154,12 +154,12 @@ bool LSiteSaveRecord(const LSiteSaveInput& in, char* outPath)
     } else {
         // Another record of this user at the new place gives way to the edited one; else the
         // lowest free number.
-        if (!GetUserKey(in.label, in.server, in.userName, number) && !LFTPAccountFreeNumber(serverPath, number))
+        if (!GetUserKey(in.label, in.server, in.userName, number) && !LFtpAccountFreeNumber(serverPath, number))
             return false;
-        if (!LFTPAccountRecordPath(target, in.label, in.server, number))
+        if (!LFtpAccountRecordPath(target, in.label, in.server, number))
             return false;
         if (hadRecord) {
-            if (LFTPAccountPathExists(target) && !LUserSettingsRecord(target).DeleteRecord())
+            if (LFtpAccountPathExists(target) && !LUserSettingsRecord(target).DeleteRecord())
                 return false;
             if (!store->MoveKeysWithPrefix(in.recordPath, target, number))
                 return false;

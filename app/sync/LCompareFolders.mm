@@ -8,8 +8,8 @@
 #include <set>
 
 #include "LSynchronizeFolders.h"
-#include "net/LFTPDeleteTree.h"
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpDeleteTree.h"
+#include "net/LFtpFileFacts.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpTransfer.h"
@@ -24,7 +24,7 @@ struct CompareEntry {
 int CompareList(LProcessInterface& job, LFileTransferProtocol& protocol, std::vector<CompareEntry>& entries)
 {
     LFileTransferProtocolDirIterator list;
-    LFTPTreeDeleteConnection site(protocol);
+    LFtpTreeDeleteConnection site(protocol);
     LProcessInterfaceVoid never;
     int result = site.List(never, list);
     if (result != 0) return job.IsToStop() ? 1 : 2;

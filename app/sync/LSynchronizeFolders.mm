@@ -17,9 +17,9 @@
 #include "LFtpTransferPaths.h"
 #include "foundation/LLog.h"
 #include "gui/LWindow.h"
-#include "net/LFTPDeleteTree.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPRemoteQueries.h"
+#include "net/LFtpDeleteTree.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpRemoteQueries.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpTransfer.h"
@@ -116,7 +116,7 @@ int Synchronizer::ListRemote(const char* remoteFolder, std::vector<SyncRemoteEnt
     if (changed != 0) return changed;
     std::vector<LXfrListedEntry> listed;
     if (!_ListDownloadFolder(download, remoteFolder, listed)) return 2;
-    LFTPTreeDeleteConnection site(protocol);
+    LFtpTreeDeleteConnection site(protocol);
     LProcessInterfaceVoid never;
     for (LXfrListedEntry& entry : listed) {
         if (entry.kind == kLFTPIsDirectoryUnknown) {

@@ -5,8 +5,8 @@
 #include "FtpDownloadFileList.h"
 #include "RemoteFilePermissions.h"
 #include "foundation/LLog.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPRemoteQueries.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpRemoteQueries.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpTransfer.h"
 
@@ -26,7 +26,7 @@ int Process(LProcessInterface& job, GetPermissionsData& record)
 bool FTPTestUserHasReadPermissions(LProcessInterface& job, LFileTransferProtocol& connection, const char* remotePath)
 {
     char folder[260], name[260];
-    if (!LFTPSplitRemotePath(remotePath, folder, name)) return false;
+    if (!LFtpSplitRemotePath(remotePath, folder, name)) return false;
     if (folder[0]) {
         char command[600];
         if (LFtpFormatCommand(command, sizeof command, "CWD %s\r\n", folder))

@@ -12,9 +12,9 @@
 #include "LFtpTransferQuestions.h"
 #include "MakeRemoteFilePath.h"
 #include "foundation/LLog.h"
-#include "net/LFTPDeleteTree.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPListingReader.h"
+#include "net/LFtpDeleteTree.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpListingReader.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpTransfer.h"
@@ -85,10 +85,10 @@ void AddLinkTargets(LFileTransferProtocol& protocol, std::vector<ListedEntry>& e
     if (ProcessFtpSendAndWaitForDataReply(never, protocol, "LIST -a\r\n", lines) == 2 &&
         ProcessFtpSendAndWaitForDataReply(never, protocol, "LIST\r\n", lines) != 0)
         return;
-    LFTPListingReader reader(false);
+    LFtpListingReader reader(false);
     LFTPListInfoParser::FTPNativeFileInfo info;
     for (size_t i = 0; i < lines.GetCount(); ++i) {
-        if (reader.ParseLine(lines[i], strlen(lines[i]), info) != LFTPListingReader::kEntry || !info.isLink) continue;
+        if (reader.ParseLine(lines[i], strlen(lines[i]), info) != LFtpListingReader::kEntry || !info.isLink) continue;
         for (ListedEntry& entry : entries)
             if (entry.kind == kLFTPIsDirectoryLink && entry.name == info.name) entry.target = info.linkTarget;
     }
@@ -105,10 +105,10 @@ bool ListFolder(FtpDownloadFileList& record, const char* folder, std::vector<Lis
             continue;
         // MLSD may give a link its target's type: the engine checks its folders against LIST.
         LFileTransferProtocolDirIterator list;
-        LFTPTreeDeleteConnection site(protocol);
+        LFtpTreeDeleteConnection site(protocol);
         if (site.List(never, list) != 0) continue;
         // MLSD times are instants to the second; LIST times are not good enough to keep.
-        const bool mlsd = LFTPCanUseMLSD(protocol.flags);
+        const bool mlsd = LFtpCanUseMLSD(protocol.flags);
         bool links = false;
         for (LFileTransferProtocolDirIterator::Item* item = list.head; item; item = item->next) {
             const char* name = item->name;

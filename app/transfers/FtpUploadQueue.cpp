@@ -15,7 +15,7 @@
 #include "LFtpTransferPaths.h"
 #include "LFtpTransferQuestions.h"
 #include "foundation/LLog.h"
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 #include "net/LFileTransferProtocol.h"
 
 namespace {

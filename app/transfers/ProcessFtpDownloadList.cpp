@@ -10,7 +10,7 @@
 #include "FtpDownloadFileList.h"
 #include "LFtpTransferQuestions.h"
 #include "foundation/LLog.h"
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpTransfer.h"
 

@@ -9,7 +9,7 @@
 #include "LFtpTransferPaths.h"
 #include "LFtpTransferQuestions.h"
 #include "foundation/LLog.h"
-#include "net/LFTPDeleteTree.h"
+#include "net/LFtpDeleteTree.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpTransfer.h"
 

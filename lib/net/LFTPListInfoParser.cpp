@@ -1,6 +1,6 @@
 #include "net/LFTPListInfoParser.h"
 
-#include "net/LFTPListText.h"
+#include "net/LFtpListText.h"
 
 #include <cstring>
 #include <ctime>
@@ -70,7 +70,7 @@ const char* LFTPListInfoParser::GetNextToken(const char* line, size_t length, si
 {
     tokenLength = 0;
     size_t at = position;
-    while (at < length && LFTPListText::IsBlank(line[at]))
+    while (at < length && LFtpListText::IsBlank(line[at]))
         ++at;
     if (at >= length) {
         position = length;
@@ -80,7 +80,7 @@ const char* LFTPListInfoParser::GetNextToken(const char* line, size_t length, si
     if (toEnd)
         end = length;
     else
-        while (end < length && !LFTPListText::IsBlank(line[end]))
+        while (end < length && !LFtpListText::IsBlank(line[end]))
             ++end;
     tokenLength = end - at;
     position = end;

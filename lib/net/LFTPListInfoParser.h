@@ -10,10 +10,10 @@
 //
 // Names that no later step may turn into a local file name (empty, ".", "..", containing "/" or
 // NUL, or longer than 259 bytes and therefore cut) are accepted but flagged in nameProblem; see
-// IsNameSafe(). Counting and logging the lines no reader accepts is LFTPListingReader's job.
+// IsNameSafe(). Counting and logging the lines no reader accepts is LFtpListingReader's job.
 #pragma once
 
-#include "net/LFTPNameCheck.h"
+#include "net/LFtpNameCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
         bool isLink;
         char linkTarget[kTextSize];  // the text after " -> " of a link line
         FTPNativeFileDate LastModified;
-        uint8_t nameProblem;  // LFTPNameProblem; kLFTPNameOk for a name that is safe to use
+        uint8_t nameProblem;  // LFtpNameProblem; kLFTPNameOk for a name that is safe to use
 
         // All texts empty, numbers 0, flags false.
         void Clear();

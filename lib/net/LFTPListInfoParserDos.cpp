@@ -1,9 +1,9 @@
 // The DOS/Windows reader: date, time, size or "<DIR>", name ("03-15-21  02:30PM  <DIR>  name").
 #include "net/LFTPListInfoParser.h"
 
-#include "net/LFTPListText.h"
+#include "net/LFtpListText.h"
 
-using namespace LFTPListText;
+using namespace LFtpListText;
 
 bool LFTPListInfoParser::ParseAsDos(const char* line, size_t length, FTPNativeFileInfo& info)
 {

@@ -1,9 +1,9 @@
 // The field readers of the DOS reader and the loose Unix reader: short dates, times and sizes.
 #include "net/LFTPListInfoParser.h"
 
-#include "net/LFTPListText.h"
+#include "net/LFtpListText.h"
 
-using namespace LFTPListText;
+using namespace LFtpListText;
 
 namespace {
 

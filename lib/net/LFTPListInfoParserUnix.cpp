@@ -4,9 +4,9 @@
 // several shapes, a time or a year, and the rest of the line as the name.
 #include "net/LFTPListInfoParser.h"
 
-#include "net/LFTPListText.h"
+#include "net/LFtpListText.h"
 
-using namespace LFTPListText;
+using namespace LFtpListText;
 
 namespace {
 

@@ -2,9 +2,9 @@
 // year or time, name, each in its own column ("-rw-r--r-- 1 user group 1234 Mar  5 14:07 name").
 #include "net/LFTPListInfoParser.h"
 
-#include "net/LFTPListText.h"
+#include "net/LFtpListText.h"
 
-using namespace LFTPListText;
+using namespace LFtpListText;
 
 namespace {
 

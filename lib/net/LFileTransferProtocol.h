@@ -97,7 +97,7 @@ public:
     // A loaded listing of the current remote folder (every name, "*" or a pattern).
     typedef LFileTransferProtocolDirIterator DirIterator;
     typedef LFileTransferProtocolDirIterator DirIteratorAllFiles;
-    // The never-stopping single-entry queries of net/LFTPRemoteQueries.h.
+    // The never-stopping single-entry queries of net/LFtpRemoteQueries.h.
     bool ContainDirectory(const char* name);
     int64_t GetFileDate(const char* path);
     uint64_t GetFileSizeBytes64(const char* path);

@@ -6,7 +6,7 @@
 #include "foundation/LDateTime.h"
 #include "foundation/LFile.h"
 #include "foundation/LLog.h"
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 
 #include <cctype>
 #include <cstring>
@@ -88,18 +88,18 @@ static void LogUnusableName(uint8_t problem, const char* line, size_t length)
     if (problem == kLFTPNameDot || problem == kLFTPNameDotDot)
         return;
     char shown[240];
-    LFTPListingLineForLog(shown, sizeof shown, line, length);
-    LOGWARNF("Listing entry with an unusable name (%s): %s", LFTPNameProblemText(problem), shown);
+    LFtpListingLineForLog(shown, sizeof shown, line, length);
+    LOGWARNF("Listing entry with an unusable name (%s): %s", LFtpNameProblemText(problem), shown);
 }
 
-bool LFileTransferProtocolDirIterator::AddListingLine(LFTPListingReader& reader, bool mlsd,
+bool LFileTransferProtocolDirIterator::AddListingLine(LFtpListingReader& reader, bool mlsd,
                                                       const char* lowerWildcard, const char* line, size_t length)
 {
     if (!line)
         return false;
     if (mlsd) {
-        LFTPMLSDFacts facts;
-        if (!LFTPParseMLSDLine(line, length, facts))
+        LFtpMLSDFacts facts;
+        if (!LFtpParseMLSDLine(line, length, facts))
             return false;
         // The listed folder and its parent are not entries (a cdir may be named by its full path).
         if (facts.type == kLFTPMLSDTypeCurrentDir || facts.type == kLFTPMLSDTypeParentDir)
@@ -136,7 +136,7 @@ bool LFileTransferProtocolDirIterator::AddListingLine(LFTPListingReader& reader,
     }
 
     LFTPListInfoParser::FTPNativeFileInfo info;
-    if (reader.ParseLine(line, length, info) != LFTPListingReader::kEntry)
+    if (reader.ParseLine(line, length, info) != LFtpListingReader::kEntry)
         return false;
     if (!info.IsNameSafe())  // the reader logged it
         return false;
@@ -220,7 +220,7 @@ uint64_t LFileTransferProtocolDirIterator::GetSize()
     return current->hasSize ? current->size : 0;
 }
 
-bool LFTPIsEmptyFolderReply(unsigned code, const char* text)
+bool LFtpIsEmptyFolderReply(unsigned code, const char* text)
 {
     if (code != 450 && code != 550)
         return false;

@@ -1,7 +1,7 @@
 // LFileTransferProtocolDirIterator: a loaded listing of a connection's current remote folder
 // (LFileTransferProtocol::DirIterator). The items keep the server's order and every fact the
 // server gave, each with its has-flag; the accessors of the current item ask the server for a
-// missing fact once (LFTPFileFacts.h) and remember the answer.
+// missing fact once (LFtpFileFacts.h) and remember the answer.
 //
 // Load (MLSD when offered and not failed on this connection, else LIST; see _LoadList):
 // - the result is 0 only when the listing arrived whole: the data connection ended by the
@@ -10,7 +10,7 @@
 //   SetError; the one exception is a 450/550 whose text says the folder holds no files, which is
 //   an empty listing with 0.
 // - entries whose names must never become local file names (empty, ".", "..", holding "/" or
-//   NUL, cut to fit; see LFTPNameCheck.h) and the MLSD cdir/pdir entries are left out; unusable
+//   NUL, cut to fit; see LFtpNameCheck.h) and the MLSD cdir/pdir entries are left out; unusable
 //   names are logged as warnings ("." and ".." are not: every folder has them).
 // - MLSD times are UTC instants; LIST times are the server's wall clock read as local time.
 //   An entry without a time has hasModified false; a time that is unknown stays 0.
@@ -20,8 +20,8 @@
 #pragma once
 
 #include "foundation/LProcessInterface.h"
-#include "net/LFTPListingReader.h"
-#include "net/LFTPMLSDFacts.h"
+#include "net/LFtpListingReader.h"
+#include "net/LFtpMLSDFacts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -94,7 +94,7 @@ public:
     // is appended when it is usable and matches wildcard (lower-cased by the caller; null: all).
     // True when an entry was appended. LIST lines go through reader, which logs lines no reader
     // understands and unusable names.
-    bool AddListingLine(LFTPListingReader& reader, bool mlsd, const char* lowerWildcard, const char* line,
+    bool AddListingLine(LFtpListingReader& reader, bool mlsd, const char* lowerWildcard, const char* line,
                         size_t length);
     // Appends an item made by the caller (owned from now on); a null item is ignored.
     void Append(Item* item);
@@ -107,4 +107,4 @@ private:
 
 // Whether a listing refused with this reply is an empty folder (450/550 whose text says the
 // folder has no files: "No files found", "Directory is empty") rather than a failure.
-bool LFTPIsEmptyFolderReply(unsigned code, const char* text);
+bool LFtpIsEmptyFolderReply(unsigned code, const char* text);

@@ -5,7 +5,7 @@
 #include "net/LFileTransferProtocolDirIterator.h"
 
 #include "foundation/LLog.h"
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 #include "net/LFileTransferProtocol.h"
 
 #include <cctype>
@@ -21,7 +21,7 @@ enum {
 
 struct DirIteratorLineSink {
     LFileTransferProtocolDirIterator* list;
-    LFTPListingReader* reader;
+    LFtpListingReader* reader;
     bool mlsd;
     const char* lowerWildcard;
 };
@@ -100,7 +100,7 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
         return 2;
     }
 
-    bool mlsd = LFTPCanUseMLSD(p.flags);
+    bool mlsd = LFtpCanUseMLSD(p.flags);
     bool answered = false;  // the listing command was answered 1xx
     if (mlsd) {
         code = 0;
@@ -131,7 +131,7 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
         }
         if (code < 100 || code > 199) {
             data.CloseSocketAndContext();
-            if (LFTPIsEmptyFolderReply(code, text)) {
+            if (LFtpIsEmptyFolderReply(code, text)) {
                 loaded = true;
                 return 0;
             }
@@ -148,7 +148,7 @@ int LFileTransferProtocolDirIterator::_LoadList(LProcessInterface& jobToUse, LFi
         j.SetError("The listing failed: the data connection could not be secured.");
         outcome = 2;
     } else {
-        LFTPListingReader reader;
+        LFtpListingReader reader;
         DirIteratorLineSink sink = {this, &reader, mlsd, lowerWildcard};
         outcome = LFtpReadDataLines(j, data, kListLineBytes, kListLineMs, DirIteratorAddLine, &sink);
         if (outcome == 2)

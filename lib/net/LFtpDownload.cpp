@@ -7,8 +7,8 @@
 #include "foundation/LDownloadFileWriter.h"
 #include "foundation/LFile.h"
 #include "foundation/LLog.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPNameCheck.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpNameCheck.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpTransferSteps.h"
 
@@ -24,7 +24,7 @@ const unsigned kFtpLocalLockMs = 500;
 bool LFtpMakeLocalPath(char* out, const char* localFolder, const char* name)
 {
     out[0] = 0;
-    if (!localFolder || !name || LFTPCheckName(name, strlen(name)) != kLFTPNameOk)
+    if (!localFolder || !name || LFtpCheckName(name, strlen(name)) != kLFTPNameOk)
         return false;
     return LFile::_MakeFilePath(out, localFolder, name, "") >= 0;
 }
@@ -46,7 +46,7 @@ int ProcessFtpDownload(LProcessInterface& job, LFileTransferProtocol& p, const c
         return 2;
     char name[LFile::PathBufferSize];
     if (!localPath || !LFile::_SplitFileSystemPath(localPath, nullptr, name) ||
-        LFTPCheckName(name, strlen(name)) != kLFTPNameOk)
+        LFtpCheckName(name, strlen(name)) != kLFTPNameOk)
         return 2;
     LDownloadFileWriter file;
     if (!file.Open(localPath, kFtpLocalLockMs)) {

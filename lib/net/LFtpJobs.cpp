@@ -5,7 +5,7 @@
 
 #include "foundation/LFile.h"
 #include "foundation/LTextFile.h"
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpLogOn.h"

@@ -66,6 +66,6 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& protocol, co
                      const LFtpTransferOptions* options = nullptr);
 
 // localFolder + "/" + name into out (260 bytes), only when name is one safe path component
-// (LFTPCheckName: not empty, ".", "..", no "/" or NUL, not cut) and the whole fits in 259
+// (LFtpCheckName: not empty, ".", "..", no "/" or NUL, not cut) and the whole fits in 259
 // characters. False with out "" otherwise.
 bool LFtpMakeLocalPath(char* out, const char* localFolder, const char* name);

@@ -7,7 +7,7 @@
 
 #include "foundation/LFile.h"
 #include "foundation/LLog.h"
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFtpTransferSteps.h"
 

@@ -1,5 +1,5 @@
 #include "LFTPAccountSettings.h"
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 #include "ScrubIpOrHostName.h"
 
 #include "app/support/AppStoreTest.h"

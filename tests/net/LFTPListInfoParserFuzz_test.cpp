@@ -2,8 +2,8 @@
 // heap buffer of exactly its length (no terminator), so that an address-sanitizer build catches
 // any read past the line. The seed is fixed and the count bounded.
 #include "net/LFTPListInfoParser.h"
-#include "net/LFTPListingReader.h"
-#include "net/LFTPMLSDFacts.h"
+#include "net/LFtpListingReader.h"
+#include "net/LFtpMLSDFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -104,15 +104,15 @@ void Exercise(const std::string& line)
     Parser::ParseTime(buffer, n, date);
     Parser::ParseSize(buffer, n, size);
 
-    LFTPMLSDFacts facts;
-    LFTPParseMLSDLine(buffer, n, facts);
+    LFtpMLSDFacts facts;
+    LFtpParseMLSDLine(buffer, n, facts);
     ASSERT_LT(strnlen(facts.name, 260), 260u);
     ASSERT_LT(strnlen(facts.permissions, 260), 260u);
 
-    LFTPListingReader reader(kToday, false);
+    LFtpListingReader reader(kToday, false);
     reader.ParseLine(buffer, n, info);
     char shown[64];
-    LFTPListingLineForLog(shown, sizeof shown, buffer, n);
+    LFtpListingLineForLog(shown, sizeof shown, buffer, n);
 }
 
 TEST(LFTPListInfoParserFuzzTest, EveryTruncationOfTheSamples)

@@ -253,8 +253,8 @@ TEST(LFTPListInfoParserTest, UnusableNamesAreFlagged)
         if (row.stored)
             EXPECT_STREQ(info.name, row.stored);
     }
-    EXPECT_EQ(LFTPCheckName("", 0), kLFTPNameEmpty);
-    EXPECT_EQ(LFTPCheckName("...", 3), kLFTPNameOk);
+    EXPECT_EQ(LFtpCheckName("", 0), kLFTPNameEmpty);
+    EXPECT_EQ(LFtpCheckName("...", 3), kLFTPNameOk);
 }
 
 TEST(LFTPListInfoParserTest, LongFieldsAreCutAt259)

@@ -64,7 +64,7 @@ TEST_P(DirIteratorLines, Item)
 {
     const Row& r = GetParam();
     LFileTransferProtocolDirIterator list;
-    LFTPListingReader reader(kToday, false);
+    LFtpListingReader reader(kToday, false);
     bool added = list.AddListingLine(reader, r.mlsd, r.wildcard, r.line, strlen(r.line));
     ASSERT_EQ(r.kept, added);
     ASSERT_EQ(r.kept ? 1u : 0u, list.count);
@@ -168,7 +168,7 @@ TEST(DirIteratorTest, UnusableNamesAreLogged)
     gLLog.SetFolder(folder);
     {
         LFileTransferProtocolDirIterator list;
-        LFTPListingReader reader(kToday, true);
+        LFtpListingReader reader(kToday, true);
         const char* lines[] = {"type=file;size=1; ../../x", "type=dir; ..", "type=file; ok"};
         for (const char* l : lines)
             list.AddListingLine(reader, true, "*", l, strlen(l));
@@ -198,7 +198,7 @@ public:
 TEST(DirIteratorTest, IterationInOrderAndStop)
 {
     LFileTransferProtocolDirIterator list;
-    LFTPListingReader reader(kToday, false);
+    LFtpListingReader reader(kToday, false);
     for (const char* l : {"type=file; c", "type=file; a", "type=file; b"})
         list.AddListingLine(reader, true, nullptr, l, strlen(l));
     std::string order;
@@ -220,7 +220,7 @@ TEST(DirIteratorTest, IterationInOrderAndStop)
 TEST(DirIteratorTest, MissingFactsWithoutAConnectionStayUnknown)
 {
     LFileTransferProtocolDirIterator list;
-    LFTPListingReader reader(kToday, false);
+    LFtpListingReader reader(kToday, false);
     const char* l = "size=5; nofacts";
     list.AddListingLine(reader, true, "*", l, strlen(l));
     EXPECT_EQ(0, list.GetModifiedTime());
@@ -249,7 +249,7 @@ TEST(DirIteratorTest, EmptyFolderReplies)
         {550, "Failed to open directory.", false},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(r.empty, LFTPIsEmptyFolderReply(r.code, r.text)) << r.code << " " << r.text;
+        EXPECT_EQ(r.empty, LFtpIsEmptyFolderReply(r.code, r.text)) << r.code << " " << r.text;
 }
 
 }  // namespace

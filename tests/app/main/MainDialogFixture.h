@@ -25,7 +25,7 @@
 #import "cocoa/LCocoaToolbarItemImpl.h"
 #include "LFTPAccountSettings.h"
 #include "FolderBookmarks.h"
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "DlgGendlgBOOKMARKADDER.h"
 #include "DlgGendlgSITEMANAGER.h"
 #include "DlgGendlgSITEPROP.h"

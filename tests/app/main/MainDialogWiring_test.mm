@@ -276,11 +276,11 @@ TEST_F(MainDialogTest, OptionsAndSitesExportAndImportFromTheMenuBar)
     EXPECT_TRUE(script.Done()) << script.failure;
     EXPECT_NE(std::string::npos, ReadAll(sites).find("127.0.0.1:2121")) << ReadAll(sites);
     LUserSettingDeleteSection("FTPAccounts");
-    ASSERT_EQ(0, LFTPSiteCount());
+    ASSERT_EQ(0, LFtpSiteCount());
     answerer.panelPaths = {sites};
     ASSERT_TRUE(ChooseMenuTag([NSApp mainMenu], kCmdImportSites));
     GuiPumpEvents(100);
-    EXPECT_EQ(1, LFTPSiteCount()) << "imported";
+    EXPECT_EQ(1, LFtpSiteCount()) << "imported";
 }
 
 // The remote Copy downloads the selection into the copy folder and offers it on the clipboard;
@@ -337,7 +337,7 @@ TEST_F(MainDialogTest, SetupWizardSavesANewSiteAndConnectsToIt)
     GuiPumpUntil([&] { return script.Done(); }, 30000);
     ASSERT_TRUE(script.Done()) << script.failure;
     EXPECT_EQ(2, wizardsShown) << "one sheet for the command";
-    EXPECT_EQ(1, LFTPSiteCount());
+    EXPECT_EQ(1, LFtpSiteCount());
     ASSERT_TRUE(GuiPumpUntil([&] { return window->remote.IsConnected(); }, 15000)) << Log();
     EXPECT_NE("", All()["Settings/Current"]);
     EXPECT_GT(window->LVGetCount(kIdRemoteList), 0);

@@ -495,7 +495,7 @@ TEST_F(MainDialogTest, StartUpConnectsTheCurrentSiteAndTimer3ReconnectsWhenItIsG
     char text[260];
     EXPECT_STREQ("/folder", window->CBGetText(kIdRemotePath, text));
     char record[260];
-    ASSERT_TRUE(LFTPAccountCurrentRecordPath(record));
+    ASSERT_TRUE(LFtpAccountCurrentRecordPath(record));
     Keys site = Under(record);
     EXPECT_EQ("/folder", site["RecentRemoteDirectory"]);
     EXPECT_EQ(documents, site["RecentLocalDirectory"]);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "DlgGendlgSITEMANAGER.h"
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "SiteExportDlg.h"
 #include "app/remote/support/RemotePaneTest.h"
 
@@ -216,8 +216,8 @@ TEST_F(SiteExportTest, ImportAddsTheSitesAndReportsWhatItCannotRead)
     ASSERT_EQ(1u, answerer.log.size());
     EXPECT_EQ("open panel", answerer.log[0].kind);
     EXPECT_EQ("Open file to import...", answerer.log[0].caption);
-    std::vector<LFTPSiteEntry> sites;
-    LFTPSiteListAll(sites);
+    std::vector<LFtpSiteEntry> sites;
+    LFtpSiteListAll(sites);
     ASSERT_EQ(1u, sites.size()) << "the site manager lists it";
     EXPECT_STREQ("FTPAccounts/Shop/a.example.invalid/0/", sites[0].recordPath);
     EXPECT_STREQ("ann", sites[0].userName);
@@ -231,7 +231,7 @@ TEST_F(SiteExportTest, ImportAddsTheSitesAndReportsWhatItCannotRead)
     EXPECT_EQ("Overwrite?", answerer.log[1].caption);
     EXPECT_EQ("Record \"Shop\" already exists. Do you wish to overwrite it?", answerer.log[1].text);
     sites.clear();
-    LFTPSiteListAll(sites);
+    LFtpSiteListAll(sites);
     EXPECT_EQ(1u, sites.size()) << "one record after Overwrite";
 
     GuiTestWindow main;

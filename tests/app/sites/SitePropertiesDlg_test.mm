@@ -439,7 +439,7 @@ TEST_F(SitePropertiesTest, EditingARecordKeepsTheOthersAndCarriesItsFields)
         script.Add(Settled());
         script.Click(SheetButton(kCmdOk));
         script.Start(30000);
-        LFTPSiteEntry site = {};
+        LFtpSiteEntry site = {};
         snprintf(site.label, sizeof site.label, "Shop");
         snprintf(site.server, sizeof site.server, "a.example.invalid");
         snprintf(site.number, sizeof site.number, "1");

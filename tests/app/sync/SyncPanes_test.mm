@@ -161,7 +161,7 @@ protected:
     std::string UploadCount()
     {
         char path[260], value[260];
-        if (!LFTPAccountCurrentRecordPath(path)) return "no record";
+        if (!LFtpAccountCurrentRecordPath(path)) return "no record";
         LUserSettingsRecord(path).GetString("UploadCount", "", value);
         return value;
     }

@@ -1,7 +1,7 @@
 #import "app/main/support/MainDialogDriver.h"
 
 #import "cocoa/LCocoaToolbarImpl.h"
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 #include "MainDialogIds.h"
 #include "SitePropertiesDlg.h"
 #include "gui/LCommandCodes.h"
@@ -70,7 +70,7 @@ bool MainDialogDriver::Open(std::string* why)
         return false;
     };
     window.reset(new MainDialog);
-    bool wizard = LFTPSiteCount() == 0;
+    bool wizard = LFtpSiteCount() == 0;
     if (wizard) {
         script.Add([this] {
             LSitePropertySheet* sheet = LSitePropertySheet::pOpen;

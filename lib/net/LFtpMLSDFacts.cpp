@@ -1,4 +1,4 @@
-#include "net/LFTPMLSDFacts.h"
+#include "net/LFtpMLSDFacts.h"
 
 #include <cstring>
 
@@ -52,7 +52,7 @@ void Copy(char* out, const char* p, size_t n)
     out[n] = 0;
 }
 
-void ReadModify(const char* v, size_t n, LFTPMLSDFacts& facts)
+void ReadModify(const char* v, size_t n, LFtpMLSDFacts& facts)
 {
     // YYYYMMDDHHMMSS, then optionally ".sss".
     size_t secondsEnd = 12;
@@ -83,7 +83,7 @@ void ReadModify(const char* v, size_t n, LFTPMLSDFacts& facts)
     facts.hasModified = true;
 }
 
-void ReadType(const char* v, size_t n, LFTPMLSDFacts& facts)
+void ReadType(const char* v, size_t n, LFtpMLSDFacts& facts)
 {
     if (StartsWith(v, n, "file")) {
         facts.type = kLFTPMLSDTypeFile;
@@ -107,7 +107,7 @@ void ReadType(const char* v, size_t n, LFTPMLSDFacts& facts)
     }
 }
 
-void ReadSize(const char* v, size_t n, LFTPMLSDFacts& facts)
+void ReadSize(const char* v, size_t n, LFtpMLSDFacts& facts)
 {
     if (n == 0)
         return;
@@ -126,7 +126,7 @@ void ReadSize(const char* v, size_t n, LFTPMLSDFacts& facts)
 
 }  // namespace
 
-void LFTPMLSDFacts::Clear()
+void LFtpMLSDFacts::Clear()
 {
     memset(this, 0, sizeof *this);
 }
@@ -152,7 +152,7 @@ bool LFTPGetMLSDAttributesFromLine(const char* line, char* out)
     return false;
 }
 
-bool LFTPParseMLSDLine(const char* line, size_t length, LFTPMLSDFacts& facts)
+bool LFtpParseMLSDLine(const char* line, size_t length, LFtpMLSDFacts& facts)
 {
     facts.Clear();
     if (!line)
@@ -170,7 +170,7 @@ bool LFTPParseMLSDLine(const char* line, size_t length, LFTPMLSDFacts& facts)
     }
     const size_t nameLength = length - (size_t)(name - line);
     Copy(facts.name, name, nameLength);
-    facts.nameProblem = LFTPCheckName(name, nameLength);
+    facts.nameProblem = LFtpCheckName(name, nameLength);
 
     size_t at = 0;
     while (at < factsLength) {

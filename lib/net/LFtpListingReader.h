@@ -1,8 +1,8 @@
-// LFTPListingReader: reads the LIST lines of one listing through LFTPListInfoParser and keeps
+// LFtpListingReader: reads the LIST lines of one listing through LFTPListInfoParser and keeps
 // account of what could not be used, so that nothing is dropped silently:
 // - a line that no reader accepts is counted and (when logging is on) written to the log as a
 //   warning with its text (control bytes shown as \xNN);
-// - an entry whose name must not become a local file name (see LFTPNameCheck.h) is returned with
+// - an entry whose name must not become a local file name (see LFtpNameCheck.h) is returned with
 //   its nameProblem set, counted, and logged, except "." and "..", which are the listed folder and
 //   its parent and are only counted;
 // - empty lines and the "total N" line of Unix listings are skipped without comment.
@@ -13,14 +13,14 @@
 
 #include <cstddef>
 
-class LFTPListingReader {
+class LFtpListingReader {
 public:
     enum LineResult { kEntry,
                       kSkipped,
                       kRejected };
 
-    explicit LFTPListingReader(bool logProblems = true);
-    LFTPListingReader(const LFTPListInfoParser::Today& today, bool logProblems);
+    explicit LFtpListingReader(bool logProblems = true);
+    LFtpListingReader(const LFTPListInfoParser::Today& today, bool logProblems);
 
     // Parses one line of length bytes (a CR LF at its end is allowed). kEntry: info holds the
     // entry; check info.IsNameSafe() before the name is used for anything local.
@@ -42,4 +42,4 @@ private:
 
 // Writes at most size - 1 bytes of a line for a log or a message: control bytes and DEL as \xNN,
 // cut (with "...") when longer. Always terminates out (size > 0).
-void LFTPListingLineForLog(char* out, size_t size, const char* line, size_t length);
+void LFtpListingLineForLog(char* out, size_t size, const char* line, size_t length);

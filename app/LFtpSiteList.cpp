@@ -1,4 +1,4 @@
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 
 #include <string.h>
 #include <strings.h>
@@ -6,30 +6,30 @@
 #include <string>
 
 #include "LFTPAccountSettings.h"
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 #include "foundation/LSettingsRecord.h"
 #include "foundation/LUnicode.h"
 
 namespace {
 
 // The records of one label, appended in enumeration order. maxCount bounds the whole list.
-void AppendLabel(const std::string& label, std::vector<LFTPSiteEntry>& out, size_t maxCount)
+void AppendLabel(const std::string& label, std::vector<LFtpSiteEntry>& out, size_t maxCount)
 {
     char labelPath[LSETTINGS_VALUE_SIZE];
-    if (!LFTPAccountLabelPath(labelPath, label.c_str()))
+    if (!LFtpAccountLabelPath(labelPath, label.c_str()))
         return;
     std::vector<std::string> servers, numbers;
-    LFTPAccountSubRecords(labelPath, servers);
+    LFtpAccountSubRecords(labelPath, servers);
     for (const std::string& server : servers) {
         char serverPath[LSETTINGS_VALUE_SIZE];
-        if (!LFTPAccountServerPath(serverPath, label.c_str(), server.c_str()))
+        if (!LFtpAccountServerPath(serverPath, label.c_str(), server.c_str()))
             continue;
-        LFTPAccountSubRecords(serverPath, numbers);
+        LFtpAccountSubRecords(serverPath, numbers);
         for (const std::string& number : numbers) {
             if (out.size() >= maxCount)
                 return;
-            LFTPSiteEntry entry;
-            if (!LFTPAccountRecordPath(entry.recordPath, label.c_str(), server.c_str(), number.c_str()))
+            LFtpSiteEntry entry;
+            if (!LFtpAccountRecordPath(entry.recordPath, label.c_str(), server.c_str(), number.c_str()))
                 continue;
             strcpy(entry.label, label.c_str());
             strcpy(entry.server, server.c_str());
@@ -40,11 +40,11 @@ void AppendLabel(const std::string& label, std::vector<LFTPSiteEntry>& out, size
     }
 }
 
-void ListAll(std::vector<LFTPSiteEntry>& out, size_t maxCount)
+void ListAll(std::vector<LFtpSiteEntry>& out, size_t maxCount)
 {
     out.clear();
     std::vector<std::string> labels;
-    LFTPAccountSubRecords(LFTPACCOUNTS_PATH, labels);
+    LFtpAccountSubRecords(LFTPACCOUNTS_PATH, labels);
     for (const std::string& label : labels) {
         if (out.size() >= maxCount)
             return;
@@ -54,35 +54,35 @@ void ListAll(std::vector<LFTPSiteEntry>& out, size_t maxCount)
 
 }  // namespace
 
-void LFTPSiteListAll(std::vector<LFTPSiteEntry>& out)
+void LFtpSiteListAll(std::vector<LFtpSiteEntry>& out)
 {
     ListAll(out, (size_t)-1);
 }
 
-void LFTPSiteListLabel(const char* label, std::vector<LFTPSiteEntry>& out)
+void LFtpSiteListLabel(const char* label, std::vector<LFtpSiteEntry>& out)
 {
     out.clear();
     AppendLabel(label ? label : "", out, (size_t)-1);
 }
 
-int LFTPSiteCount()
+int LFtpSiteCount()
 {
     std::vector<std::string> labels;
-    LFTPAccountSubRecords(LFTPACCOUNTS_PATH, labels);
+    LFtpAccountSubRecords(LFTPACCOUNTS_PATH, labels);
     return (int)labels.size();
 }
 
 void LSiteMenuItems(int base, std::vector<LSiteMenuItem>& out)
 {
     out.clear();
-    std::vector<LFTPSiteEntry> sites;
+    std::vector<LFtpSiteEntry> sites;
     ListAll(sites, LSITEMENU_MAX_RECORDS);
 
     char current[3][LSETTINGS_VALUE_SIZE];
     LUserSettingGetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_LABEL, "", current[0]);
     LUserSettingGetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_SERVER, "", current[1]);
     LUserSettingGetString(LFTP_SETTINGS_SECTION, LFTP_CURRENT_USER, "", current[2]);
-    auto matches = [&](const LFTPSiteEntry& e, int (*compare)(const char*, const char*)) {
+    auto matches = [&](const LFtpSiteEntry& e, int (*compare)(const char*, const char*)) {
         return compare(e.label, current[0]) == 0 && compare(e.server, current[1]) == 0 &&
                compare(e.userName, current[2]) == 0;
     };
@@ -90,7 +90,7 @@ void LSiteMenuItems(int base, std::vector<LSiteMenuItem>& out)
     // without regard to case. Two labels differing only in case are two sites, and only one of
     // them is connected.
     bool exact = false;
-    for (const LFTPSiteEntry& e : sites)
+    for (const LFtpSiteEntry& e : sites)
         exact = exact || matches(e, strcmp);
 
     for (size_t k = 0; k < sites.size(); k++) {
@@ -110,12 +110,12 @@ void LSiteMenuItems(int base, std::vector<LSiteMenuItem>& out)
     out.push_back(newSite);
 }
 
-bool LSiteMenuRecord(int base, int id, LFTPSiteEntry& out)
+bool LSiteMenuRecord(int base, int id, LFtpSiteEntry& out)
 {
     int k = id - base;
     if (k < 1 || k > LSITEMENU_MAX_RECORDS)
         return false;
-    std::vector<LFTPSiteEntry> sites;
+    std::vector<LFtpSiteEntry> sites;
     ListAll(sites, (size_t)k);
     if (sites.size() < (size_t)k)
         return false;

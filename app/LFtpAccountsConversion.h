@@ -10,4 +10,4 @@
 // not copied first.
 #pragma once
 
-void LFTPAccountsConvertOlderLayouts();
+void LFtpAccountsConvertOlderLayouts();

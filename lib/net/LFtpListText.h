@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace LFTPListText {
+namespace LFtpListText {
 
 struct Range {
     const char* p = nullptr;
@@ -133,7 +133,7 @@ inline const char* FindArrow(const char* p, size_t n)
 inline void SetName(LFTPListInfoParser::FTPNativeFileInfo& info, const char* p, size_t n)
 {
     CopyText(info.name, p, n);
-    info.nameProblem = LFTPCheckName(p, n);
+    info.nameProblem = LFtpCheckName(p, n);
 }
 
 // The year of a Unix date listed with a time instead of a year: this year, or last year when the
@@ -152,4 +152,4 @@ inline bool IsUnixTypeLetter(char c)
     return c == 'b' || c == 'c' || c == 'd' || c == 'l' || c == 'p' || c == 's' || c == '-';
 }
 
-}  // namespace LFTPListText
+}  // namespace LFtpListText

@@ -1,11 +1,11 @@
-#include "net/LFTPListingReader.h"
+#include "net/LFtpListingReader.h"
 
 #include "foundation/LLog.h"
-#include "net/LFTPListText.h"
+#include "net/LFtpListText.h"
 
 #include <cstdio>
 
-using namespace LFTPListText;
+using namespace LFtpListText;
 
 namespace {
 
@@ -34,7 +34,7 @@ bool IsBlankLine(const char* line, size_t length)
 
 }  // namespace
 
-void LFTPListingLineForLog(char* out, size_t size, const char* line, size_t length)
+void LFtpListingLineForLog(char* out, size_t size, const char* line, size_t length)
 {
     static const char kHex[] = "0123456789abcdef";
     auto width = [](unsigned char c) -> size_t { return (c < 32 || c == 127) ? 4 : 1; };
@@ -64,17 +64,17 @@ void LFTPListingLineForLog(char* out, size_t size, const char* line, size_t leng
     out[used] = 0;
 }
 
-LFTPListingReader::LFTPListingReader(bool logProblems_)
+LFtpListingReader::LFtpListingReader(bool logProblems_)
     : today(LFTPListInfoParser::GetToday()), logProblems(logProblems_)
 {
 }
 
-LFTPListingReader::LFTPListingReader(const LFTPListInfoParser::Today& today_, bool logProblems_)
+LFtpListingReader::LFtpListingReader(const LFTPListInfoParser::Today& today_, bool logProblems_)
     : today(today_), logProblems(logProblems_)
 {
 }
 
-LFTPListingReader::LineResult LFTPListingReader::ParseLine(const char* line, size_t length,
+LFtpListingReader::LineResult LFtpListingReader::ParseLine(const char* line, size_t length,
                                                            LFTPListInfoParser::FTPNativeFileInfo& info)
 {
     ++lines;
@@ -85,7 +85,7 @@ LFTPListingReader::LineResult LFTPListingReader::ParseLine(const char* line, siz
         ++rejected;
         if (logProblems) {
             char shown[240];
-            LFTPListingLineForLog(shown, sizeof shown, line, length);
+            LFtpListingLineForLog(shown, sizeof shown, line, length);
             LOGWARNF("Listing line not understood, entry left out: %s", shown);
         }
         return kRejected;
@@ -95,8 +95,8 @@ LFTPListingReader::LineResult LFTPListingReader::ParseLine(const char* line, siz
         ++unsafeNames;
         if (logProblems && info.nameProblem != kLFTPNameDot && info.nameProblem != kLFTPNameDotDot) {
             char shown[240];
-            LFTPListingLineForLog(shown, sizeof shown, line, length);
-            LOGWARNF("Listing entry with an unusable name (%s): %s", LFTPNameProblemText(info.nameProblem), shown);
+            LFtpListingLineForLog(shown, sizeof shown, line, length);
+            LOGWARNF("Listing entry with an unusable name (%s): %s", LFtpNameProblemText(info.nameProblem), shown);
         }
     }
     return kEntry;

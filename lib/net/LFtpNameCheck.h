@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-enum LFTPNameProblem : uint8_t {
+enum LFtpNameProblem : uint8_t {
     kLFTPNameOk = 0,
     kLFTPNameEmpty,
     kLFTPNameDot,      // "."
@@ -19,7 +19,7 @@ enum LFTPNameProblem : uint8_t {
 
 // The problem of the length bytes at name (which need no terminator); the first that applies of
 // NUL, "/", too long, ".", "..", empty.
-LFTPNameProblem LFTPCheckName(const char* name, size_t length);
+LFtpNameProblem LFtpCheckName(const char* name, size_t length);
 
 // A short English text for the problem ("contains a slash", ...), for logs and messages.
-const char* LFTPNameProblemText(uint8_t problem);
+const char* LFtpNameProblemText(uint8_t problem);

@@ -1,12 +1,12 @@
 // Remote file facts: each query tries what FEAT announced in a fixed order (RFC 3659 MDTM, SIZE,
 // MLST, MLSD) and falls back to a LIST. MLST/MLSD lines are read by their facts, and an entry is
 // found by its exact name, never by a substring of the line.
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 
 #include "foundation/LDateTime.h"
 #include "foundation/LStringListTemplate.h"
-#include "net/LFTPListingReader.h"
-#include "net/LFTPMLSDFacts.h"
+#include "net/LFtpListingReader.h"
+#include "net/LFtpMLSDFacts.h"
 #include "net/LFileTransferProtocol.h"
 
 #include <cctype>
@@ -31,15 +31,15 @@ bool FactsReadDigits(const char* p, size_t n, int& value)
 }
 
 // The facts of an MLST reply line (" facts name", RFC 3659 7.2) or an MLSD line.
-bool FactsParseLine(const char* line, LFTPMLSDFacts& facts)
+bool FactsParseLine(const char* line, LFtpMLSDFacts& facts)
 {
     while (*line == ' ')
         ++line;
-    return LFTPParseMLSDLine(line, strlen(line), facts);
+    return LFtpParseMLSDLine(line, strlen(line), facts);
 }
 
 // The entry named name among MLSD lines.
-const LFTPMLSDFacts* FactsFindMLSDEntry(const LStringListTemplate<char>& lines, const char* name, LFTPMLSDFacts& facts)
+const LFtpMLSDFacts* FactsFindMLSDEntry(const LStringListTemplate<char>& lines, const char* name, LFtpMLSDFacts& facts)
 {
     for (size_t i = 0; i < lines.GetCount(); ++i)
         if (FactsParseLine(lines[i], facts) && strcmp(facts.name, name) == 0)
@@ -50,12 +50,12 @@ const LFTPMLSDFacts* FactsFindMLSDEntry(const LStringListTemplate<char>& lines, 
 // The first entry of a LIST reply ("total" and empty lines skipped), or false.
 bool FactsFirstListEntry(const LStringListTemplate<char>& lines, LFTPListInfoParser::FTPNativeFileInfo& info)
 {
-    LFTPListingReader reader;
+    LFtpListingReader reader;
     for (size_t i = 0; i < lines.GetCount(); ++i) {
-        LFTPListingReader::LineResult r = reader.ParseLine(lines[i], strlen(lines[i]), info);
-        if (r == LFTPListingReader::kEntry)
+        LFtpListingReader::LineResult r = reader.ParseLine(lines[i], strlen(lines[i]), info);
+        if (r == LFtpListingReader::kEntry)
             return true;
-        if (r == LFTPListingReader::kRejected)
+        if (r == LFtpListingReader::kRejected)
             return false;
     }
     return false;
@@ -73,7 +73,7 @@ int FactsListParent(LProcessInterface& job, LFileTransferProtocol& p, const char
     return ProcessFtpSendAndWaitForDataReply(job, p, command, lines);
 }
 
-bool FactsMlsdUsable(const LFileTransferProtocol& p) { return LFTPCanUseMLSD(p.flags); }
+bool FactsMlsdUsable(const LFileTransferProtocol& p) { return LFtpCanUseMLSD(p.flags); }
 
 // The SYST question of the LIST fallback, once per connection. "site dirstyle" toggles a Windows
 // server's listing style; when the toggle reports "off" it is sent again, so that the server ends
@@ -109,19 +109,19 @@ int FactsAskSystem(LProcessInterface& job, LFileTransferProtocol& p)
 bool FactsEndsWithName(const char* path, const char* name)
 {
     char parent[260], base[260];
-    return strcmp(path, name) == 0 || (LFTPSplitRemotePath(path, parent, base) && strcmp(base, name) == 0);
+    return strcmp(path, name) == 0 || (LFtpSplitRemotePath(path, parent, base) && strcmp(base, name) == 0);
 }
 
 }  // namespace
 
-bool LFTPCanUseMLSD(uint32_t flags)
+bool LFtpCanUseMLSD(uint32_t flags)
 {
     if (flags & kLFtpMlsdFailed)
         return false;
     return (flags & (kLFtpMlsd | kLFtpMlstModify | kLFtpMlstSize | kLFtpMlstType)) != 0;
 }
 
-bool LFTPSplitRemotePath(const char* path, char* parent, char* baseName)
+bool LFtpSplitRemotePath(const char* path, char* parent, char* baseName)
 {
     parent[0] = baseName[0] = 0;
     if (!path)
@@ -147,7 +147,7 @@ bool LFTPSplitRemotePath(const char* path, char* parent, char* baseName)
     return true;
 }
 
-bool LFTPParseUTCTimeValue(const char* text, size_t length, int64_t& time)
+bool LFtpParseUTCTimeValue(const char* text, size_t length, int64_t& time)
 {
     if (!text || length < 14)
         return false;
@@ -185,7 +185,7 @@ int ProcessFtpGetFileModifiedTime(LProcessInterface& job, LFileTransferProtocol&
     if (job.IsToStop())
         return 1;
     char parent[260], base[260], command[300];
-    if (!path || !*path || !LFTPSplitRemotePath(path, parent, base))
+    if (!path || !*path || !LFtpSplitRemotePath(path, parent, base))
         return 2;
     if (ProcessFtpCheckFeatures(job, p) == 1)
         return 1;
@@ -198,11 +198,11 @@ int ProcessFtpGetFileModifiedTime(LProcessInterface& job, LFileTransferProtocol&
         if (res == 1)
             return 1;
         // "213 YYYYMMDDHHMMSS": RFC 3659 3, always UTC.
-        if (res == 0 && LFTPParseUTCTimeValue(text, strlen(text), time))
+        if (res == 0 && LFtpParseUTCTimeValue(text, strlen(text), time))
             return 0;
     }
     LStringListTemplate<char> lines;
-    LFTPMLSDFacts facts;
+    LFtpMLSDFacts facts;
     if (p.flags & kLFtpMlstModify) {
         if (!LFtpFormatCommand(command, sizeof command, "MLST %s\r\n", path))
             return 2;
@@ -255,13 +255,13 @@ int ProcessFtpGetFileSize(LProcessInterface& job, LFileTransferProtocol& p, cons
     if (job.IsToStop())
         return 1;
     char parent[260], base[260], command[300];
-    if (!path || !*path || !LFTPSplitRemotePath(path, parent, base))
+    if (!path || !*path || !LFtpSplitRemotePath(path, parent, base))
         return 2;
     if (ProcessFtpCheckFeatures(job, p) == 1)
         return 1;
 
     LStringListTemplate<char> lines;
-    LFTPMLSDFacts facts;
+    LFtpMLSDFacts facts;
     if (p.flags & kLFtpMlstSize) {
         if (!LFtpFormatCommand(command, sizeof command, "MLST %s\r\n", path))
             return 2;
@@ -355,7 +355,7 @@ int ProcessFtpIsDirectory(LProcessInterface& job, LFileTransferProtocol& p, cons
         if (res != 0 || lines.GetCount() < 2) {
             p.flags |= kLFtpMlstFailed;
         } else {
-            LFTPMLSDFacts facts;
+            LFtpMLSDFacts facts;
             for (size_t i = 1; i < lines.GetCount(); ++i)
                 if (FactsParseLine(lines[i], facts) && facts.type != kLFTPMLSDTypeNone) {
                     if (facts.type == kLFTPMLSDTypeFile)
@@ -389,10 +389,10 @@ int ProcessFtpIsDirectory(LProcessInterface& job, LFileTransferProtocol& p, cons
         return 1;
     if (res != 0)
         return 2;
-    LFTPListingReader reader(false);
+    LFtpListingReader reader(false);
     LFTPListInfoParser::FTPNativeFileInfo info;
     for (size_t i = 0; i < lines.GetCount(); ++i)
-        if (reader.ParseLine(lines[i], strlen(lines[i]), info) == LFTPListingReader::kEntry &&
+        if (reader.ParseLine(lines[i], strlen(lines[i]), info) == LFtpListingReader::kEntry &&
             strcmp(info.name, path) == 0)
             result = info.isLink ? kLFTPIsDirectoryLink : info.isDir ? kLFTPIsDirectoryFolder
                                                                      : kLFTPIsDirectoryFile;

@@ -1,9 +1,9 @@
 // The tree delete's walk over a fake site whose CWD follows links as a real server does: links
 // are deleted and never entered, unknown entries are entered only on the server's word, the
 // first failure or a stop ends the walk, and the walk always ends in the folder it started in.
-#include "net/LFTPDeleteTree.h"
+#include "net/LFtpDeleteTree.h"
 
-#include "net/LFTPFileFacts.h"
+#include "net/LFtpFileFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct Node {
     std::map<std::string, std::unique_ptr<Node>> children;
 };
 
-class FakeSite : public LFTPTreeDeleteSite {
+class FakeSite : public LFtpTreeDeleteSite {
 public:
     Node root;
     std::vector<std::string> cwd;  // components of the current folder
@@ -191,12 +191,12 @@ void MakeTree(FakeSite& site)
     site.cwd = {"work"};
 }
 
-TEST(LFTPDeleteTreeTest, DeletesDeepestFirstDeletesLinksAndEndsWhereItStarted)
+TEST(LFtpDeleteTreeTest, DeletesDeepestFirstDeletesLinksAndEndsWhereItStarted)
 {
     FakeSite site;
     MakeTree(site);
     RecordingJob job;
-    EXPECT_EQ(0, LFTPDeleteTree(job, site, "t")) << job.error;
+    EXPECT_EQ(0, LFtpDeleteTree(job, site, "t")) << job.error;
     EXPECT_FALSE(site.Exists("work/t"));
     EXPECT_TRUE(site.Exists("outside/keep.txt"));
     EXPECT_EQ("/work", site.Cwd());
@@ -226,20 +226,20 @@ TEST(LFTPDeleteTreeTest, DeletesDeepestFirstDeletesLinksAndEndsWhereItStarted)
     EXPECT_NE(job.status.end(), std::find(job.status.begin(), job.status.end(), "Deleting /work/t/a.txt"));
 }
 
-TEST(LFTPDeleteTreeTest, LinkOfUnknownTypeIsAskedAboutAndDeletedNotEntered)
+TEST(LFtpDeleteTreeTest, LinkOfUnknownTypeIsAskedAboutAndDeletedNotEntered)
 {
     FakeSite site;
     MakeTree(site);
     site.Add("work/t/zlink", Node::Link, "/outside", false);
     RecordingJob job;
-    EXPECT_EQ(0, LFTPDeleteTree(job, site, "t")) << job.error;
+    EXPECT_EQ(0, LFtpDeleteTree(job, site, "t")) << job.error;
     EXPECT_TRUE(site.Exists("outside/keep.txt"));
     auto at = std::find(site.ops.begin(), site.ops.end(), "ISDIR zlink");
     ASSERT_NE(site.ops.end(), at);
     EXPECT_EQ("DELE zlink", *(at + 1));
 }
 
-TEST(LFTPDeleteTreeTest, FolderTheServerCannotVouchForIsNotEntered)
+TEST(LFtpDeleteTreeTest, FolderTheServerCannotVouchForIsNotEntered)
 {
     FakeSite site;
     MakeTree(site);
@@ -247,20 +247,20 @@ TEST(LFTPDeleteTreeTest, FolderTheServerCannotVouchForIsNotEntered)
     site.Add("work/t/sub/b.txt", Node::File);
     site.unknownAnswers = true;
     RecordingJob job;
-    EXPECT_EQ(2, LFTPDeleteTree(job, site, "t"));
+    EXPECT_EQ(2, LFtpDeleteTree(job, site, "t"));
     EXPECT_EQ(site.ops.end(), std::find(site.ops.begin(), site.ops.end(), "CWD sub"));
     EXPECT_TRUE(site.Exists("work/t/sub/b.txt"));
     EXPECT_EQ("550 Permission denied", job.error);
     EXPECT_EQ("/work", site.Cwd());
 }
 
-TEST(LFTPDeleteTreeTest, FirstRefusedDeleteEndsTheWalkAndIsReported)
+TEST(LFtpDeleteTreeTest, FirstRefusedDeleteEndsTheWalkAndIsReported)
 {
     FakeSite site;
     MakeTree(site);
     site.refuseDelete = "b.txt";
     RecordingJob job;
-    EXPECT_EQ(2, LFTPDeleteTree(job, site, "t"));
+    EXPECT_EQ(2, LFtpDeleteTree(job, site, "t"));
     EXPECT_EQ("550 Permission denied", job.error);
     EXPECT_TRUE(site.Exists("work/t/sub/deeper/c.txt"));  // nothing after the failure
     EXPECT_TRUE(site.Exists("work/t/zlink"));
@@ -269,29 +269,29 @@ TEST(LFTPDeleteTreeTest, FirstRefusedDeleteEndsTheWalkAndIsReported)
     EXPECT_EQ("CWD /work", site.ops.back());
 }
 
-TEST(LFTPDeleteTreeTest, StopEndsWithOneBackInTheStartFolder)
+TEST(LFtpDeleteTreeTest, StopEndsWithOneBackInTheStartFolder)
 {
     for (int stopAt = 0; stopAt < 6; ++stopAt) {
         FakeSite site;
         MakeTree(site);
         RecordingJob job;
         job.stopAfter = stopAt;
-        EXPECT_EQ(1, LFTPDeleteTree(job, site, "t")) << stopAt;
+        EXPECT_EQ(1, LFtpDeleteTree(job, site, "t")) << stopAt;
         EXPECT_EQ("/work", site.Cwd()) << stopAt;
         EXPECT_TRUE(site.Exists("work/t")) << stopAt;
         EXPECT_TRUE(site.Exists("outside/keep.txt"));
     }
 }
 
-TEST(LFTPDeleteTreeTest, FolderThatCannotBeEnteredIsAFailure)
+TEST(LFtpDeleteTreeTest, FolderThatCannotBeEnteredIsAFailure)
 {
     FakeSite site;
     MakeTree(site);
     RecordingJob job;
-    EXPECT_EQ(2, LFTPDeleteTree(job, site, "missing"));
+    EXPECT_EQ(2, LFtpDeleteTree(job, site, "missing"));
     EXPECT_EQ("550 No such folder", job.error);
     EXPECT_EQ("/work", site.Cwd());
-    EXPECT_EQ(2, LFTPDeleteTree(job, site, ""));
+    EXPECT_EQ(2, LFtpDeleteTree(job, site, ""));
 }
 
 }  // namespace

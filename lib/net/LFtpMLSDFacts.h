@@ -2,7 +2,7 @@
 // the name is everything after that one blank.
 #pragma once
 
-#include "net/LFTPNameCheck.h"
+#include "net/LFtpNameCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@
 bool LFTPGetMLSDAttributesFromLine(const char* line, char* out);
 
 // What the type fact says.
-enum LFTPMLSDType : uint8_t {
+enum LFtpMLSDType : uint8_t {
     kLFTPMLSDTypeNone = 0,    // no type fact
     kLFTPMLSDTypeFile,        // "file"
     kLFTPMLSDTypeDir,         // "dir"
@@ -25,15 +25,15 @@ enum LFTPMLSDType : uint8_t {
 };
 
 // The facts of one MLSD line.
-struct LFTPMLSDFacts {
+struct LFtpMLSDFacts {
     char name[260];       // as received, cut at 259 bytes
-    uint8_t nameProblem;  // LFTPNameProblem of the name as received
+    uint8_t nameProblem;  // LFtpNameProblem of the name as received
 
     bool hasModified;                            // "modify=YYYYMMDDHHMMSS[.sss]", a UTC time
     time_t modified;                             // the instant
     int year, month, day, hour, minute, second;  // the UTC fields as sent
 
-    uint8_t type;  // LFTPMLSDType
+    uint8_t type;  // LFtpMLSDType
     bool isDir;    // every type except "file" ("dir", "cdir", "pdir", "OS.unix=slink:...")
     bool isLink;   // an "OS.name=slink..." type
 
@@ -49,4 +49,4 @@ struct LFTPMLSDFacts {
 // Reads one MLSD line of length bytes (no terminator needed; a trailing CR LF is dropped). Fact
 // names are compared without case and as whole names ("media-type=" is not "type="). A line
 // without a blank is all name. False only for an empty line.
-bool LFTPParseMLSDLine(const char* line, size_t length, LFTPMLSDFacts& facts);
+bool LFtpParseMLSDLine(const char* line, size_t length, LFtpMLSDFacts& facts);

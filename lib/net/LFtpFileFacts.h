@@ -19,7 +19,7 @@ class LFileTransferProtocol;
 
 // Whether MLSD may be used on a connection with these flags: offered (RFC 3659 7.8: a server that
 // announces MLST supports MLSD too, whether or not it names MLSD in FEAT) and not failed on it.
-bool LFTPCanUseMLSD(uint32_t flags);
+bool LFtpCanUseMLSD(uint32_t flags);
 
 // Folder test results.
 enum : signed char {
@@ -44,9 +44,9 @@ int ProcessFtpIsDirectory(LProcessInterface& job, LFileTransferProtocol& protoco
 // Parent and base name of a remote path: the parent is the text before the last "/" or "\"
 // ("/" when that separator is the first character, "" when there is none); the base name is the
 // text after it. Outputs of 260 bytes; false when the path does not fit.
-bool LFTPSplitRemotePath(const char* path, char* parent, char* baseName);
+bool LFtpSplitRemotePath(const char* path, char* parent, char* baseName);
 
 // A UTC time value "YYYYMMDDHHMMSS[.fff]" (MDTM reply text, MLST/MLSD "modify" fact): the
 // instant, or false when it is not fourteen digits (optionally followed by a fraction) or not a
 // real date and time.
-bool LFTPParseUTCTimeValue(const char* text, size_t length, int64_t& time);
+bool LFtpParseUTCTimeValue(const char* text, size_t length, int64_t& time);

@@ -1,10 +1,10 @@
 // Single-entry queries over a listing of the current folder, and the never-stopping forms.
-#include "net/LFTPRemoteQueries.h"
+#include "net/LFtpRemoteQueries.h"
 
 #include "foundation/LStringListTemplate.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPListingReader.h"
-#include "net/LFTPMLSDFacts.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpListingReader.h"
+#include "net/LFtpMLSDFacts.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 
@@ -31,10 +31,10 @@ int QueryLIST(LProcessInterface& job, LFileTransferProtocol& p, const char* name
 {
     LStringListTemplate<char> lines;
     int res = ProcessFtpSendAndWaitForDataReply(job, p, "LIST\r\n", lines);
-    LFTPListingReader reader(false);
+    LFtpListingReader reader(false);
     LFTPListInfoParser::FTPNativeFileInfo info;
     for (size_t i = 0; i < lines.GetCount(); ++i)
-        if (reader.ParseLine(lines[i], strlen(lines[i]), info) == LFTPListingReader::kEntry &&
+        if (reader.ParseLine(lines[i], strlen(lines[i]), info) == LFtpListingReader::kEntry &&
             strcmp(info.name, name) == 0) {
             QueryCopyText(out, field == kQueryPermissions ? info.permissions : field == kQueryOwner ? info.owner
                                                                                                     : info.group);
@@ -65,7 +65,7 @@ int ProcessFtpGetFileAttribute(LProcessInterface& job, LFileTransferProtocol& p,
         return 2;
     if (ProcessFtpCheckFeatures(job, p) == 1)
         return 1;
-    if (!LFTPCanUseMLSD(p.flags))
+    if (!LFtpCanUseMLSD(p.flags))
         return QueryLIST(job, p, name, kQueryPermissions, out);
     char command[300];
     if (!LFtpFormatCommand(command, sizeof command, "MLSD %s\r\n", name))

@@ -1,4 +1,4 @@
-#include "LFTPSiteList.h"
+#include "LFtpSiteList.h"
 
 #include "app/support/AppStoreTest.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-class LFTPSiteListTest : public AppStoreTest {
+class LFtpSiteListTest : public AppStoreTest {
 protected:
     void SeedCaseAndNumbers()
     {
@@ -32,13 +32,13 @@ protected:
     }
 };
 
-TEST_F(LFTPSiteListTest, OrderOfLabelsServersAndRecords)
+TEST_F(LFtpSiteListTest, OrderOfLabelsServersAndRecords)
 {
     SeedCaseAndNumbers();
-    std::vector<LFTPSiteEntry> sites;
-    LFTPSiteListAll(sites);
+    std::vector<LFtpSiteEntry> sites;
+    LFtpSiteListAll(sites);
     std::vector<std::string> paths;
-    for (const LFTPSiteEntry& s : sites)
+    for (const LFtpSiteEntry& s : sites)
         paths.push_back(s.recordPath + std::string(" ") + s.userName);
     const std::vector<std::string> expected = {
         "FTPAccounts/My Site/H.example.com/0/ dave",
@@ -48,14 +48,14 @@ TEST_F(LFTPSiteListTest, OrderOfLabelsServersAndRecords)
         "FTPAccounts/Other/o.example.com/0/ erin",
     };
     EXPECT_EQ(expected, paths);
-    EXPECT_EQ(3, LFTPSiteCount());
+    EXPECT_EQ(3, LFtpSiteCount());
 
-    LFTPSiteListLabel("my site", sites);
+    LFtpSiteListLabel("my site", sites);
     ASSERT_EQ(1u, sites.size());
     EXPECT_STREQ("carol", sites[0].userName);
 }
 
-TEST_F(LFTPSiteListTest, MenuIdsAndCheckMarks)
+TEST_F(LFtpSiteListTest, MenuIdsAndCheckMarks)
 {
     SeedCaseAndNumbers();
     struct Case {
@@ -77,7 +77,7 @@ TEST_F(LFTPSiteListTest, MenuIdsAndCheckMarks)
         EXPECT_EQ(c.items, Texts(items)) << c.label << " / " << c.user;
     }
 
-    LFTPSiteEntry entry;
+    LFtpSiteEntry entry;
     ASSERT_TRUE(LSiteMenuRecord(LSITEMENU_CONNECT_BASE, 6003, entry));
     EXPECT_STREQ("FTPAccounts/My Site/h.example.com/2/", entry.recordPath);
     EXPECT_STREQ("My Site", entry.label);
@@ -87,15 +87,15 @@ TEST_F(LFTPSiteListTest, MenuIdsAndCheckMarks)
     EXPECT_FALSE(LSiteMenuRecord(LSITEMENU_CONNECT_BASE, 6998, entry));
 }
 
-TEST_F(LFTPSiteListTest, EmptyStoreOffersOnlyNewSiteAsTheDefault)
+TEST_F(LFtpSiteListTest, EmptyStoreOffersOnlyNewSiteAsTheDefault)
 {
     std::vector<LSiteMenuItem> items;
     LSiteMenuItems(LSITEMENU_CONNECT_BASE, items);
     EXPECT_EQ(std::vector<std::string>{"6998 New Site ... [default]"}, Texts(items));
-    EXPECT_EQ(0, LFTPSiteCount());
+    EXPECT_EQ(0, LFtpSiteCount());
 }
 
-TEST_F(LFTPSiteListTest, TheMenuStopsAtTheLastIdOfItsRange)
+TEST_F(LFtpSiteListTest, TheMenuStopsAtTheLastIdOfItsRange)
 {
     Keys keys;
     for (int i = 0; i < 1000; i++) {
@@ -113,11 +113,11 @@ TEST_F(LFTPSiteListTest, TheMenuStopsAtTheLastIdOfItsRange)
     EXPECT_EQ(0, items[997].id);
     EXPECT_EQ(6998, items[998].id);
 
-    LFTPSiteEntry entry;
+    LFtpSiteEntry entry;
     EXPECT_TRUE(LSiteMenuRecord(LSITEMENU_CONNECT_BASE, 6997, entry));
     EXPECT_STREQ("Site 0996", entry.label);
     EXPECT_FALSE(LSiteMenuRecord(LSITEMENU_CONNECT_BASE, 6998, entry));
-    EXPECT_EQ(1000, LFTPSiteCount());
+    EXPECT_EQ(1000, LFtpSiteCount());
 }
 
 }  // namespace

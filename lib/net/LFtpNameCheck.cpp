@@ -1,8 +1,8 @@
-#include "net/LFTPNameCheck.h"
+#include "net/LFtpNameCheck.h"
 
 #include <cstring>
 
-LFTPNameProblem LFTPCheckName(const char* name, size_t length)
+LFtpNameProblem LFtpCheckName(const char* name, size_t length)
 {
     if (length > 0 && memchr(name, 0, length))
         return kLFTPNameNul;
@@ -19,7 +19,7 @@ LFTPNameProblem LFTPCheckName(const char* name, size_t length)
     return kLFTPNameOk;
 }
 
-const char* LFTPNameProblemText(uint8_t problem)
+const char* LFtpNameProblemText(uint8_t problem)
 {
     switch (problem) {
     case kLFTPNameOk:

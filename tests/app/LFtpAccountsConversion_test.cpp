@@ -1,4 +1,4 @@
-#include "LFTPAccountsConversion.h"
+#include "LFtpAccountsConversion.h"
 
 #include "foundation/LSettingsRecord.h"
 
@@ -8,15 +8,15 @@
 
 namespace {
 
-class LFTPAccountsConversionTest : public AppStoreTest {
+class LFtpAccountsConversionTest : public AppStoreTest {
 protected:
     // Runs the conversion, checks that a second run leaves the store file byte for byte as the
     // first left it, and returns every key with enciphered values masked.
     Keys Convert()
     {
-        LFTPAccountsConvertOlderLayouts();
+        LFtpAccountsConvertOlderLayouts();
         std::string once = ReadFile(StoreFile());
-        LFTPAccountsConvertOlderLayouts();
+        LFtpAccountsConvertOlderLayouts();
         EXPECT_EQ(once, ReadFile(StoreFile()));
         Keys keys = All();
         for (auto& kv : keys)
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(LFTPAccountsConversionTest, LabelLevelFieldsBecomeRecordZero)
+TEST_F(LFtpAccountsConversionTest, LabelLevelFieldsBecomeRecordZero)
 {
     Put({{"FTPAccounts/Old/Server", "ftp.old.example.com"},
          {"FTPAccounts/Old/UserName", "olduser"},
@@ -83,7 +83,7 @@ TEST_F(LFTPAccountsConversionTest, LabelLevelFieldsBecomeRecordZero)
     EXPECT_EQ(std::string::npos, file.find("not-remembered"));
 }
 
-TEST_F(LFTPAccountsConversionTest, LabelLevelFieldsNeverOverwriteAnExistingRecordZero)
+TEST_F(LFtpAccountsConversionTest, LabelLevelFieldsNeverOverwriteAnExistingRecordZero)
 {
     Keys seeded = {{"FTPAccounts/Edited/Server", "ftp.e.example.com"},
                    {"FTPAccounts/Edited/UserName", "stale"},
@@ -95,7 +95,7 @@ TEST_F(LFTPAccountsConversionTest, LabelLevelFieldsNeverOverwriteAnExistingRecor
     EXPECT_EQ(seeded, Convert());
 }
 
-TEST_F(LFTPAccountsConversionTest, DomainRecordsGetDomainSlashUser)
+TEST_F(LFtpAccountsConversionTest, DomainRecordsGetDomainSlashUser)
 {
     Put({{"FTPAccounts/Corp/ftp.corp.example.com/0/Server", "ftp.corp.example.com"},
          {"FTPAccounts/Corp/ftp.corp.example.com/0/UserName", "jdoe"},
@@ -115,7 +115,7 @@ TEST_F(LFTPAccountsConversionTest, DomainRecordsGetDomainSlashUser)
     EXPECT_EQ(expected, Convert());
 }
 
-TEST_F(LFTPAccountsConversionTest, UserKeyedRecordsBecomeNumbered)
+TEST_F(LFtpAccountsConversionTest, UserKeyedRecordsBecomeNumbered)
 {
     Put({{"FTPAccounts/Keyed/ftp.k.example.com/bob/UserName", "bob"},
          {"FTPAccounts/Keyed/ftp.k.example.com/alice/UserName", "alice"},
@@ -138,7 +138,7 @@ TEST_F(LFTPAccountsConversionTest, UserKeyedRecordsBecomeNumbered)
     EXPECT_EQ(expected, Convert());
 }
 
-TEST_F(LFTPAccountsConversionTest, StraySectionsAreRemoved)
+TEST_F(LFtpAccountsConversionTest, StraySectionsAreRemoved)
 {
     Put({{"FTPAccounts/Stray/0/Server", "junk"},
          {"FTPAccounts/Stray/0/", "0"},

@@ -1,4 +1,4 @@
-#include "LFTPAccountsConversion.h"
+#include "LFtpAccountsConversion.h"
 
 #include <string.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LFTPAccountSettings.h"
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 #include "foundation/LSettingsRecord.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string Flag(bool on)
 void NumberServerRecords(const char* serverPath)
 {
     Names names;
-    LFTPAccountSubRecords(serverPath, names);
+    LFtpAccountSubRecords(serverPath, names);
     for (const std::string& name : names) {
         LUserSettingsRecord record;
         if (!record.SetKeyPath(serverPath, name.c_str()))
@@ -35,9 +35,9 @@ void NumberServerRecords(const char* serverPath)
             if (joined.size() < LSETTINGS_VALUE_SIZE && record.SetString("UserName", joined.c_str()))
                 record.DeleteField("Domain");
         }
-        if (!LFTPAccountIsRecordNumber(name.c_str())) {
+        if (!LFtpAccountIsRecordNumber(name.c_str())) {
             char number[LSETTINGS_VALUE_SIZE];
-            if (LFTPAccountFreeNumber(serverPath, number))
+            if (LFtpAccountFreeNumber(serverPath, number))
                 record.SetPrimaryKey(number);
         }
     }
@@ -47,19 +47,19 @@ void NumberServerRecords(const char* serverPath)
 void CopyLabelFields(const char* label, const char* labelPath)
 {
     Names fields;
-    LFTPAccountFields(labelPath, fields);
+    LFtpAccountFields(labelPath, fields);
     if (fields.empty())
         return;
     LUserSettingsRecord old(labelPath);
     char server[LSETTINGS_VALUE_SIZE], targetPath[LSETTINGS_VALUE_SIZE];
     old.GetString("Server", "", server);
     // Without a server that can name a record, or with record "0" already there, the fields stay.
-    if (!LFTPAccountRecordPath(targetPath, label, server, "0") || LFTPAccountPathExists(targetPath))
+    if (!LFtpAccountRecordPath(targetPath, label, server, "0") || LFtpAccountPathExists(targetPath))
         return;
 
     char value[LSETTINGS_VALUE_SIZE];
     old.GetString("RemP", "", value);
-    bool remember = LFTPAccountFlagOn(value);
+    bool remember = LFtpAccountFlagOn(value);
     char password[LSETTINGS_VALUE_SIZE] = "";
     if (remember)
         old.GetPassword("Password", "", password);
@@ -74,7 +74,7 @@ void CopyLabelFields(const char* label, const char* labelPath)
         std::string v = value;
         if (strcmp(name, "RemP") == 0 || strcmp(name, "UseExplicitSSL") == 0 ||
             strcmp(name, "UseImplicitSSL") == 0 || strcmp(name, "UseSFTP") == 0)
-            v = Flag(LFTPAccountFlagOn(value));
+            v = Flag(LFtpAccountFlagOn(value));
         else if (strcmp(name, "UseRecentRemote") == 0 || strcmp(name, "UseRecentLocal") == 0)
             v = "0";
         ok = target.SetString(name, v.c_str()) && ok;
@@ -105,13 +105,13 @@ void CopyLabelFields(const char* label, const char* labelPath)
 void NumberFirstRecord(const char* label, const char* labelPath)
 {
     Names servers, records;
-    LFTPAccountSubRecords(labelPath, servers);
+    LFtpAccountSubRecords(labelPath, servers);
     if (servers.empty())
         return;
     char serverPath[LSETTINGS_VALUE_SIZE];
-    if (!LFTPAccountServerPath(serverPath, label, servers[0].c_str()))
+    if (!LFtpAccountServerPath(serverPath, label, servers[0].c_str()))
         return;
-    LFTPAccountSubRecords(serverPath, records);
+    LFtpAccountSubRecords(serverPath, records);
     if (records.empty() || records[0] == "0")
         return;
     LUserSettingsRecord record;
@@ -121,35 +121,35 @@ void NumberFirstRecord(const char* label, const char* labelPath)
 
 }  // namespace
 
-void LFTPAccountsConvertOlderLayouts()
+void LFtpAccountsConvertOlderLayouts()
 {
     Names labels;
-    LFTPAccountSubRecords(LFTPACCOUNTS_PATH, labels);
+    LFtpAccountSubRecords(LFTPACCOUNTS_PATH, labels);
     for (const std::string& label : labels) {
         char labelPath[LSETTINGS_VALUE_SIZE];
-        if (!LFTPAccountLabelPath(labelPath, label.c_str()))
+        if (!LFtpAccountLabelPath(labelPath, label.c_str()))
             continue;
         Names servers;
-        LFTPAccountSubRecords(labelPath, servers);
+        LFtpAccountSubRecords(labelPath, servers);
         for (const std::string& server : servers) {
             char serverPath[LSETTINGS_VALUE_SIZE];
-            if (LFTPAccountServerPath(serverPath, label.c_str(), server.c_str()))
+            if (LFtpAccountServerPath(serverPath, label.c_str(), server.c_str()))
                 NumberServerRecords(serverPath);
         }
     }
     for (const std::string& label : labels) {
         char labelPath[LSETTINGS_VALUE_SIZE];
-        if (LFTPAccountLabelPath(labelPath, label.c_str()))
+        if (LFtpAccountLabelPath(labelPath, label.c_str()))
             CopyLabelFields(label.c_str(), labelPath);
     }
     for (const std::string& label : labels) {
         char labelPath[LSETTINGS_VALUE_SIZE];
-        if (LFTPAccountLabelPath(labelPath, label.c_str()))
+        if (LFtpAccountLabelPath(labelPath, label.c_str()))
             NumberFirstRecord(label.c_str(), labelPath);
     }
     for (const std::string& label : labels) {
         char labelPath[LSETTINGS_VALUE_SIZE];
-        if (!LFTPAccountLabelPath(labelPath, label.c_str()))
+        if (!LFtpAccountLabelPath(labelPath, label.c_str()))
             continue;
         LUserSettingDeleteSection((std::string(labelPath) + "0/").c_str());
         LUserSettingDeleteSection((std::string(labelPath) + "/").c_str());

@@ -1,9 +1,9 @@
 // Listings and file facts against a scripted FTP peer (control connection) and a loopback data
 // peer: the exact commands sent, the failures that must never look like an empty folder, and the
 // times that must stay UTC or unknown.
-#include "net/LFTPDeleteTree.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPRemoteQueries.h"
+#include "net/LFtpDeleteTree.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpRemoteQueries.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpLogOn.h"
@@ -126,7 +126,7 @@ std::vector<std::string> Names(const LFileTransferProtocolDirIterator& list)
     return names;
 }
 
-TEST(LFTPListingConversation, ListsWithLISTWhenMLSDIsNotOffered)
+TEST(LFtpListingConversation, ListsWithLISTWhenMLSDIsNotOffered)
 {
     LoopbackPeer data({PeerSend(kUnixLines), PeerClose()});
     Conversation c;
@@ -142,7 +142,7 @@ TEST(LFTPListingConversation, ListsWithLISTWhenMLSDIsNotOffered)
     EXPECT_EQ((std::vector<std::string>{"FEAT", "TYPE A", "PASV", "LIST"}), c.Commands());
 }
 
-TEST(LFTPListingConversation, WildcardInCapitalsAndTheOwnerOfALaterLine)
+TEST(LFtpListingConversation, WildcardInCapitalsAndTheOwnerOfALaterLine)
 {
     const char* lines = "-rw-r--r-- 1 alice staff 15 Mar  5  2019 hello.txt\r\n"
                         "-rw-r--r-- 1 bob wheel 3 Mar  5  2019 other.txt\r\n";
@@ -166,7 +166,7 @@ TEST(LFTPListingConversation, WildcardInCapitalsAndTheOwnerOfALaterLine)
     EXPECT_STREQ("unchanged", group);
 }
 
-TEST(LFTPListingConversation, PassiveConnectionThatCannotBeMadeIsAFailure)
+TEST(LFtpListingConversation, PassiveConnectionThatCannotBeMadeIsAFailure)
 {
     unsigned short closed = ClosedLoopbackPort();
     Conversation c;
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"control_lost_after_150", {PeerSend(kUnixLines), PeerClose()}, "150 Here\r\n|close|", "connection was lost"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
 
-TEST(LFTPListingConversation, EmptyFolderRefusedWith550NoFilesIsAnEmptyListing)
+TEST(LFtpListingConversation, EmptyFolderRefusedWith550NoFilesIsAnEmptyListing)
 {
     LoopbackPeer data({PeerStall()});
     Conversation c;
@@ -239,7 +239,7 @@ TEST(LFTPListingConversation, EmptyFolderRefusedWith550NoFilesIsAnEmptyListing)
     EXPECT_EQ(0u, list.count);
 }
 
-TEST(LFTPListingConversation, RefusedMLSDFallsBackToLISTAndIsNotTriedAgain)
+TEST(LFtpListingConversation, RefusedMLSDFallsBackToLISTAndIsNotTriedAgain)
 {
     LoopbackPeer data1({PeerSend(kUnixLines), PeerClose()});
     LoopbackPeer data2({PeerSend(kUnixLines), PeerClose()});
@@ -260,7 +260,7 @@ TEST(LFTPListingConversation, RefusedMLSDFallsBackToLISTAndIsNotTriedAgain)
               c.Commands());
 }
 
-TEST(LFTPListingConversation, MLSDListingKeepsLinksAsLinksAndLeavesOutCdirAndUnusableNames)
+TEST(LFtpListingConversation, MLSDListingKeepsLinksAsLinksAndLeavesOutCdirAndUnusableNames)
 {
     LoopbackPeer data({PeerSend("type=cdir;modify=20240101000000; /home/user\r\n"
                                 "type=pdir;modify=20240101000000; ..\r\n"
@@ -282,7 +282,7 @@ TEST(LFTPListingConversation, MLSDListingKeepsLinksAsLinksAndLeavesOutCdirAndUnu
     EXPECT_TRUE(list.head->next->isLink);
 }
 
-TEST(LFTPListingConversation, FEATThatFailsIsAskedAgainByTheNextListing)
+TEST(LFtpListingConversation, FEATThatFailsIsAskedAgainByTheNextListing)
 {
     LoopbackPeer data1({PeerSend(kUnixLines), PeerClose()});
     LoopbackPeer data2({PeerSend(kUnixLines), PeerClose()});
@@ -298,7 +298,7 @@ TEST(LFTPListingConversation, FEATThatFailsIsAskedAgainByTheNextListing)
     EXPECT_EQ(2, c.Count("FEAT"));
 }
 
-TEST(LFTPListingConversation, StopWhileReadingEndsWithOneAndTheConnectionStaysInStep)
+TEST(LFtpListingConversation, StopWhileReadingEndsWithOneAndTheConnectionStaysInStep)
 {
     LoopbackPeer data({PeerSend("-rw-r--r-- 1 u g 15 Mar  5  2019 hello.txt\r\n"), PeerStall()});
     Conversation c;
@@ -318,7 +318,7 @@ TEST(LFTPListingConversation, StopWhileReadingEndsWithOneAndTheConnectionStaysIn
 }
 
 // Facts an MLSD line left out are asked once, when the caller wants them, and kept.
-TEST(LFTPListingConversation, MissingFactsAreAskedOnDemandOnce)
+TEST(LFtpListingConversation, MissingFactsAreAskedOnDemandOnce)
 {
     LoopbackPeer data({PeerSend("size=5; bare\r\n"), PeerClose()});
     Conversation c;
@@ -343,7 +343,7 @@ TEST(LFTPListingConversation, MissingFactsAreAskedOnDemandOnce)
 
 // An entry without a type fact that MLST calls a folder is checked against the LIST's mode letter:
 // a link there is deleted, never entered.
-TEST(LFTPListingConversation, TreeDeleteChecksAnUntypedFolderAgainstLIST)
+TEST(LFtpListingConversation, TreeDeleteChecksAnUntypedFolderAgainstLIST)
 {
     LoopbackPeer data1({PeerSend("size=0; lnk\r\n"), PeerClose()});
     LoopbackPeer data2({PeerSend("lrwxrwxrwx 1 u g 10 Mar  5  2019 lnk -> ../outside\r\n"), PeerClose()});
@@ -389,7 +389,7 @@ private:
     std::string saved_;
 };
 
-TEST(LFTPFileFactsConversation, MDTMIsUTCInSummerAndWinter)
+TEST(LFtpFileFactsConversation, MDTMIsUTCInSummerAndWinter)
 {
     BerlinTime berlin;
     Conversation c;
@@ -405,7 +405,7 @@ TEST(LFTPFileFactsConversation, MDTMIsUTCInSummerAndWinter)
     EXPECT_EQ((std::vector<std::string>{"FEAT", "MDTM summer.txt", "MDTM winter.txt"}), c.Commands());
 }
 
-TEST(LFTPFileFactsConversation, TimeNobodyGivesStaysUnknown)
+TEST(LFtpFileFactsConversation, TimeNobodyGivesStaysUnknown)
 {
     LoopbackPeer data({PeerClose()});
     Conversation c;
@@ -421,7 +421,7 @@ TEST(LFTPFileFactsConversation, TimeNobodyGivesStaysUnknown)
     EXPECT_EQ(1, c.Count("SYST"));
 }
 
-TEST(LFTPFileFactsConversation, WithoutFEATSizeIsAskedAndMDTMIsNot)
+TEST(LFtpFileFactsConversation, WithoutFEATSizeIsAskedAndMDTMIsNot)
 {
     Conversation c;
     c.replies["FEAT"] = {"500 Unknown\r\n"};
@@ -434,7 +434,7 @@ TEST(LFTPFileFactsConversation, WithoutFEATSizeIsAskedAndMDTMIsNot)
     EXPECT_EQ((std::vector<std::string>{"FEAT", "TYPE I", "SIZE data.bin"}), c.Commands());
 }
 
-TEST(LFTPFileFactsConversation, MLSTMissingFileIsSizeZero)
+TEST(LFtpFileFactsConversation, MLSTMissingFileIsSizeZero)
 {
     Conversation c;
     c.replies["FEAT"] = {"211-Features:\r\n MLST type*;size*;modify*;\r\n211 End\r\n"};
@@ -446,7 +446,7 @@ TEST(LFTPFileFactsConversation, MLSTMissingFileIsSizeZero)
     EXPECT_EQ(0u, size);
 }
 
-TEST(LFTPFileFactsConversation, MLSTFolderTestOfALinkGivesLink)
+TEST(LFtpFileFactsConversation, MLSTFolderTestOfALinkGivesLink)
 {
     Conversation c;
     c.replies["FEAT"] = {"211-Features:\r\n MLST type*;size*;modify*;\r\n211 End\r\n"};
@@ -464,7 +464,7 @@ TEST(LFTPFileFactsConversation, MLSTFolderTestOfALinkGivesLink)
     EXPECT_EQ(kLFTPIsDirectoryFolder, r);
 }
 
-TEST(LFTPFileFactsConversation, WindowsServerIsLeftInMSDOSStyle)
+TEST(LFtpFileFactsConversation, WindowsServerIsLeftInMSDOSStyle)
 {
     LoopbackPeer data({PeerSend("-rw-r--r-- 1 u g 15 Mar  5  2019 a.txt\r\n"), PeerClose()});
     Conversation c;
@@ -484,7 +484,7 @@ TEST(LFTPFileFactsConversation, WindowsServerIsLeftInMSDOSStyle)
 }
 
 // The MLSD fallback takes the entry with exactly that name, not the first line that merely holds it.
-TEST(LFTPFileFactsConversation, MLSDFallbackFindsTheEntryByItsName)
+TEST(LFtpFileFactsConversation, MLSDFallbackFindsTheEntryByItsName)
 {
     LoopbackPeer data({PeerSend("type=file;size=99;modify=20240101000000; data.txt.bak\r\n"
                                 "type=file;size=5;modify=20240630120000; a.txt\r\n"),
@@ -501,7 +501,7 @@ TEST(LFTPFileFactsConversation, MLSDFallbackFindsTheEntryByItsName)
     EXPECT_EQ(1, c.Count("MLSD dir"));
 }
 
-TEST(LFTPFileFactsConversation, PermissionsFromTheModeFact)
+TEST(LFtpFileFactsConversation, PermissionsFromTheModeFact)
 {
     LoopbackPeer data({PeerSend("type=cdir;UNIX.mode=0750; .\r\n"), PeerClose()});
     Conversation c;
@@ -515,7 +515,7 @@ TEST(LFTPFileFactsConversation, PermissionsFromTheModeFact)
     EXPECT_STREQ("0750", mode);
 }
 
-TEST(LFTPFileFactsConversation, UTCValues)
+TEST(LFtpFileFactsConversation, UTCValues)
 {
     struct {
         const char* text;
@@ -534,13 +534,13 @@ TEST(LFTPFileFactsConversation, UTCValues)
     };
     for (const auto& r : rows) {
         int64_t t = 0;
-        EXPECT_EQ(r.ok, LFTPParseUTCTimeValue(r.text, strlen(r.text), t)) << r.text;
+        EXPECT_EQ(r.ok, LFtpParseUTCTimeValue(r.text, strlen(r.text), t)) << r.text;
         if (r.ok)
             EXPECT_EQ(r.t, t) << r.text;
     }
 }
 
-TEST(LFTPFileFactsConversation, ParentAndBaseName)
+TEST(LFtpFileFactsConversation, ParentAndBaseName)
 {
     struct {
         const char* path;
@@ -549,7 +549,7 @@ TEST(LFTPFileFactsConversation, ParentAndBaseName)
     } rows[] = {{"a.txt", "", "a.txt"}, {"/a.txt", "/", "a.txt"}, {"dir/sub/a.txt", "dir/sub", "a.txt"}, {"dir\\a.txt", "dir", "a.txt"}, {"dir/", "dir", ""}};
     for (const auto& r : rows) {
         char parent[260], base[260];
-        ASSERT_TRUE(LFTPSplitRemotePath(r.path, parent, base));
+        ASSERT_TRUE(LFtpSplitRemotePath(r.path, parent, base));
         EXPECT_STREQ(r.parent, parent) << r.path;
         EXPECT_STREQ(r.base, base) << r.path;
     }

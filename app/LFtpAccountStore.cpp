@@ -1,4 +1,4 @@
-#include "LFTPAccountStore.h"
+#include "LFtpAccountStore.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -11,46 +11,46 @@
 typedef LSettingsListTemplate<LUserSettingsRecord> LUserSettingsList;
 typedef LSettingsListIteratorTemplate<LUserSettingsRecord> LUserSettingsIterator;
 
-bool LFTPAccountLabelPath(char* out, const char* label)
+bool LFtpAccountLabelPath(char* out, const char* label)
 {
     return _LSettingMakeRecordPath(out, LFTPACCOUNTS_PATH, label);
 }
 
-bool LFTPAccountServerPath(char* out, const char* label, const char* server)
+bool LFtpAccountServerPath(char* out, const char* label, const char* server)
 {
     char labelPath[LSETTINGS_VALUE_SIZE];
-    if (!LFTPAccountLabelPath(labelPath, label)) {
+    if (!LFtpAccountLabelPath(labelPath, label)) {
         out[0] = 0;
         return false;
     }
     return _LSettingMakeRecordPath(out, labelPath, server);
 }
 
-bool LFTPAccountRecordPath(char* out, const char* label, const char* server, const char* number)
+bool LFtpAccountRecordPath(char* out, const char* label, const char* server, const char* number)
 {
     char serverPath[LSETTINGS_VALUE_SIZE];
-    if (!LFTPAccountServerPath(serverPath, label, server)) {
+    if (!LFtpAccountServerPath(serverPath, label, server)) {
         out[0] = 0;
         return false;
     }
     return _LSettingMakeRecordPath(out, serverPath, number);
 }
 
-bool LFTPAccountPathExists(const char* path)
+bool LFtpAccountPathExists(const char* path)
 {
     return path && path[0] && _LSettingTestAnyKeyWithPrefix(kLSettingsCurrentUser, path);
 }
 
-void LFTPAccountSubRecords(const char* listPath, std::vector<std::string>& names)
+void LFtpAccountSubRecords(const char* listPath, std::vector<std::string>& names)
 {
     names.clear();
     LUserSettingsList list(listPath);
     for (LUserSettingsIterator it(list); !it.IsEnded(); it.Next())
-        if (LFTPAccountPathExists(it.record.keyPath))
+        if (LFtpAccountPathExists(it.record.keyPath))
             names.push_back(it.name);
 }
 
-void LFTPAccountFields(const char* listPath, std::vector<std::string>& names)
+void LFtpAccountFields(const char* listPath, std::vector<std::string>& names)
 {
     names.clear();
     LUserSettingsList list(listPath);
@@ -61,7 +61,7 @@ void LFTPAccountFields(const char* listPath, std::vector<std::string>& names)
     }
 }
 
-bool LFTPAccountIsRecordNumber(const char* name)
+bool LFtpAccountIsRecordNumber(const char* name)
 {
     size_t n = strlen(name);
     if (n == 0 || n > 9 || (n > 1 && name[0] == '0'))
@@ -72,14 +72,14 @@ bool LFTPAccountIsRecordNumber(const char* name)
     return true;
 }
 
-bool LFTPAccountFreeNumber(const char* serverPath, char* out)
+bool LFtpAccountFreeNumber(const char* serverPath, char* out)
 {
     for (long n = 0; n < 1000000000L; n++) {
         char number[16], path[LSETTINGS_VALUE_SIZE];
         snprintf(number, sizeof(number), "%ld", n);
         if (!_LSettingMakeRecordPath(path, serverPath, number))
             break;
-        if (!LFTPAccountPathExists(path)) {
+        if (!LFtpAccountPathExists(path)) {
             strcpy(out, number);
             return true;
         }
@@ -92,13 +92,13 @@ bool GetUserKey(const char* label, const char* server, const char* user, char* o
 {
     out[0] = 0;
     char serverPath[LSETTINGS_VALUE_SIZE];
-    if (!user || !LFTPAccountServerPath(serverPath, label, server))
+    if (!user || !LFtpAccountServerPath(serverPath, label, server))
         return false;
     std::vector<std::string> names;
-    LFTPAccountSubRecords(serverPath, names);
+    LFtpAccountSubRecords(serverPath, names);
     std::vector<long> numbers;
     for (const std::string& name : names)
-        if (LFTPAccountIsRecordNumber(name.c_str()))
+        if (LFtpAccountIsRecordNumber(name.c_str()))
             numbers.push_back(atol(name.c_str()));
     std::sort(numbers.begin(), numbers.end());
     for (long n : numbers) {

@@ -13,30 +13,30 @@
 #define LFTPACCOUNTS_PATH "FTPAccounts/"
 
 // out (260 bytes) = "FTPAccounts/<label>/".
-bool LFTPAccountLabelPath(char* out, const char* label);
+bool LFtpAccountLabelPath(char* out, const char* label);
 // out (260 bytes) = "FTPAccounts/<label>/<server>/".
-bool LFTPAccountServerPath(char* out, const char* label, const char* server);
+bool LFtpAccountServerPath(char* out, const char* label, const char* server);
 // out (260 bytes) = "FTPAccounts/<label>/<server>/<number>/".
-bool LFTPAccountRecordPath(char* out, const char* label, const char* server, const char* number);
+bool LFtpAccountRecordPath(char* out, const char* label, const char* server, const char* number);
 
 // True when some key lies under path (a '/'-ended record path).
-bool LFTPAccountPathExists(const char* path);
+bool LFtpAccountPathExists(const char* path);
 
 // The names of the sub-records directly under listPath, in the store's walk order (ASCII letters
 // compared without case, ties by bytes). Plain fields stored directly under listPath are not
 // sub-records and are left out.
-void LFTPAccountSubRecords(const char* listPath, std::vector<std::string>& names);
+void LFtpAccountSubRecords(const char* listPath, std::vector<std::string>& names);
 
 // The names of the plain fields stored directly under listPath (keys listPath + name), in walk
 // order.
-void LFTPAccountFields(const char* listPath, std::vector<std::string>& names);
+void LFtpAccountFields(const char* listPath, std::vector<std::string>& names);
 
 // True for a record number as the store writes it: "0", or decimal digits without a leading zero
 // (at most 9 of them).
-bool LFTPAccountIsRecordNumber(const char* name);
+bool LFtpAccountIsRecordNumber(const char* name);
 
 // out (260 bytes) = the lowest number "0", "1", ... under which no record exists below serverPath.
-bool LFTPAccountFreeNumber(const char* serverPath, char* out);
+bool LFtpAccountFreeNumber(const char* serverPath, char* out);
 
 // out (260 bytes) = the number of the record under FTPAccounts/<label>/<server>/ whose UserName
 // equals user exactly, the numbers tried in numeric order; "" when none matches (false).

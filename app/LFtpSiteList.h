@@ -8,7 +8,7 @@
 
 #include "foundation/LSettings.h"
 
-struct LFTPSiteEntry {
+struct LFtpSiteEntry {
     char label[LSETTINGS_VALUE_SIZE];
     char server[LSETTINGS_VALUE_SIZE];  // the server's key component
     char number[LSETTINGS_VALUE_SIZE];  // the record's key component
@@ -17,12 +17,12 @@ struct LFTPSiteEntry {
 };
 
 // Every record of the store, in enumeration order.
-void LFTPSiteListAll(std::vector<LFTPSiteEntry>& out);
+void LFtpSiteListAll(std::vector<LFtpSiteEntry>& out);
 // The records of one label (compared exactly), in enumeration order.
-void LFTPSiteListLabel(const char* label, std::vector<LFTPSiteEntry>& out);
+void LFtpSiteListLabel(const char* label, std::vector<LFtpSiteEntry>& out);
 
 // MainDialogCore::NumSites: the number of distinct labels under FTPAccounts/.
-int LFTPSiteCount();
+int LFtpSiteCount();
 
 // Site menus: connect (base 6000) and site properties (base 5000).
 enum {
@@ -47,4 +47,4 @@ void LSiteMenuItems(int base, std::vector<LSiteMenuItem>& out);
 
 // The record behind a site menu id of that base; false for "New Site ...", ids outside base + 1 ...
 // base + 997 and ids whose record does not exist.
-bool LSiteMenuRecord(int base, int id, LFTPSiteEntry& out);
+bool LSiteMenuRecord(int base, int id, LFtpSiteEntry& out);

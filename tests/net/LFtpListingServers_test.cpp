@@ -1,9 +1,9 @@
 // Listings, file facts and the tree delete against real servers (vsftpd: LIST only; proftpd,
 // pure-ftpd, pyftpdlib: MLSD), plain and over TLS: the entries agree with the files on disk, and
 // a tree delete removes a link to an outside folder without touching that folder.
-#include "net/LFTPDeleteTree.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPRemoteQueries.h"
+#include "net/LFtpDeleteTree.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpRemoteQueries.h"
 #include "net/LFileTransferProtocol.h"
 #include "net/LFileTransferProtocolDirIterator.h"
 #include "net/LFtpLogOn.h"
@@ -123,7 +123,7 @@ protected:
     // control connection; so far the engine manages that for the first data connection of a
     // session only, so their TLS cases are limited to one listing.
     std::string Dir() const { return server.Root() + "/" + base; }
-    bool UsesMLSD() const { return LFTPCanUseMLSD(protocol.flags); }
+    bool UsesMLSD() const { return LFtpCanUseMLSD(protocol.flags); }
 };
 
 // What a LIST time shows of t: the minute for a recent file, the day for an old one, read back as

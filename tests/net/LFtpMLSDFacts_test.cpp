@@ -1,4 +1,4 @@
-#include "net/LFTPMLSDFacts.h"
+#include "net/LFtpMLSDFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct FactsRow {
     uint8_t nameProblem;
 };
 
-TEST(LFTPMLSDFactsTest, Lines)
+TEST(LFtpMLSDFactsTest, Lines)
 {
     const FactsRow rows[] = {
         {"file", "type=file;size=1234;modify=20240715120000;UNIX.mode=0644; summer.txt", "summer.txt",
@@ -65,8 +65,8 @@ TEST(LFTPMLSDFactsTest, Lines)
     };
     for (const FactsRow& row : rows) {
         SCOPED_TRACE(row.what);
-        LFTPMLSDFacts facts;
-        ASSERT_TRUE(LFTPParseMLSDLine(row.line, strlen(row.line), facts));
+        LFtpMLSDFacts facts;
+        ASSERT_TRUE(LFtpParseMLSDLine(row.line, strlen(row.line), facts));
         EXPECT_STREQ(facts.name, row.name);
         EXPECT_EQ(facts.type, row.type);
         EXPECT_EQ(facts.isDir, row.isDir);
@@ -81,17 +81,17 @@ TEST(LFTPMLSDFactsTest, Lines)
         EXPECT_STREQ(facts.permissions, row.permissions);
         EXPECT_EQ(facts.nameProblem, row.nameProblem);
     }
-    LFTPMLSDFacts facts;
-    EXPECT_FALSE(LFTPParseMLSDLine("", 0, facts));
-    EXPECT_FALSE(LFTPParseMLSDLine("\r\n", 2, facts));
-    EXPECT_FALSE(LFTPParseMLSDLine(nullptr, 0, facts));
+    LFtpMLSDFacts facts;
+    EXPECT_FALSE(LFtpParseMLSDLine("", 0, facts));
+    EXPECT_FALSE(LFtpParseMLSDLine("\r\n", 2, facts));
+    EXPECT_FALSE(LFtpParseMLSDLine(nullptr, 0, facts));
 }
 
-TEST(LFTPMLSDFactsTest, ModifyFieldsAreKept)
+TEST(LFtpMLSDFactsTest, ModifyFieldsAreKept)
 {
-    LFTPMLSDFacts facts;
+    LFtpMLSDFacts facts;
     const char line[] = "modify=19991231235959; y2k";
-    ASSERT_TRUE(LFTPParseMLSDLine(line, sizeof line - 1, facts));
+    ASSERT_TRUE(LFtpParseMLSDLine(line, sizeof line - 1, facts));
     EXPECT_EQ(facts.year, 1999);
     EXPECT_EQ(facts.month, 12);
     EXPECT_EQ(facts.day, 31);
@@ -101,7 +101,7 @@ TEST(LFTPMLSDFactsTest, ModifyFieldsAreKept)
     EXPECT_EQ(facts.modified, TestUtc(1999, 12, 31, 23, 59, 59));
 }
 
-TEST(LFTPMLSDFactsTest, ModeFact)
+TEST(LFtpMLSDFactsTest, ModeFact)
 {
     struct Row {
         const char* line;  // as callers pass it: lower-cased

@@ -19,9 +19,9 @@
 class LFileTransferProtocol;
 
 // What the walk asks of a connection, each answering 0 done, 1 stopped, 2 failed (failures
-// with the server's reply given to job.SetError). LFTPTreeDeleteConnection is the real one;
+// with the server's reply given to job.SetError). LFtpTreeDeleteConnection is the real one;
 // tests give a fake.
-class LFTPTreeDeleteSite {
+class LFtpTreeDeleteSite {
 public:
     virtual int GetCurrentDirectory(LProcessInterface& job, char folder[260]) = 0;
     virtual int SetCurrentDirectory(LProcessInterface& job, const char* path) = 0;
@@ -32,13 +32,13 @@ public:
     virtual int RemoveDirectory(LProcessInterface& job, const char* name) = 0;
 
 protected:
-    ~LFTPTreeDeleteSite() {}
+    ~LFtpTreeDeleteSite() {}
 };
 
 // The site over a real connection (borrowed).
-class LFTPTreeDeleteConnection : public LFTPTreeDeleteSite {
+class LFtpTreeDeleteConnection : public LFtpTreeDeleteSite {
 public:
-    explicit LFTPTreeDeleteConnection(LFileTransferProtocol& connection) : protocol(connection) {}
+    explicit LFtpTreeDeleteConnection(LFileTransferProtocol& connection) : protocol(connection) {}
 
     int GetCurrentDirectory(LProcessInterface& job, char folder[260]) override;
     int SetCurrentDirectory(LProcessInterface& job, const char* path) override;
@@ -54,7 +54,7 @@ private:
 // The walk over any site. folder: a name in the current folder or a path. Status lines go to
 // line 1 ("Checking subfolders...", "Deleting %s/%s/%s"), progress is the share of entries
 // done, a sub-folder's progress mapped into its entry's share.
-int LFTPDeleteTree(LProcessInterface& job, LFTPTreeDeleteSite& site, const char* folder);
+int LFtpDeleteTree(LProcessInterface& job, LFtpTreeDeleteSite& site, const char* folder);
 
 // The same over a connection.
 int ProcessFtpDeleteDirectoryAndFiles(LProcessInterface& job, LFileTransferProtocol& protocol, const char* folder);

@@ -1,10 +1,10 @@
 // The tree delete: remember the current folder, enter the folder, delete its entries (links as
 // entries, folders recursively), go back and remove the folder. Links are never entered.
-#include "net/LFTPDeleteTree.h"
+#include "net/LFtpDeleteTree.h"
 
 #include "foundation/LStringListTemplate.h"
-#include "net/LFTPFileFacts.h"
-#include "net/LFTPListingReader.h"
+#include "net/LFtpFileFacts.h"
+#include "net/LFtpListingReader.h"
 #include "net/LFileTransferProtocol.h"
 
 #include <cstring>
@@ -12,7 +12,7 @@
 namespace {
 
 // Back to the folder the delete started in, whatever happened; never stopped by the user.
-int TreeDeleteGoBack(LFTPTreeDeleteSite& site, const char* folder, int result)
+int TreeDeleteGoBack(LFtpTreeDeleteSite& site, const char* folder, int result)
 {
     LProcessInterfaceVoid never;
     int back = site.SetCurrentDirectory(never, folder);
@@ -21,7 +21,7 @@ int TreeDeleteGoBack(LFTPTreeDeleteSite& site, const char* folder, int result)
 
 }  // namespace
 
-int LFTPDeleteTree(LProcessInterface& job, LFTPTreeDeleteSite& site, const char* folder)
+int LFtpDeleteTree(LProcessInterface& job, LFtpTreeDeleteSite& site, const char* folder)
 {
     if (!folder || !*folder)
         return 2;
@@ -62,7 +62,7 @@ int LFTPDeleteTree(LProcessInterface& job, LFTPTreeDeleteSite& site, const char*
             job.SetStatus("Checking subfolders...", 1);
             double share = total ? 1.0 / (double)total : 1.0;
             LProcessInterfaceRecursiveSubProcess sub(job, (double)done * share, share);
-            res = LFTPDeleteTree(sub, site, item->name);
+            res = LFtpDeleteTree(sub, site, item->name);
         } else {
             job.SetStatusF(1, "Deleting %s/%s/%s", start, folder, item->name);
             res = site.DeleteFile(job, item->name);
@@ -82,13 +82,13 @@ int LFTPDeleteTree(LProcessInterface& job, LFTPTreeDeleteSite& site, const char*
 
 int ProcessFtpDeleteDirectoryAndFiles(LProcessInterface& job, LFileTransferProtocol& protocol, const char* folder)
 {
-    LFTPTreeDeleteConnection site(protocol);
-    return LFTPDeleteTree(job, site, folder);
+    LFtpTreeDeleteConnection site(protocol);
+    return LFtpDeleteTree(job, site, folder);
 }
 
 // ---- over a connection
 
-int LFTPTreeDeleteConnection::GetCurrentDirectory(LProcessInterface& job, char folder[260])
+int LFtpTreeDeleteConnection::GetCurrentDirectory(LProcessInterface& job, char folder[260])
 {
     if (job.IsToStop())
         return 1;
@@ -118,7 +118,7 @@ static int TreeDeleteCommand(LProcessInterface& job, LFileTransferProtocol& prot
     return res;
 }
 
-int LFTPTreeDeleteConnection::SetCurrentDirectory(LProcessInterface& job, const char* path)
+int LFtpTreeDeleteConnection::SetCurrentDirectory(LProcessInterface& job, const char* path)
 {
     return TreeDeleteCommand(job, protocol, "CWD %s\r\n", path, "Changing to the folder");
 }
@@ -148,10 +148,10 @@ static int CheckFoldersAgainstLIST(LProcessInterface& job, LFileTransferProtocol
     if (res == 2)
         res = ProcessFtpSendAndWaitForDataReply(job, protocol, "LIST\r\n", lines);
     if (res == 0) {
-        LFTPListingReader reader(false);
+        LFtpListingReader reader(false);
         LFTPListInfoParser::FTPNativeFileInfo info;
         for (size_t i = 0; i < lines.GetCount(); ++i) {
-            if (reader.ParseLine(lines[i], strlen(lines[i]), info) != LFTPListingReader::kEntry || !info.IsNameSafe())
+            if (reader.ParseLine(lines[i], strlen(lines[i]), info) != LFtpListingReader::kEntry || !info.IsNameSafe())
                 continue;
             for (size_t k = 0; k < folders; ++k)
                 if (strcmp(pending[k]->name, info.name) == 0) {
@@ -172,12 +172,12 @@ static int CheckFoldersAgainstLIST(LProcessInterface& job, LFileTransferProtocol
     return res;
 }
 
-int LFTPTreeDeleteConnection::List(LProcessInterface& job, LFileTransferProtocolDirIterator& list)
+int LFtpTreeDeleteConnection::List(LProcessInterface& job, LFileTransferProtocolDirIterator& list)
 {
     int res = list._LoadList(job, protocol, "*");
     // The flags are known after the load: MLSD usable then means the listing was MLSD (a listing
     // made with LIST needs no check: its lines carry the link's own mode letter).
-    if (res != 0 || !LFTPCanUseMLSD(protocol.flags))
+    if (res != 0 || !LFtpCanUseMLSD(protocol.flags))
         return res;
     res = CheckFoldersAgainstLIST(job, protocol, list);
     if (res != 0)
@@ -185,7 +185,7 @@ int LFTPTreeDeleteConnection::List(LProcessInterface& job, LFileTransferProtocol
     return res;
 }
 
-int LFTPTreeDeleteConnection::IsDirectory(LProcessInterface& job, const char* name, signed char& result)
+int LFtpTreeDeleteConnection::IsDirectory(LProcessInterface& job, const char* name, signed char& result)
 {
     int res = ProcessFtpIsDirectory(job, protocol, name, result);
     if (res != 0 || result != kLFTPIsDirectoryFolder)
@@ -204,12 +204,12 @@ int LFTPTreeDeleteConnection::IsDirectory(LProcessInterface& job, const char* na
     return res;
 }
 
-int LFTPTreeDeleteConnection::DeleteFile(LProcessInterface& job, const char* name)
+int LFtpTreeDeleteConnection::DeleteFile(LProcessInterface& job, const char* name)
 {
     return TreeDeleteCommand(job, protocol, "DELE %s\r\n", name, "Deleting");
 }
 
-int LFTPTreeDeleteConnection::RemoveDirectory(LProcessInterface& job, const char* name)
+int LFtpTreeDeleteConnection::RemoveDirectory(LProcessInterface& job, const char* name)
 {
     return TreeDeleteCommand(job, protocol, "RMD %s\r\n", name, "Removing the folder");
 }

@@ -1,4 +1,4 @@
-#include "net/LFTPListingReader.h"
+#include "net/LFtpListingReader.h"
 
 #include "foundation/LLog.h"
 #include "support/TestFileTree.h"
@@ -18,7 +18,7 @@ namespace {
 
 const LFTPListInfoParser::Today kToday = {2024, 2, 1};
 
-LFTPListingReader::LineResult Parse(LFTPListingReader& reader, const std::string& line)
+LFtpListingReader::LineResult Parse(LFtpListingReader& reader, const std::string& line)
 {
     LFTPListInfoParser::FTPNativeFileInfo info;
     return reader.ParseLine(line.data(), line.size(), info);
@@ -42,41 +42,41 @@ std::string ReadFolder(const std::string& folder)
     return all;
 }
 
-TEST(LFTPListingReaderTest, CountsWhatItCannotUse)
+TEST(LFtpListingReaderTest, CountsWhatItCannotUse)
 {
-    LFTPListingReader reader(kToday, false);
-    EXPECT_EQ(Parse(reader, "total 24\r\n"), LFTPListingReader::kSkipped);
-    EXPECT_EQ(Parse(reader, ""), LFTPListingReader::kSkipped);
-    EXPECT_EQ(Parse(reader, " \r\n"), LFTPListingReader::kSkipped);
-    EXPECT_EQ(Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 good"), LFTPListingReader::kEntry);
-    EXPECT_EQ(Parse(reader, "total"), LFTPListingReader::kRejected);
-    EXPECT_EQ(Parse(reader, "total 24 more"), LFTPListingReader::kRejected);
-    EXPECT_EQ(Parse(reader, "no reader knows this"), LFTPListingReader::kRejected);
-    EXPECT_EQ(Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 a/b"), LFTPListingReader::kEntry);
-    EXPECT_EQ(Parse(reader, "drwxr-xr-x 1 u g 1 Mar  5  2019 .."), LFTPListingReader::kEntry);
+    LFtpListingReader reader(kToday, false);
+    EXPECT_EQ(Parse(reader, "total 24\r\n"), LFtpListingReader::kSkipped);
+    EXPECT_EQ(Parse(reader, ""), LFtpListingReader::kSkipped);
+    EXPECT_EQ(Parse(reader, " \r\n"), LFtpListingReader::kSkipped);
+    EXPECT_EQ(Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 good"), LFtpListingReader::kEntry);
+    EXPECT_EQ(Parse(reader, "total"), LFtpListingReader::kRejected);
+    EXPECT_EQ(Parse(reader, "total 24 more"), LFtpListingReader::kRejected);
+    EXPECT_EQ(Parse(reader, "no reader knows this"), LFtpListingReader::kRejected);
+    EXPECT_EQ(Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 a/b"), LFtpListingReader::kEntry);
+    EXPECT_EQ(Parse(reader, "drwxr-xr-x 1 u g 1 Mar  5  2019 .."), LFtpListingReader::kEntry);
     EXPECT_EQ(reader.GetLineCount(), 9u);
     EXPECT_EQ(reader.GetEntryCount(), 3u);
     EXPECT_EQ(reader.GetRejectedCount(), 3u);
     EXPECT_EQ(reader.GetUnsafeNameCount(), 2u);
 }
 
-TEST(LFTPListingReaderTest, EntryRecordsAreFilled)
+TEST(LFtpListingReaderTest, EntryRecordsAreFilled)
 {
-    LFTPListingReader reader(kToday, false);
+    LFtpListingReader reader(kToday, false);
     LFTPListInfoParser::FTPNativeFileInfo info;
     const char line[] = "-rw-r--r-- 1 u g 1 Feb  2 10:00 last-year";
-    ASSERT_EQ(reader.ParseLine(line, sizeof line - 1, info), LFTPListingReader::kEntry);
+    ASSERT_EQ(reader.ParseLine(line, sizeof line - 1, info), LFtpListingReader::kEntry);
     EXPECT_STREQ(info.name, "last-year");
     EXPECT_EQ(info.LastModified.year, 2023);  // placed against the reader's date
 }
 
-TEST(LFTPListingReaderTest, RejectedLinesAndUnusableNamesAreLogged)
+TEST(LFtpListingReaderTest, RejectedLinesAndUnusableNamesAreLogged)
 {
     char folder[] = "/tmp/listing-log-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     gLLog.SetFolder(folder);
     {
-        LFTPListingReader reader(kToday, true);
+        LFtpListingReader reader(kToday, true);
         Parse(reader, std::string("garbage\x01line", 12));
         Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 ../../etc/x");
         Parse(reader, "drwxr-xr-x 1 u g 1 Mar  5  2019 ..");
@@ -93,7 +93,7 @@ TEST(LFTPListingReaderTest, RejectedLinesAndUnusableNamesAreLogged)
     EXPECT_TRUE(TestRemoveTree(folder));
 }
 
-TEST(LFTPListingReaderTest, LineForLog)
+TEST(LFtpListingReaderTest, LineForLog)
 {
     struct Row {
         std::string line;
@@ -112,7 +112,7 @@ TEST(LFTPListingReaderTest, LineForLog)
     };
     for (const Row& row : rows) {
         char out[64];
-        LFTPListingLineForLog(out, row.size, row.line.data(), row.line.size());
+        LFtpListingLineForLog(out, row.size, row.line.data(), row.line.size());
         EXPECT_STREQ(out, row.expected) << row.line << " into " << row.size;
         EXPECT_LT(strlen(out), row.size);
     }
