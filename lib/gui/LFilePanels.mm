@@ -1,11 +1,13 @@
 #include "gui/LFilePanels.h"
 
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include <string>
 
 #include "LPlatformMainQueue.h"
+#import "LPlatformApplication.h"
 #include "foundation/LFile.h"
 #include "foundation/LFileBrowsePaths.h"
 #include "gui/LAlert.h"
@@ -60,15 +62,38 @@ NSWindow* OwnerWindowShown(NSView* view)
     return owner->cocoaWindow;
 }
 
-// The installed answerer logs the panel's question and fills it in from inside its loop.
+unsigned gPanelRunNumber = 0;  // one per panel run: a late answer never reaches the next run
+
+// Ends the running panel from a main-queue block: the stop wakes the modal loop, which would
+// otherwise wait for the next X event (none comes under a test display).
+void EndPanelFromQueue(NSSavePanel* panel, bool ok)
+{
+    if (ok) {
+        [panel orderOut:nil];
+        LPlatformStopModalWithCode(NSOKButton);
+    } else {
+        [panel cancel:nil];
+        if ([NSApp modalWindow] == panel) LPlatformStopModalWithCode(NSCancelButton);
+    }
+}
+
+// The installed answerer logs the panel's question and fills it in from inside its loop. It
+// waits as long as this run lasts; when the panel is not the modal window after 30 s, whatever
+// is over it is cancelled (logged to stderr), so that a stuck run ends instead of hanging.
 void AnswerWhenRunning(NSSavePanel* panel, LModalAnswerer::Question question, LSavePanelFileTypesControl* types,
-                       int tries = 0)
+                       unsigned run, int tries = 0)
 {
     LPlatformMainQueueAfter(20, ^{
         LModalAnswerer* answerer = LModalAnswerer::Current();
-        if (!answerer) return;
-        if ([NSApp modalWindow] != panel) {
-            if (tries < 500) AnswerWhenRunning(panel, question, types, tries + 1);
+        if (!answerer || run != gPanelRunNumber) return;
+        NSWindow* modal = [NSApp modalWindow];
+        if (modal != panel) {
+            if (tries >= 1500 && modal) {
+                fprintf(stderr, "LModalAnswerer: the %s never came up over \"%s\"; cancelled\n",
+                        question.kind.c_str(), [[modal title] UTF8String] ?: "");
+                LPlatformStopModalWithCode(NSCancelButton);
+            }
+            AnswerWhenRunning(panel, question, types, run, tries + 1);
             return;
         }
         LModalAnswerer::Question q = question;
@@ -81,14 +106,11 @@ void AnswerWhenRunning(NSSavePanel* panel, LModalAnswerer::Question question, LS
             [types->popupFormats selectItemAtIndex:group - 1];
             [types handleSelection:types->popupFormats];
         }
-        if (!ok) {
-            [panel cancel:nil];
-            return;
+        if (ok) {
+            gAnsweredPath = path;
+            gAnswered = true;
         }
-        gAnsweredPath = path;
-        gAnswered = true;
-        [panel orderOut:nil];
-        [NSApp stopModalWithCode:NSOKButton];
+        EndPanelFromQueue(panel, ok);
     });
 }
 
@@ -98,7 +120,9 @@ NSInteger RunPanel(NSSavePanel* panel, NSWindow* owner, const LModalAnswerer::Qu
 {
     if (owner) [owner addChildWindow:panel ordered:NSWindowAbove];
     [panel center];
-    if (LModalAnswerer::Current()) AnswerWhenRunning(panel, question, types);
+    const unsigned runNumber = ++gPanelRunNumber;
+    gAnswered = false;
+    if (LModalAnswerer::Current()) AnswerWhenRunning(panel, question, types, runNumber);
     // GNUstep selects the name field's text only the first time the shared panel runs; a typed
     // name must replace it every time.
     LPlatformMainQueueAsync(^{
@@ -108,6 +132,7 @@ NSInteger RunPanel(NSSavePanel* panel, NSWindow* owner, const LModalAnswerer::Qu
     });
     LMainMenu::DisableMenus();
     NSInteger r = run();
+    gPanelRunNumber++;  // this run's answer, if still queued, is void
     LMainMenu::EnableMenus();
     if (owner && [panel parentWindow] == owner) [owner removeChildWindow:panel];
     [panel orderOut:nil];
@@ -240,8 +265,7 @@ void LParseFileTypes(NSMutableArray* extensions, NSMutableArray* firstIndices, N
     LPlatformMainQueueAfter(100, ^{
         // Only the run that installed this delegate; a later run of the shared panel is not ended.
         if (run != gSaveRunNumber || [NSApp modalWindow] != p) return;
-        [p orderOut:nil];
-        [NSApp stopModalWithCode:NSOKButton];
+        EndPanelFromQueue(p, true);
     });
     return YES;
 }

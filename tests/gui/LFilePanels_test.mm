@@ -28,12 +28,11 @@ const char kFilter[] = "Text\0*.txt;*.text\0Images\0*.png\0All Files\0*.*\0";
 
 bool gTimedOut = false;
 
+// Ends modal from a main-queue block; the stop posts an event so the loop sees it at once.
 void EndPanel(NSWindow* modal)
 {
-    if ([modal respondsToSelector:@selector(cancel:)])
-        [(NSSavePanel*)modal cancel:nil];
-    else
-        [NSApp stopModalWithCode:NSCancelButton];
+    if ([modal respondsToSelector:@selector(cancel:)]) [(NSSavePanel*)modal cancel:nil];
+    if ([NSApp modalWindow] == modal) LPlatformStopModalWithCode(NSCancelButton);
 }
 
 // Ends modal (a panel) after a lost key: a question the panel put over itself goes first.
@@ -46,12 +45,13 @@ void EndStuckPanel(NSWindow* modal)
         EndPanel(modal);
         return;
     }
-    [NSApp stopModalWithCode:NSCancelButton];
+    LPlatformStopModalWithCode(NSCancelButton);
     LPlatformMainQueueAfter(200, ^{ EndStuckPanel(modal); });
 }
 
 // Runs step once inside the panel's modal loop once it has the keyboard; a loop still running
-// 20 s later is ended, so a lost key fails the test instead of hanging it.
+// 20 s later is ended, so a lost key fails the test instead of hanging it. A panel that never
+// gets the keyboard within 30 s is ended the same way.
 void InModal(void (^step)(NSWindow*), std::shared_ptr<bool> ran = std::make_shared<bool>(false), int tries = 0)
 {
     LPlatformMainQueueAfter(20, ^{
@@ -61,12 +61,13 @@ void InModal(void (^step)(NSWindow*), std::shared_ptr<bool> ran = std::make_shar
             *ran = true;
             step(modal);
             LPlatformMainQueueAfter(20000, ^{ EndStuckPanel(modal); });
-        } else if (tries < 500) {
-            if (tries == 50 && modal) GuiActivateWindow(modal);
+        } else if (tries < 1500) {
+            if (tries % 250 == 50 && modal) GuiActivateWindow(modal);
             InModal(step, ran, tries + 1);
         } else {
+            *ran = true;
             gTimedOut = true;
-            if (modal) EndPanel(modal);
+            if (modal) EndStuckPanel(modal);
         }
     });
 }
