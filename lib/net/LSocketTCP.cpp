@@ -228,6 +228,24 @@ int ProcessRecvToCharacter(LProcessInterface& job, LIPSocketTCPRef sock, char* b
     return LSocketRecvToCharacter(job, sock, buffer, size, got, delimiters, ms, closed);
 }
 
+// One slice of waiting until sock takes more: 0 to send again, 1 stopped, 2 failed or ms spent
+// in slices in which the peer took nothing (idle counts them).
+static int WaitWritable(LProcessInterface& job, LIPSocketTCPRef sock, unsigned ms, unsigned long long& idle)
+{
+    unsigned left = idle >= ms ? 0 : (unsigned)(ms - idle);
+    unsigned slice = left < kLSocketSlice ? left : (unsigned)kLSocketSlice;
+    unsigned long long before = LSocketNow();
+    int r = LSocketPoll(sock, POLLOUT, slice, nullptr);
+    if (r < 0)
+        return 2;
+    if (r == 0) {
+        idle += LSocketNow() - before;
+        if (idle >= ms || left <= kLSocketSlice)
+            return 2;
+    }
+    return job.IsToStop() ? 1 : 0;
+}
+
 int ProcessSend(LProcessInterface& job, LIPSocketTCPRef sock, const void* data, size_t length,
                 unsigned ms)
 {
@@ -246,19 +264,8 @@ int ProcessSend(LProcessInterface& job, LIPSocketTCPRef sock, const void* data, 
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return 2;
-        unsigned left = idle >= ms ? 0 : (unsigned)(ms - idle);
-        unsigned slice = left < kLSocketSlice ? left : (unsigned)kLSocketSlice;
-        unsigned long long before = LSocketNow();
-        int r = LSocketPoll(sock, POLLOUT, slice, nullptr);
-        if (r < 0)
-            return 2;
-        if (r == 0) {
-            idle += LSocketNow() - before;
-            if (idle >= ms || left <= kLSocketSlice)
-                return 2;
-        }
-        if (job.IsToStop())
-            return 1;
+        if (int r = WaitWritable(job, sock, ms, idle))
+            return r;
     }
     return 0;
 }
@@ -284,19 +291,8 @@ int ProcessSendFile(LProcessInterface& job, LIPSocketTCPRef sock, int fd, size_t
             return sent == 0 ? 3 : 2;
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return 2;
-        unsigned left = idle >= ms ? 0 : (unsigned)(ms - idle);
-        unsigned slice = left < kLSocketSlice ? left : (unsigned)kLSocketSlice;
-        unsigned long long before = LSocketNow();
-        int r = LSocketPoll(sock, POLLOUT, slice, nullptr);
-        if (r < 0)
-            return 2;
-        if (r == 0) {
-            idle += LSocketNow() - before;
-            if (idle >= ms || left <= kLSocketSlice)
-                return 2;
-        }
-        if (job.IsToStop())
-            return 1;
+        if (int r = WaitWritable(job, sock, ms, idle))
+            return r;
     }
     return 0;
 }
