@@ -158,14 +158,29 @@ protected:
         GuiPumpEvents(30);
         [pool drain];
     }
-    // Waits until the wizard shows page index and has settled where the window manager put it.
+    // Waits until the wizard shows page index and has settled where the window manager put it:
+    // managed, the X server holding the window where the application thinks it is (clicks are
+    // aimed from the application's frame), and so for 300 ms on end.
     std::function<bool()> OnPage(LWizard& w, int index)
     {
         return [&w, index, since = std::make_shared<uint64_t>(0)] {
-            if (!w.IsWindowValid() || w.CurrentIndex() != index || ![w.cocoaWindow isVisible]) return false;
+            if (!Placed(w) || w.CurrentIndex() != index) {
+                *since = 0;
+                return false;
+            }
             if (*since == 0) *since = LPlatformMonotonicMilliseconds();
             return LPlatformMonotonicMilliseconds() - *since > 300;
         };
+    }
+    static bool Placed(LWizard& w)
+    {
+        if (!w.IsWindowValid() || ![w.cocoaWindow isVisible]) return false;
+        unsigned long xid = (unsigned long)(uintptr_t)[w.cocoaWindow windowRef];
+        int x = 0, y = 0;
+        if (!GuiXWindowManaged(xid) || !GuiXWindowOrigin(xid, x, y)) return false;
+        NSRect frame = [w.cocoaWindow contentRectForFrameRect:[w.cocoaWindow frame]];
+        double screenHeight = [[NSScreen mainScreen] frame].size.height;
+        return x == (int)lround(NSMinX(frame)) && y == (int)lround(screenHeight - NSMaxY(frame));
     }
     NSAutoreleasePool* pool = nil;
 };

@@ -216,6 +216,20 @@ bool GuiXWindowManaged(unsigned long xid)
     return managed;
 }
 
+bool GuiXWindowOrigin(unsigned long xid, int& x, int& y)
+{
+    static Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || xid == 0) return false;
+    // A window gone meanwhile answers BadWindow: false here, not Xlib's exit.
+    XSync(display, False);
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window child = 0;
+    Bool found = XTranslateCoordinates(display, (Window)xid, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
 std::vector<unsigned long> GuiXStackingOrder()
 {
     static Display* display = XOpenDisplay(nullptr);

@@ -46,3 +46,6 @@ std::vector<unsigned long> GuiXStackingOrder();
 // True when the window manager manages the X window xid (it set WM_STATE to normal on it):
 // only then does a click on the window give it the keyboard.
 bool GuiXWindowManaged(unsigned long xid);
+// Where the X server has the top left corner of window xid now, in root (screen) coordinates;
+// false when there is no such window or no display.
+bool GuiXWindowOrigin(unsigned long xid, int& x, int& y);
