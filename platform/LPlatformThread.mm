@@ -2,6 +2,7 @@
 
 #import <Foundation/NSThread.h>
 
+#include <pthread.h>
 #include <stdio.h>
 #include "LPlatformCrashCapture.h"
 #include <sys/syscall.h>
@@ -39,20 +40,23 @@ bool LPlatformRegisterCurrentThread(void)
     return tRegistration.registered;
 }
 
-@interface LPlatformThreadNoOp : NSObject
-+ (void)run:(id)unused;
-@end
+namespace {
 
-@implementation LPlatformThreadNoOp
-+ (void)run:(id)unused
+// Registers with Foundation and leaves: the first registered thread switches Foundation's mode.
+void* BecomeMultiThreadedThread(void*)
 {
-    (void)unused;
+    LPlatformCrashCaptureThreadStart();
+    if (GSRegisterCurrentThread()) GSUnregisterCurrentThread();
+    return nullptr;
 }
-@end
+
+}  // namespace
 
 void LPlatformBecomeMultiThreaded(void)
 {
     if ([NSThread isMultiThreaded] || ![NSThread isMainThread]) return;
-    // Detaching a thread switches the mode on this thread, before the new one runs.
-    [NSThread detachNewThreadSelector:@selector(run:) toTarget:[LPlatformThreadNoOp class] withObject:nil];
+    // Waited for to its end: the runtime fills a class's method table on its first message, and a
+    // thread doing that while this one is in the middle of the same can find no method and crash.
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, BecomeMultiThreadedThread, nullptr) == 0) pthread_join(thread, nullptr);
 }
