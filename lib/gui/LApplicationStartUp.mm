@@ -80,7 +80,13 @@ bool LRunCommandLineModes(int argc, const char* const* argv, int& exitCode)
             return true;
         }
         if (argc == 2 && strcmp(argv[1], "-crashhandler") == 0) {
-            LServicesRunStartUpMode(argc, argv, exitCode);
+            // Its question is an alert: the application object and its window server first.
+            LPlatformDesktopRegisterDefaults();
+            @autoreleasepool {
+                [LPlatformApplication sharedApplication];
+                [NSApp activateIgnoringOtherApps:YES];
+                LServicesRunStartUpMode(argc, argv, exitCode);
+            }
             exitCode = 0;
             return true;
         }

@@ -335,6 +335,27 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigtermAndCtrlW
 
 // A fresh home: the install wizard offers the related programs while the bookkeeping runs; Skip All
 // leads to the main window. The next start is no install run.
+// The crash handler's run after a crash finds the fresh report and asks its question (it died
+// before the question when it made no application object first).
+TEST_F(ProgramTest, CrashHandlerRunAsksAboutTheFreshReport)
+{
+    const std::string reports = home + "/Library/Logs/DiagnosticReports";
+    Output("mkdir -p '" + reports + "'");
+    char stamp[32];
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    Output("touch '" + reports + "/RavelinFTP-" + stamp + ".ips'");
+    pid_t pid = Start({"-crashhandler"});
+    unsigned long alert = WaitForWindow("Abnormal Termination Detected");
+    ASSERT_NE(0ul, alert) << "the crash handler asked nothing";
+    EXPECT_TRUE(TakeScreenshot("crash-handler-question"));
+    EXPECT_TRUE(opener->Calls().empty()) << "no bug page before an answer";
+    ASSERT_EQ(0, kill(pid, SIGKILL));
+    Wait(pid, 5000);
+}
+
 TEST_F(ProgramTest, FirstStartShowsTheInstallWizard)
 {
     pid_t pid = Start({});
