@@ -62,14 +62,8 @@ protected:
 TEST_F(MainDialogBookmarkMenuTest, NewBookmarkIsListedChosenAndRemovedAndQuickConnectionsCannotAdd)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
     ASSERT_TRUE(window->remote.CmGo("/folder"));
     LModalAnswerer& answerer = driver.Answerer();
 

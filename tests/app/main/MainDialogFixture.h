@@ -124,6 +124,21 @@ protected:
         site.rememberPassword = true;
         ASSERT_TRUE(site.Save());
     }
+    void StartPyftpdlib(FtpTestServer& server)
+    {
+        FtpTestServer::Options options;
+        options.kind = FtpTestServer::Kind::Pyftpdlib;
+        std::string error;
+        ASSERT_TRUE(server.Start(options, &error)) << error;
+    }
+    // The window opened with server as its stored site "Files", and connected to it.
+    void OpenConnectedTo(const FtpTestServer& server)
+    {
+        SaveSite("Files", server);
+        Open();
+        window->Command(kCmdConnectSiteFirst + 1, 0);
+        ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    }
     int RemoteLine(const std::string& name) { return driver.RemoteRow(name); }
     int LocalLine(const std::string& name) { return driver.LocalRow(name); }
     void SelectRemote(const std::string& name)

@@ -47,10 +47,7 @@ TEST_F(MainDialogSynchronizeTest, TheButtonLevelsTheTreesAndTheNextRunIsSilent)
     std::string local = home + "/sync", remote = server.Root() + "/" + server.UploadFolder();
     mkdir(local.c_str(), 0700);
     Seed(local, remote);
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
     // Both folders typed into the panes' path boxes, each with Return.
     ASSERT_TRUE(WaitKeyFocus());
     std::string upload = "/" + server.UploadFolder();

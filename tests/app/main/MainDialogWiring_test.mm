@@ -12,14 +12,8 @@ namespace {
 TEST_F(MainDialogTest, DownloadAndUploadButtonsCopyBetweenThePanesFolders)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
     ASSERT_TRUE(window->remote.CmOpenFolder("folder"));
     SelectRemote("inner.txt");
     ASSERT_TRUE(GuiClickView(window->GetControlHandle(kIdDownloadButton)));
@@ -56,16 +50,10 @@ TEST_F(MainDialogTest, DownloadAndUploadButtonsCopyBetweenThePanesFolders)
 TEST_F(MainDialogTest, RemoteRenameInPlaceAndDeleteByKeys)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     std::string folder = server.Root() + "/" + server.UploadFolder();
     WriteSized(folder + "/old.txt", 5);
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
     ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
     SelectRemote("old.txt");
     ASSERT_TRUE(WaitKeyFocus());
@@ -123,16 +111,10 @@ TEST_F(MainDialogTest, SettingsAndTheSiteManagerOpenFromTheMenuBar)
 TEST_F(MainDialogTest, SynchronizeButtonLevelsASmallTree)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     std::string folder = server.Root() + "/" + server.UploadFolder();
     WriteSized(folder + "/remote.txt", 300);
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
     ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
     window->EnableControls();
     LModalAnswerer answerer;  // "Synchronize"
@@ -154,16 +136,10 @@ TEST_F(MainDialogTest, SynchronizeButtonLevelsASmallTree)
 TEST_F(MainDialogTest, BookmarksOpenTheirFoldersAndGoWithDeletedFolders)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     std::string upload = "/" + server.UploadFolder();
     mkdir((server.Root() + upload + "/sub").c_str(), 0755);
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
 
     std::string inner = documents + "/Archive/inner";
     mkdir(inner.c_str(), 0700);
@@ -200,15 +176,9 @@ TEST_F(MainDialogTest, BookmarksOpenTheirFoldersAndGoWithDeletedFolders)
 TEST_F(MainDialogTest, FilesDroppedOnTheWindowAreUploaded)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     std::string folder = server.Root() + "/" + server.UploadFolder();
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
     ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
     std::string from = home + "/outside";
     mkdir(from.c_str(), 0700);
@@ -288,14 +258,8 @@ TEST_F(MainDialogTest, OptionsAndSitesExportAndImportFromTheMenuBar)
 TEST_F(MainDialogTest, RemoteCopyAndPasteThroughTheClipboard)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
     SelectRemote("hello.txt");
     window->Command(kCmdRemoteCopy, 0);
     char folder[260];
@@ -314,10 +278,7 @@ TEST_F(MainDialogTest, RemoteCopyAndPasteThroughTheClipboard)
 TEST_F(MainDialogTest, SetupWizardSavesANewSiteAndConnectsToIt)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     Open();
     ASSERT_EQ(1, wizardsShown);
     LModalAnswerer answerer;  // the connection test's report
@@ -348,15 +309,9 @@ TEST_F(MainDialogTest, SetupWizardSavesANewSiteAndConnectsToIt)
 TEST_F(MainDialogTest, CompareDirectoriesSelectsWhatOnlyOneSideHas)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     WriteSized(server.Root() + "/" + server.UploadFolder() + "/ronly.txt", 20);
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
     ASSERT_TRUE(window->remote.CmGo(("/" + server.UploadFolder()).c_str()));
     window->EnableControls();
     LModalAnswerer answerer;
@@ -377,10 +332,7 @@ TEST_F(MainDialogTest, CompareDirectoriesSelectsWhatOnlyOneSideHas)
 TEST_F(MainDialogTest, SiteManagerConnectsTheChosenSite)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     SaveSite("Files", server);
     Open();
     auto manager = []() -> LWindow* {
@@ -419,10 +371,7 @@ TEST_F(MainDialogTest, CancelInTheDownloadWindowLeavesNoPartialFile)
     std::string big = server.Root() + "/" + server.UploadFolder() + "/big.bin";
     WriteSized(big, 4 * 1024 * 1024);
     ASSERT_EQ(0, chmod(big.c_str(), 0644));
-    SaveSite("Files", server);
-    Open();
-    window->Command(kCmdConnectSiteFirst + 1, 0);
-    ASSERT_TRUE(window->remote.IsConnected()) << Log();
+    ASSERT_NO_FATAL_FAILURE(OpenConnectedTo(server));
     ASSERT_TRUE(window->remote.CmOpenFolder(server.UploadFolder().c_str()));
     SelectRemote("big.bin");
     LModalAnswerer& answerer = driver.Answerer();

@@ -301,10 +301,7 @@ TEST_F(MainDialogTest, CommandDeleteActsInThePaneThatHadTheFocus)
 TEST_F(MainDialogTest, QuickConnectListsTheServerAndClosingAQuickConnectionForgetsIt)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     Open();
     script.Add([&] {
         NSWindow* w = ModalWindowTitled("Quick Connect");
@@ -459,10 +456,7 @@ TEST_F(MainDialogTest, ASiteOfTheConnectMenuConnectsAndDisconnectForgetsIt)
 TEST_F(MainDialogTest, StartUpConnectsTheCurrentSiteAndTimer3ReconnectsWhenItIsGone)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     std::string address = server.Host() + ":" + std::to_string(server.Port());
     {
         LFTPAccountSettings site("Demo", server.User().c_str());
@@ -528,10 +522,7 @@ TEST_F(MainDialogTest, StartUpConnectsTheCurrentSiteAndTimer3ReconnectsWhenItIsG
 TEST_F(MainDialogTest, RemoteGoWhileDisconnectedOpensTheConnectMenu)
 {
     FtpTestServer server;
-    FtpTestServer::Options options;
-    options.kind = FtpTestServer::Kind::Pyftpdlib;
-    std::string error;
-    ASSERT_TRUE(server.Start(options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     SaveSite("Files", server);
     Open();
     ASSERT_FALSE(window->remote.IsConnected());
