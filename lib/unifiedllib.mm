@@ -288,6 +288,7 @@
 #include "net/LIPAddress.cpp"
 #include "net/LMACAddress.cpp"
 #include "net/LSSLSocketTCP.cpp"
+#include "net/LSocketLineBuffer.cpp"
 #include "net/LSocketTCP.cpp"
 #include "services/LAboutVersionCheckWindow.mm"
 #include "services/LApplication.cpp"

@@ -6,6 +6,7 @@
 
 #include "foundation/LLog.h"
 #include "foundation/LStringLongTemplate.h"
+#include "net/LSocketLineBuffer.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -79,39 +80,38 @@ static void FtpAddDataLine(LStringListTemplate<char>& lines, const char* text, s
 int LFtpReadDataLines(LProcessInterface& job, LSSLSocketTCP& data, size_t maxLineBytes, unsigned lineMs,
                       void (*add)(void* context, const char* line, size_t length), void* context)
 {
-    char buffer[kLFtpMaxDataLineBytes];
-    if (maxLineBytes > sizeof buffer)
-        maxLineBytes = sizeof buffer;
-    size_t length = 0;
+    // The data connection is this reader's until the server closes it: it is read in large
+    // pieces (with TLS, a record at a time) and the lines are split from the buffer.
+    LSocketLineBuffer lines(maxLineBytes < (size_t)kLFtpMaxDataLineBytes ? maxLineBytes : (size_t)kLFtpMaxDataLineBytes);
     for (;;) {
-        if (job.IsToStop())
-            return 1;
-        if (length >= maxLineBytes) {
+        const char* line = nullptr;
+        size_t length = 0;
+        while (lines.NextLine(line, length)) {
+            if (job.IsToStop())
+                return 1;
+            if (length > 0)
+                add(context, line, length);
+        }
+        if (lines.IsLineTooLong()) {
             LOGERROR("The server sent a listing line that is too long; the listing was not used.");
             return 2;
         }
+        if (job.IsToStop())
+            return 1;
         size_t got = 0;
         bool closed = false;
-        int res = LSocketRecvToCharacter(job, data, buffer + length, maxLineBytes - length, got, "\n", lineMs,
-                                         closed);
+        int res = LSocketRecvPiece(job, data, lines.Space(), lines.SpaceSize(), got, lineMs, closed);
         if (res == 1)
             return 1;
         if (res != 0) {
             if (!closed)
                 return 2;
+            const char* rest = lines.Rest(length);
             if (length > 0)  // a last line without a line end
-                add(context, buffer, length);
+                add(context, rest, length);
             return 0;
         }
-        length += got;
-        if (length > 0 && buffer[length - 1] == '\n') {
-            size_t n = length - 1;
-            if (n > 0 && buffer[n - 1] == '\r')
-                --n;
-            if (n > 0)
-                add(context, buffer, n);
-            length = 0;
-        }
+        lines.Added(got);
     }
 }
 

@@ -323,6 +323,34 @@ int LSocketRecvToCharacter(LProcessInterface& job, LSSLSocketTCP& sock, char* bu
     }
 }
 
+int LSocketRecvPiece(LProcessInterface& job, LSSLSocketTCP& sock, char* buffer, size_t size, size_t& got,
+                     unsigned ms, bool& closed)
+{
+    if (!sock.context)
+        return LSocketRecvPiece(job, (LIPSocketTCPRef)sock.sock, buffer, size, got, ms, closed);
+    got = 0;
+    closed = false;
+    if (size == 0)
+        return 0;
+    unsigned long long start = LSocketNow();
+    for (;;) {
+        long n = sock.Read(buffer, size);
+        if (n > 0) {
+            got = (size_t)n;
+            return 0;
+        }
+        // Only part of a record, or a record without data (a ticket): wait for more.
+        if (n == kLTLSWouldBlock && LTLSSessionIsConnected(sock.context)) {
+            int r = ProcessWaitForDataOrClose(job, sock, LSocketTimeLeft(start, ms));
+            if (r != 0)
+                return r;
+            continue;
+        }
+        closed = n == kLTLSClosedGraceful;
+        return 2;
+    }
+}
+
 int ProcessRecvToCharacter(LProcessInterface& job, LSSLSocketTCP& sock, char* buffer, size_t size,
                            size_t& got, const char* delimiters, unsigned ms)
 {

@@ -100,6 +100,10 @@ int ProcessRecvToCharacter(LProcessInterface& job, LSSLSocketTCP& sock, char* bu
 // closed: a 2 was the peer's orderly close (plain: end of stream; TLS: close notification).
 int LSocketRecvToCharacter(LProcessInterface& job, LSSLSocketTCP& sock, char* buffer, size_t size,
                            size_t& got, const char* delimiters, unsigned ms, bool& closed);
+// As the plain LSocketRecvPiece; with TLS one read of the session, which gives the plaintext of
+// at most one record (closed: the close notification came).
+int LSocketRecvPiece(LProcessInterface& job, LSSLSocketTCP& sock, char* buffer, size_t size, size_t& got,
+                     unsigned ms, bool& closed);
 // Sends all bytes. Stop before anything is sent or between slices: 1. The peer reset the
 // connection, any other error, or more than ms since the start: 2. Waits poll the descriptor in
 // slices of at most 200 ms; with TLS a would-block retries the same bytes after the wait.

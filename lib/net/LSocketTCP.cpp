@@ -221,6 +221,32 @@ int LSocketRecvToCharacter(LProcessInterface& job, LIPSocketTCPRef sock, char* b
     }
 }
 
+int LSocketRecvPiece(LProcessInterface& job, LIPSocketTCPRef sock, char* buffer, size_t size, size_t& got,
+                     unsigned ms, bool& closed)
+{
+    got = 0;
+    closed = false;
+    if (size == 0)
+        return 0;
+    unsigned long long start = LSocketNow();
+    for (;;) {
+        ssize_t n = recv(sock, buffer, size, MSG_DONTWAIT);
+        if (n > 0) {
+            got = (size_t)n;
+            return 0;
+        }
+        if (n == 0) {
+            closed = true;
+            return 2;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return 2;
+        int r = ProcessWaitForDataOrClose(job, sock, LSocketTimeLeft(start, ms));
+        if (r != 0)
+            return r;
+    }
+}
+
 int ProcessRecvToCharacter(LProcessInterface& job, LIPSocketTCPRef sock, char* buffer, size_t size,
                            size_t& got, const char* delimiters, unsigned ms)
 {

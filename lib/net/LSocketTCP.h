@@ -63,6 +63,12 @@ int ProcessSendFile(LProcessInterface& job, LIPSocketTCPRef sock, int fd, size_t
 // As ProcessRecvToCharacter; closed tells whether a 2 was the peer's orderly close.
 int LSocketRecvToCharacter(LProcessInterface& job, LIPSocketTCPRef sock, char* buffer, size_t size,
                            size_t& got, const char* delimiters, unsigned ms, bool& closed);
+// Whatever has arrived, up to size bytes, for a reader that owns the stream to its end (a data
+// connection): reads at once when bytes wait and waits (with stop checks) only when none do.
+// got is the count. 2 on time-out, an error or the peer's close (closed true for an orderly
+// one); 1 stopped while waiting. size 0: 0 at once with got 0.
+int LSocketRecvPiece(LProcessInterface& job, LIPSocketTCPRef sock, char* buffer, size_t size, size_t& got,
+                     unsigned ms, bool& closed);
 
 // Reads one line into writer (appended; the text is terminated afterwards). Chunks of at most
 // 48 bytes, each with the full limit; the LF and a CR before it are dropped; a CR inside the

@@ -83,6 +83,28 @@ TEST_F(FtpConversation, ListReadsTheLinesFromTheControlConnectionsAddress)
     ExpectInStep(peer, {"OPTS UTF8 ON", "TYPE A", "PASV", "LIST"});
 }
 
+// Lines whose ends arrive in separate reads: a CR at the end of one, its LF in the next, a line
+// in three parts, an empty line and a last line without an end after them.
+TEST_F(FtpConversation, DataLinesSplitAcrossReadsAreWhole)
+{
+    FtpScriptPeer peer(Standard({
+        {"LIST",
+         {{Reply("150 Here it comes\r\n"), AcceptData(), SendData("first line\r"), Pause(60), SendData("\nsec"),
+           Pause(60), SendData("ond li"), Pause(60), SendData("ne\n\r\nthird\r\nla"), Pause(60), SendData("st"),
+           CloseData(), Reply("226 Done\r\n")}}},
+    }));
+    LogOn(peer);
+    TestJob job;
+    LStringListTemplate<char> lines;
+    ASSERT_EQ(0, ProcessFtpSendAndWaitForDataReply(job, p, "LIST\r\n", lines));
+    ASSERT_EQ(4u, lines.GetCount());
+    EXPECT_STREQ("first line", lines[0]);
+    EXPECT_STREQ("second line", lines[1]);
+    EXPECT_STREQ("third", lines[2]);
+    EXPECT_STREQ("last", lines[3]);
+    ExpectInStep(peer, {"TYPE A", "PASV", "LIST"});
+}
+
 TEST_F(FtpConversation, RefusedDataCommandLeavesNoDataSocketOpen)
 {
     FtpScriptPeer peer(Standard({

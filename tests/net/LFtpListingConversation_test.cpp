@@ -221,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"final_451_after_lines", {PeerSend(kUnixLines), PeerClose()}, "150 Here\r\n451 Local error in processing\r\n", "451 Local error"},
         FailureCase{"final_426_after_lines", {PeerSend(kUnixLines), PeerClose()}, "150 Here\r\n426 Connection closed; transfer aborted\r\n", "426 Connection closed"},
         FailureCase{"data_reset_mid_listing", {PeerSend(kUnixLines), PeerPause(100), PeerReset()}, "150 Here\r\n|sleep:0.5|226 Done\r\n", "broke off"},
+        FailureCase{"line_too_long", {PeerSend(std::string(kUnixLines) + std::string(9000, 'x') + "\r\n" + kUnixLines), PeerClose()}, "150 Here\r\n226 Done\r\n", "broke off"},
         FailureCase{"control_lost_after_150", {PeerSend(kUnixLines), PeerClose()}, "150 Here\r\n|close|", "connection was lost"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.what); });
 

@@ -224,6 +224,34 @@ TEST_P(ListingServers, TreeDeleteRemovesTheLinkAndLeavesTheOutsideFolderWhole)
     EXPECT_STREQ(start, now);
 }
 
+// A listing of a few hundred KB comes in many reads (and TLS records), with lines split across
+// them anywhere: every entry arrives once, with its size.
+TEST_P(ListingServers, LargeFolderListsEveryEntryOnce)
+{
+    struct stat st;
+    ASSERT_EQ(0, stat((server.Root() + "/hello.txt").c_str(), &st));
+    const std::string folder = Dir() + "/many";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    std::map<std::string, uint64_t> onDisk;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = "entry " + std::to_string(i) + std::string(i % 97, 'n') + ".txt";
+        WriteFile(folder + "/" + name, (size_t)(i % 13), old);
+        onDisk[name] = (uint64_t)(i % 13);
+    }
+    Chown(folder, st.st_uid, st.st_gid);
+    ASSERT_TRUE(protocol.SetCurrentDirectory("many"));
+    LProcessInterfaceVoid job;
+    LFileTransferProtocolDirIterator list;
+    ASSERT_EQ(0, list._LoadList(job, protocol, "*"));
+    std::map<std::string, uint64_t> listed;
+    for (auto* item = list.head; item; item = item->next) {
+        EXPECT_TRUE(listed.emplace(item->name, item->size).second) << "twice: " << item->name;
+        EXPECT_TRUE(item->hasSize) << item->name;
+    }
+    EXPECT_EQ(3000u, list.count);
+    EXPECT_EQ(onDisk, listed);
+}
+
 TEST_P(ListingServers, TreeDeleteOfAMissingFolderFails)
 {
     LProcessInterfaceVoid job;
