@@ -173,9 +173,10 @@ int ProcessFtpProtectDataConnections(LProcessInterface& job, LFileTransferProtoc
 
 // The lines of a data connection until the server closes it (plain: end of stream; TLS: close
 // notification), each without its CR LF and empty ones left out, given to add as they come; a
-// last line without a line end too. A line is at most maxLineBytes (at most
-// kLFtpMaxDataLineBytes), each waited for lineMs. 0 at the close, 1 stopped, 2 a read failed,
-// timed out, TLS ended without its close notification, or a line was too long.
+// last line without a line end too. The connection is read in pieces of up to 64 KB (with TLS, a
+// record at a time), each waited for lineMs. A line is at most maxLineBytes (at most
+// kLFtpMaxDataLineBytes). 0 at the close, 1 stopped, 2 a read failed, timed out, TLS ended
+// without its close notification, or a line was too long.
 enum { kLFtpMaxDataLineBytes = 8192 };
 int LFtpReadDataLines(LProcessInterface& job, LSSLSocketTCP& data, size_t maxLineBytes, unsigned lineMs,
                       void (*add)(void* context, const char* line, size_t length), void* context);

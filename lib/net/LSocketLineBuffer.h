@@ -11,7 +11,7 @@
 
 class LSocketLineBuffer {
 public:
-    enum { kCapacity = 65536,     // bytes taken from the stream at most in one read
+    enum { kCapacity = 65536,       // bytes taken from the stream at most in one read
            kMaxLineBytes = 8192 };  // the largest maxLineBytes (a larger one is cut to it)
 
     explicit LSocketLineBuffer(size_t maxLineBytes);

@@ -71,8 +71,7 @@ TEST_P(LineSplits, SameLinesWhereverThePiecesEnd)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineSplits,
     ::testing::Values(
-        SplitCase{"crlf", "-rw-r--r-- 1 u g 15 Mar  5  2019 a.txt\r\ndrwxr-xr-x 2 u g 4096 Mar  5  2019 b\r\n",
-                  {"-rw-r--r-- 1 u g 15 Mar  5  2019 a.txt", "drwxr-xr-x 2 u g 4096 Mar  5  2019 b"}, ""},
+        SplitCase{"crlf", "-rw-r--r-- 1 u g 15 Mar  5  2019 a.txt\r\ndrwxr-xr-x 2 u g 4096 Mar  5  2019 b\r\n", {"-rw-r--r-- 1 u g 15 Mar  5  2019 a.txt", "drwxr-xr-x 2 u g 4096 Mar  5  2019 b"}, ""},
         SplitCase{"bare_lf", "one\ntwo\n", {"one", "two"}, ""},
         SplitCase{"mixed_and_empty", "one\r\n\r\n\ntwo\nthree\r\n", {"one", "", "", "two", "three"}, ""},
         SplitCase{"last_line_without_end", "one\r\nlast line", {"one"}, "last line"},
