@@ -3,7 +3,8 @@
 // header sort, select all, and scroll steps (line, page, jump to the end) with the redraw each
 // causes, and the page step's cost after 0, 100 and 300 earlier page redraws in the same window
 // (paging down and up in turn), so a redraw cost that grows with the window's age shows. Prints
-// milliseconds.
+// milliseconds. "-one-pool" runs everything in the program's one autorelease pool instead of one
+// per event, which makes every redraw slower than the one before.
 #import <AppKit/AppKit.h>
 
 #include <objc/runtime.h>
