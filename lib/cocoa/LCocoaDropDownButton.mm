@@ -234,13 +234,19 @@ double LCocoaDropDownPressedAlpha(unsigned char major, unsigned char minor)
     // release, so the pointer's place decides whether the press is still inside.
     NSUInteger mask = NSLeftMouseUpMask | NSLeftMouseDraggedMask | NSMouseEnteredMask | NSMouseExitedMask;
     for (;;) {
+        // Each turn drains its own pool: a drawing state lives until its pool goes, and a long
+        // press would pile them up.
+        NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
         // A bounded wait: each turn of the run loop takes the X events that drawing read ahead
         // into Xlib's queue, which a wait without limit would sleep on.
         NSEvent* e = [[self window] nextEventMatchingMask:mask
                                                 untilDate:[NSDate dateWithTimeIntervalSinceNow:0.05]
                                                    inMode:NSEventTrackingRunLoopMode
                                                   dequeue:YES];
-        if (e == nil) continue;
+        if (e == nil) {
+            [pool release];
+            continue;
+        }
         NSEventType type = [e type];
         NSPoint q = [self convertPoint:[e locationInWindow] fromView:nil];
         if (type == NSMouseExited) {
@@ -254,10 +260,12 @@ double LCocoaDropDownPressedAlpha(unsigned char major, unsigned char minor)
             [self setNeedsDisplay:YES];
             [self displayIfNeeded];
             if ([self mouse:q inRect:[self bounds]]) [self sendAction:[self action] to:[self target]];
+            [pool release];
             break;
         }
         [self setNeedsDisplay:YES];
         [self displayIfNeeded];
+        [pool release];
     }
 }
 
