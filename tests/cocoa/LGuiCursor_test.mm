@@ -5,11 +5,13 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #import "cocoa/support/CocoaTestSupport.h"
 #include "gui/LGuiCursor.h"
 #include "gui/LGuiResources.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -22,13 +24,16 @@ struct TempRoot {
     ~TempRoot()
     {
         LGuiSetResourcesRoot(nullptr);
-        std::string cmd = "rm -rf '" + path + "'";
-        (void)!system(cmd.c_str());
+        TestRemoveTree(path);
     }
     void Copy(const char* from, const char* kind, const char* name)
     {
-        std::string cmd = "mkdir -p '" + path + "/" + kind + "' && cp '" + from + "' '" + path + "/" + kind + "/" + name + "'";
-        ASSERT_EQ(0, system(cmd.c_str()));
+        const std::string folder = path + "/" + kind;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        ASSERT_FALSE(error) << folder << ": " << error.message();
+        std::filesystem::copy_file(from, folder + "/" + name, std::filesystem::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << from << ": " << error.message();
     }
     std::string path;
 };

@@ -202,8 +202,10 @@ TEST_F(PromisedFlowTest, ShowInFinderRunsXdgOpenOnTheFolder)
 {
     std::string bin = root + "/bin", record = root + "/argv";
     ASSERT_EQ(0, mkdir(bin.c_str(), 0700));
-    WriteFile(bin + "/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record + ".tmp\"\nmv \"" +
-                                     record + ".tmp\" \"" + record + "\"\n");
+    // Writes record (root/argv, found from the script's own path) in one go.
+    WriteFile(bin + "/xdg-open", "#!/bin/sh\nrecord=\"${0%/*}/../argv\"\n"
+                                 "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$record.tmp\"\n"
+                                 "mv \"$record.tmp\" \"$record\"\n");
     ASSERT_EQ(0, chmod((bin + "/xdg-open").c_str(), 0700));
     // No file manager on the session bus: the folder is opened.
     WriteFile(bin + "/gdbus", "#!/bin/sh\nexit 1\n");

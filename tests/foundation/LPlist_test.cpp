@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/LPlist.h"
+#include "support/TestRunProgram.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ std::string RunPython(const std::string& script)
     }
     close(fd);
     std::string out;
-    FILE* p = popen(("python3 " + std::string(path)).c_str(), "r");
-    if (p) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), p)) > 0)
-            out.append(buffer, n);
-        pclose(p);
-    }
+    if (TestRunProgram({"python3", path}, &out) != 0) out.clear();
     unlink(path);
     return out;
 }

@@ -431,7 +431,7 @@ TEST_F(DialogControlsTest, LinksOpenOnlyWebAddressesThroughXdgOpen)
     std::string script = std::string(dir) + "/xdg-open";
     {
         std::ofstream s(script);
-        s << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+        s << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"${0%/*}/opened\"\n";  // record, beside the script
     }
     chmod(script.c_str(), 0755);
     std::string oldPath = getenv("PATH") ? getenv("PATH") : "";

@@ -25,6 +25,7 @@
 #include "support/FtpTestServer.h"
 #include "support/GuiEventPump.h"
 #include "support/GuiPasteboardServer.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -119,8 +120,7 @@ protected:
         if (window.contentView) window.DestroyCommon();
         GuiPumpEvents(50);
         gLLog.SetFolder("");
-        std::string rm = "rm -rf '" + logFolder + "'";
-        (void)system(rm.c_str());
+        EXPECT_TRUE(TestRemoveTree(logFolder)) << logFolder;
         [pool drain];
     }
     LCocoaEditViewImpl* Edit(int id) { return (LCocoaEditViewImpl*)window.ControlGetRealControlHandle(id); }

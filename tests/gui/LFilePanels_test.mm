@@ -21,6 +21,7 @@
 #include "gui/support/GuiTestFocus.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -72,13 +73,12 @@ void InModal(void (^step)(NSWindow*), std::shared_ptr<bool> ran = std::make_shar
     });
 }
 
-// Types text into the focused field, then presses the keys (xdotool, one
-// process).
+// Types text into the focused field, then presses the keys (xdotool key names, split at spaces),
+// from one helper; both come in as arguments, never pasted into the script.
 pid_t TypeThenPress(const std::string& text, const char* keys)
 {
-    std::string script = "xdotool type --delay 5 -- '" + text +
-                         "' && sleep 0.2 && xdotool key " + keys;
-    const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+    const char* argv[] = {"/bin/sh", "-c", "xdotool type --delay 5 -- \"$1\" && sleep 0.2 && xdotool key $2",
+                          "type-then-press", text.c_str(), keys, nullptr};
     return GuiSpawn(argv);
 }
 
@@ -114,8 +114,7 @@ protected:
         EXPECT_EQ(0u, LMainMenu::uRefCount);
         GuiPumpEvents(30);
         [pool drain];
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(0, system(cmd.c_str()));
+        EXPECT_TRUE(TestRemoveTree(dir)) << dir;
     }
     static void Touch(const std::string& path)
     {

@@ -23,6 +23,7 @@
 #include "gui/LPopupMenu.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -109,10 +110,10 @@ std::vector<int> Ids(const GuiTestWindow& w)
     return ids;
 }
 
-// Starts "sh -c script" without waiting.
-pid_t Shell(const std::string& script)
+// Starts "sh -c script" without waiting; shot (a screenshot's path) is its "$1".
+pid_t Shell(const std::string& script, const std::string& shot = "")
 {
-    const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+    const char* argv[] = {"sh", "-c", script.c_str(), "keys", shot.c_str(), nullptr};
     return GuiSpawn(argv);
 }
 
@@ -274,8 +275,7 @@ TEST_F(KeyMenuInputTest, KeysChangeWithCommandWhenTheLayoutSaysSo)
         {
             const char* us[] = {"setxkbmap", "us", nullptr};
             GuiRun(us);
-            std::string rm = "rm -rf '" + folder + "'";
-            (void)system(rm.c_str());
+            TestRemoveTree(folder);
         }
     } restore{folder};
     std::string script = std::string("mkdir \"$1/symbols\" && printf '%s\\n' 'default partial alphanumeric_keys' "
@@ -332,9 +332,9 @@ TEST_F(KeyMenuInputTest, MenuBarShowsShortcutsRenamedAndCheckedItems)
     // Open File, photograph it, choose its second item (below New Tab).
     std::string shot = GuiArtifactPath("keys-menu-bar-file");
     std::string script = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                         " sleep 0.3 click 1 sleep 0.8; import -window root png:" + shot +
+                         " sleep 0.3 click 1 sleep 0.8; import -window root \"png:$1\"" +
                          "; xdotool mousemove_relative 10 44 sleep 0.3 click 1";
-    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
+    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script, shot)));
     GuiPumpEvents(300);
     EXPECT_EQ(std::vector<int>({kCmdOpen}), Ids(w));
     char title[260];
@@ -354,9 +354,9 @@ TEST_F(KeyMenuInputTest, MenuBarShowsShortcutsRenamedAndCheckedItems)
     BarPoint(60, x, y);
     shot = GuiArtifactPath("keys-menu-bar-view");
     script = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-             " sleep 0.3 click 1 sleep 0.8; import -window root png:" + shot +
+             " sleep 0.3 click 1 sleep 0.8; import -window root \"png:$1\"" +
              "; xdotool mousemove_relative 10 22 sleep 0.3 click 1";
-    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
+    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script, shot)));
     GuiPumpEvents(300);
     EXPECT_EQ(std::vector<int>({kCmdBack}), Ids(w));
     LMainMenu::EnableMenuItem(kCmdRename, true);
@@ -385,12 +385,10 @@ TEST_F(KeyMenuInputTest, ContextMenuAtThePointerReachesItsWindow)
     NSPoint p = GuiScreenCentre(w.GetContentView());
     int x = (int)p.x - 100, y = (int)p.y - 60;
     // Press, look, move onto the first item, release: the choice.
-    auto gesture = [&](const char* shot) {
-        return "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-               " sleep 0.3 mousedown 3 sleep 0.8; import -window root png:" + GuiArtifactPath(shot) +
-               "; xdotool mousemove_relative 30 10 sleep 0.4 mouseup 3";
-    };
-    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(gesture("keys-context-menu"))));
+    const std::string gesture = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                " sleep 0.3 mousedown 3 sleep 0.8; import -window root \"png:$1\"" +
+                                "; xdotool mousemove_relative 30 10 sleep 0.4 mouseup 3";
+    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(gesture, GuiArtifactPath("keys-context-menu"))));
     GuiPumpUntil([&] { return !Ids(w).empty(); }, 3000);
     EXPECT_EQ(std::vector<int>({kCmdPopupFirst}), Ids(w));
     EXPECT_EQ(nullptr, [LCocoaMenuImpl currentPopupMenuWindow]);
@@ -401,7 +399,7 @@ TEST_F(KeyMenuInputTest, ContextMenuAtThePointerReachesItsWindow)
     // A disabled item does nothing.
     w.commands.clear();
     disableFirst = true;
-    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(gesture("keys-context-menu-disabled"))));
+    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(gesture, GuiArtifactPath("keys-context-menu-disabled"))));
     GuiPumpEvents(1000);
     EXPECT_EQ(std::vector<int>(), Ids(w));
     w.onRightDown = nullptr;
@@ -443,10 +441,10 @@ TEST_F(KeyMenuInputTest, ContextMenuOpenedOnReleaseTakesALaterClick)
     };
     NSPoint p = GuiScreenCentre(w.GetContentView());
     std::string at = std::to_string((int)p.x - 100) + " " + std::to_string((int)p.y - 60);
-    std::string script = "xdotool mousemove " + at + " sleep 0.3 mousedown 3 sleep 0.2 mouseup 3 sleep 0.8; import -window root png:" +
-                         GuiArtifactPath("keys-context-menu-on-release") +
+    std::string script = "xdotool mousemove " + at +
+                         " sleep 0.3 mousedown 3 sleep 0.2 mouseup 3 sleep 0.8; import -window root \"png:$1\"" +
                          "; xdotool mousemove_relative 30 32 sleep 0.4 mousedown 1 sleep 0.1 mouseup 1";
-    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script)));
+    ASSERT_EQ(0, GuiWaitProcessPumping(Shell(script, GuiArtifactPath("keys-context-menu-on-release"))));
     GuiPumpUntil([&] { return !Ids(w).empty(); }, 3000);
     EXPECT_EQ(1, shown);
     EXPECT_EQ(0, stuck);
@@ -480,13 +478,18 @@ TEST_F(KeyMenuInputTest, EscapeInAModalPanelAndTheGreyMenuBar)
     panel.cancelAnswer = false;  // keep the panel: the test ends the modal loop itself
     panel.InitCommon(kLCocoaDialogCenterScreen, true);
     LMainMenu::DisableMenus();
-    std::string script = "sleep 1.0; import -window root png:" + GuiArtifactPath("keys-modal-grey-menu-bar") +
-                         "; xdotool key Escape";
-    pid_t pid = Shell(script);
-    NSTimer* guard = [NSTimer timerWithTimeInterval:15 target:NSApp selector:@selector(abortModal) userInfo:nil repeats:NO];
-    [[NSRunLoop currentRunLoop] addTimer:guard forMode:NSModalPanelRunLoopMode];
-    [NSApp runModalForWindow:panel.cocoaWindow];
-    [guard invalidate];
+    pid_t pid = Shell("sleep 1.0; import -window root \"png:$1\"; xdotool key Escape",
+                      GuiArtifactPath("keys-modal-grey-menu-bar"));
+    // A guard: a lost Escape ends the loop after 15 s instead of hanging the test. The stop posts
+    // an event, so the loop notices it at once, not at the next user event.
+    auto ended = std::make_shared<bool>(false);
+    NSWindow* modal = panel.cocoaWindow;
+    LPlatformMainQueueAfter(15000, ^{
+        if (!*ended && [NSApp modalWindow] == modal) LPlatformStopModalWithCode(NSModalResponseAbort);
+    });
+    NSInteger answer = [NSApp runModalForWindow:panel.cocoaWindow];
+    *ended = true;
+    EXPECT_EQ(NSModalResponseCancel, answer) << "the guard ended the panel: Escape never came";
     LMainMenu::EnableMenus();
     GuiWaitProcessPumping(pid);
     EXPECT_TRUE(panel.Received(kCmdCancel));

@@ -35,6 +35,7 @@
 #include "support/GuiTestDialog.h"
 #include "support/GuiTestWindow.h"
 #include "support/ScopedEnv.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -538,8 +539,7 @@ TEST_F(MainWindowTest, BugReportAndNewsletterPagesCarryTheirQueries)
     std::string news = opened(2)[1];
     // No mail account is known here: no address in the query.
     EXPECT_EQ("?software=RavelinFTP&appname=Ravelin%20FTP&version=5.00MAC", news.substr(news.find('?'))) << news;
-    std::string cleanup = std::string("rm -rf '") + folder + "'";
-    (void)!system(cleanup.c_str());
+    EXPECT_TRUE(TestRemoveTree(folder)) << folder;
 }
 
 TEST_F(MainWindowTest, SharePopsItsMenuUnderTheItemAndOpensTheChosenPage)
@@ -609,14 +609,13 @@ std::vector<std::string> StackingOrder()
 
 std::string XWindowNamed(const char* name)
 {
-    std::string command = std::string("xdotool search --onlyvisible --name '") + name + "' 2>/dev/null | tail -1";
-    FILE* p = popen(command.c_str(), "r");
-    char line[64] = {0};
-    if (p) {
-        if (!fgets(line, sizeof line, p)) line[0] = 0;
-        pclose(p);
-    }
-    return std::to_string(strtoul(line, nullptr, 10));
+    const char* argv[] = {"xdotool", "search", "--onlyvisible", "--name", name, nullptr};
+    std::string ids;
+    GuiRunOutput(argv, ids);
+    while (!ids.empty() && ids.back() == '\n')
+        ids.pop_back();
+    size_t last = ids.rfind('\n');  // the last one found
+    return std::to_string(strtoul(ids.c_str() + (last == std::string::npos ? 0 : last + 1), nullptr, 10));
 }
 
 int StackIndex(const std::vector<std::string>& order, const std::string& id)

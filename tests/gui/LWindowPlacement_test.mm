@@ -55,13 +55,11 @@ int RunSelf(const char* filter)
 // The X window id of the top-level window titled title (xdotool), 0 when none.
 unsigned long FindXWindow(const char* title)
 {
-    std::string cmd = std::string("xdotool search --name '^") + title + "$' 2>/dev/null | head -n1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return 0;
-    unsigned long id = 0;
-    if (fscanf(p, "%lu", &id) != 1) id = 0;
-    pclose(p);
-    return id;
+    const std::string pattern = std::string("^") + title + "$";
+    const char* argv[] = {"xdotool", "search", "--name", pattern.c_str(), nullptr};
+    std::string ids;
+    GuiRunOutput(argv, ids);
+    return strtoul(ids.c_str(), nullptr, 10);  // the first one found
 }
 
 TEST_F(WindowPlacementTest, SavedPlacementIsRestoredAfterARestart)

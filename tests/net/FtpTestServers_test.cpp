@@ -14,6 +14,7 @@
 
 #include "net/support/FtpScriptPeer.h"
 #include "support/FtpTestServer.h"
+#include "support/TestRunProgram.h"
 
 namespace {
 
@@ -39,8 +40,6 @@ bool Accepts(unsigned short port)
     return ok;
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
 class FtpTestServersTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FtpTestServersTest, StartsAnswersAndStops)
@@ -54,12 +53,11 @@ TEST_P(FtpTestServersTest, StartsAnswersAndStops)
     EXPECT_EQ("127.0.0.1", server.Host());
     EXPECT_NE(21, server.Port());
     unsigned short port = server.Port();
-    std::string cmd = FtpTestServer::Python() + " " + Quote(FtpTestServer::HelperPath()) +
-                      " probe --port " + std::to_string(port) + " --user " + Quote(server.User()) +
-                      " --password " + Quote(server.Password()) + " --tls " +
-                      FtpTestServer::TlsName(options.tls) + " --ca " + Quote(server.CaFile()) +
-                      " >/dev/null 2>&1";
-    EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
+    std::vector<std::string> probe = {FtpTestServer::Python(), FtpTestServer::HelperPath(), "probe",
+                                      "--port", std::to_string(port), "--user", server.User(), "--password",
+                                      server.Password(), "--tls", FtpTestServer::TlsName(options.tls), "--ca",
+                                      server.CaFile()};
+    EXPECT_EQ(0, TestRunProgram(probe)) << "the probe could not log on";
     std::string root = server.Root();
     EXPECT_EQ(0, access((root + "/hello.txt").c_str(), R_OK));
     server.Stop();

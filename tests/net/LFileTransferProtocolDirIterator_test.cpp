@@ -14,6 +14,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/TestFileTree.h"
+
 namespace {
 
 class BerlinTime : public ::testing::Test {
@@ -183,8 +185,7 @@ TEST(DirIteratorTest, UnusableNamesAreLogged)
     EXPECT_NE(std::string::npos, log.find("unusable name (contains a slash): type=file;size=1; ../../x")) << log;
     EXPECT_NE(std::string::npos, log.find("unusable name (contains a NUL byte)")) << log;
     EXPECT_EQ(std::string::npos, log.find("parent folder")) << log;
-    std::string cmd = std::string("rm -rf ") + folder;
-    EXPECT_EQ(0, system(cmd.c_str()));
+    EXPECT_TRUE(TestRemoveTree(folder)) << folder;
 }
 
 // The list keeps the server's order; Next asks the job and a stop ends the walk.

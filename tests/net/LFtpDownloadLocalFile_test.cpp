@@ -24,6 +24,7 @@
 #include "support/FsyncWatch.h"
 #include "support/FtpTestLog.h"
 #include "support/FtpTestServer.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
+        if (!folder.empty()) EXPECT_TRUE(TestRemoveTree(folder)) << folder;
     }
     std::vector<std::string> Names() const
     {

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <set>
@@ -46,10 +47,14 @@ void WriteFile(const std::string& path, size_t size, time_t mtime)
 }
 
 // Every entry under path is given to owner (the servers run as their own user).
+// Links are given over themselves, never followed.
 void Chown(const std::string& path, uid_t uid, gid_t gid)
 {
-    std::string cmd = "chown -hR " + std::to_string(uid) + ":" + std::to_string(gid) + " '" + path + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
+    ASSERT_EQ(0, lchown(path.c_str(), uid, gid)) << path;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+        ASSERT_EQ(0, lchown(it->path().c_str(), uid, gid)) << it->path();
+    ASSERT_FALSE(error) << path << ": " << error.message();
 }
 
 class ListingServers : public ::testing::TestWithParam<Case> {

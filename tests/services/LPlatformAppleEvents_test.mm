@@ -18,6 +18,7 @@
 #include "LPlatformAppleEvents.h"
 #include "LPlatformMainQueue.h"
 #include "support/ScopedEnv.h"
+#include "support/TestFileTree.h"
 #include "support/TestUnprivileged.h"
 
 struct RecordedEvent {
@@ -114,8 +115,7 @@ protected:
         [recorder release];
         delete display;
         delete runtime;
-        std::string command = "rm -rf '" + folder + "'";
-        (void)!system(command.c_str());
+        EXPECT_TRUE(TestRemoveTree(folder)) << folder;
     }
     std::string SocketPath() const { return folder + "/ravelinftp-_77.socket"; }
     std::string folder;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -146,7 +147,9 @@ TEST_F(WebPagesTest, HelpCopyInTheBundleWins)
     const std::string help = folder;
     const std::string topic = "web-test-" + std::to_string(getpid());
     const std::string page = help + "/" + topic + ".html";
-    ASSERT_EQ(0, system(("mkdir -p '" + help + "'").c_str()));
+    std::error_code made;
+    std::filesystem::create_directories(help, made);
+    ASSERT_FALSE(made) << help << ": " << made.message();
     FILE* f = fopen(page.c_str(), "w");
     ASSERT_NE(nullptr, f);
     fputs("<html>Tarvo Software help (fixture)</html>", f);

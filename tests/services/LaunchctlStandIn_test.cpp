@@ -25,7 +25,7 @@ protected:
         MakeFolders(folder);
         program = folder + "/RavelinFTP";
         // Leaves a mark when it ever runs: loading must not start it.
-        WriteFile(program, "#!/bin/sh\ntouch \"" + root + "/started\"\n");
+        WriteFile(program, "#!/bin/sh\ntouch \"${0%/*}/../../started\"\n");  // root/started
         chmod(program.c_str(), 0755);
     }
     std::string XmlProgram() const

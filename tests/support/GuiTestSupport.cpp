@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -131,6 +132,37 @@ int GuiWaitProcess(pid_t pid, unsigned timeoutMs)
 }
 
 int GuiRun(const char* const* argv, unsigned timeoutMs) { return GuiWaitProcess(GuiSpawn(argv), timeoutMs); }
+
+int GuiRunOutput(const char* const* argv, std::string& output, unsigned timeoutMs)
+{
+    output.clear();
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    pid_t pid = SpawnWithIo(argv, -1, fds[1]);
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return -1;
+    }
+    uint64_t due = NowMs() + timeoutMs;
+    for (;;) {
+        uint64_t now = NowMs();
+        if (now >= due) break;
+        pollfd p = {fds[0], POLLIN, 0};
+        int ready = poll(&p, 1, (int)(due - now));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char buffer[4096];
+        ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        output.append(buffer, (size_t)n);
+    }
+    close(fds[0]);
+    // At the end of its output the helper has ended or is ending: a moment for its status.
+    uint64_t now = NowMs();
+    return GuiWaitProcess(pid, now < due ? (unsigned)(due - now) + 1000 : 0);
+}
 
 std::string GuiArtifactPath(const char* name)
 {

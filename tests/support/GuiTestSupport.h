@@ -23,6 +23,8 @@ int GuiWaitProcess(pid_t pid, unsigned timeoutMs);
 
 // GuiSpawn then GuiWaitProcess.
 int GuiRun(const char* const* argv, unsigned timeoutMs = 30000);
+// GuiRun with the helper's standard output in output (what it wrote before it ended or was killed).
+int GuiRunOutput(const char* const* argv, std::string& output, unsigned timeoutMs = 30000);
 
 // RAVELIN_BINARY_DIR/test-artifacts/<name>.png, creating the folder. name may hold letters,
 // digits, '-', '_' and '.' only (else an empty string).

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "FtpTestServer.h"
+#include "TestFileTree.h"
+#include "TestRunProgram.h"
 
 namespace {
 
@@ -12,10 +14,7 @@ std::string gDir;
 
 void Remove()
 {
-    if (!gDir.empty()) {
-        std::string cmd = "rm -rf '" + gDir + "'";
-        if (std::system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", gDir.c_str());
-    }
+    if (!gDir.empty() && !TestRemoveTree(gDir)) fprintf(stderr, "could not remove %s\n", gDir.c_str());
 }
 
 }  // namespace
@@ -30,10 +29,8 @@ const TestCertificates* TestCertificates::Get()
     if (!mkdtemp(dir)) return nullptr;
     gDir = dir;
     atexit(Remove);
-    std::string cmd = FtpTestServer::Python() + " '" + FtpTestServer::HelperPath() + "' certs '" + gDir +
-                      "' >/dev/null";
-    if (std::system(cmd.c_str()) != 0) {
-        fprintf(stderr, "%s failed\n", cmd.c_str());
+    if (TestRunProgram({FtpTestServer::Python(), FtpTestServer::HelperPath(), "certs", gDir}) != 0) {
+        fprintf(stderr, "%s certs %s failed\n", FtpTestServer::HelperPath().c_str(), gDir.c_str());
         return nullptr;
     }
     made = new TestCertificates;

@@ -37,7 +37,7 @@ class BrowserDeleteTest : public BrowserTest, public ::testing::WithParamInterfa
 // file.
 TEST_P(BrowserDeleteTest, ATreeGoesAndALinkToAFolderGoesAsALink)
 {
-    Start(GetParam());
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     std::string base = server.UploadFolder();
     for (const char* f : {"victim", "victim/sub", "outside"})
         MakeFolder(base + "/" + f);
@@ -130,7 +130,7 @@ TEST_F(BrowserTest, DontDeleteSendsNothing)
 // shows its alert and lists again; two folders opened at once do nothing.
 TEST_F(BrowserTest, NewFolderRenameAndTheirRefusals)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     MakeFolder("upload/gone");
     MakeFolder("upload/other");
     char path[260] = "/upload";
@@ -209,7 +209,7 @@ std::vector<std::string> ToolBarState(LFtpExplorer& e)
 
 TEST_F(BrowserTest, ContextMenuAndToolbarFollowTheSelection)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     char path[260] = "/";
     std::vector<std::vector<std::string>> menus, bars;
     std::string renameTip;
@@ -267,7 +267,7 @@ TEST_F(BrowserTest, ContextMenuAndToolbarFollowTheSelection)
 // The viewing mode: "Don't Overwrite" remembered skips existing files and goes on with the rest.
 TEST_F(BrowserTest, ViewingModeRemembersDontOverwriteAndGoesOn)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     std::string target = home + "/target";
     mkdir(target.c_str(), 0755);
     {
@@ -309,7 +309,7 @@ TEST_F(BrowserTest, ViewingModeRemembersDontOverwriteAndGoesOn)
 
 TEST_F(BrowserTest, ViewingModeACancelledFolderChooserDownloadsNothing)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     answerer.panelPaths = {""};
     char path[260] = "/";
     EXPECT_FALSE(View(address, path, [&](LFtpExplorer& e) {
@@ -325,7 +325,7 @@ TEST_F(BrowserTest, ViewingModeACancelledFolderChooserDownloadsNothing)
 // asks through the save panel, then whether to open the file.
 TEST_F(BrowserTest, ViewingModeViewsAndDownloadsOneFile)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     std::string bin = home + "/bin";
     mkdir(bin.c_str(), 0755);
     RecordingFake opener(bin, "xdg-open");

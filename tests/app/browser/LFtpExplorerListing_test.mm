@@ -51,7 +51,7 @@ class BrowserListingTest : public BrowserTest, public ::testing::WithParamInterf
 // files is empty; Select without a selection returns the folder shown.
 TEST_P(BrowserListingTest, FallbackFoldersOnlyUpAndSelect)
 {
-    Start(GetParam());
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     std::string base = server.UploadFolder();
     MakeFolder(base + "/a");
     MakeFolder(base + "/a/b");
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, BrowserListingTest,
 
 TEST_F(BrowserTest, SelectWithOneFolderReturnsTheServersNameAndCancelReturnsNothing)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     char path[260] = "/";
     EXPECT_TRUE(Browse(path, [&](LFtpExplorer& e) {
         Select(e, {"folder"});
@@ -134,7 +134,7 @@ TEST_F(BrowserTest, SelectWithOneFolderReturnsTheServersNameAndCancelReturnsNoth
 // 800 folders stay in the server's order; 799 are sorted.
 TEST_F(BrowserTest, LargeFoldersKeepTheServersOrder)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     MakeFolder("upload/big");
     for (int i = 0; i < 800; i++)
         MakeFolder("upload/big/d" + std::to_string((i * 7919) % 1000));
@@ -199,7 +199,7 @@ TEST_F(BrowserTest, TlsConnectionsListFolders)
     for (const Case& c : cases) {
         bool implicit = c.tls == FtpTestServer::Tls::Implicit;
         SCOPED_TRACE(FtpTestServer::KindName(c.kind));
-        Start(c.kind, c.tls);
+        ASSERT_NO_FATAL_FAILURE(Start(c.kind, c.tls));
         ScopedEnv ca("SSL_CERT_FILE", server.CaFile().c_str());
         log.Clear();
         char path[260] = "/";
@@ -217,7 +217,7 @@ TEST_F(BrowserTest, TlsConnectionsListFolders)
 // least 75 x 25, kept under "FtpExplorer".
 TEST_F(BrowserTest, TheWindowKeepsItsPlacement)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     char path[260] = "/";
     int cells[4] = {};
     EXPECT_FALSE(Browse(path, [&](LFtpExplorer& e) {
@@ -239,7 +239,7 @@ TEST_F(BrowserTest, TheWindowKeepsItsPlacement)
 
 TEST_F(BrowserTest, AWrongPasswordClosesTheBrowser)
 {
-    Start(Kind::Proftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Proftpd));
     char path[260] = "/folder";
     bool ran = false;
     EXPECT_FALSE(Browse(address, server.User(), "wrong", path, [&](LFtpExplorer&) { ran = true; }));

@@ -34,7 +34,7 @@ NSPoint RowPoint(LFtpExplorer& e, int line)
 
 TEST_P(BrowserUserTest, KeysCreateRenameAndDeleteAFolderAndSelectReturnsOne)
 {
-    Start(GetParam());
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     MakeFolder("upload/pick");
     char path[260] = "/upload";
     std::string title;

@@ -9,11 +9,7 @@
 
 namespace {
 
-LWindow* DialogTitled(const char* title)
-{
-    NSWindow* w = ModalWindowTitled(title);
-    return w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
-}
+LWindow* DialogTitled(const char* title) { return MainDialogDriver::DialogTitled(title); }
 
 class MainDialogBookmarkMenuTest : public MainDialogTest {
 protected:
@@ -108,19 +104,8 @@ TEST_F(MainDialogBookmarkMenuTest, NewBookmarkIsListedChosenAndRemovedAndQuickCo
 
     // A quick connection: New Bookmark... and Add are refused with "Cannot add bookmark".
     window->Command(kCmdDisconnect, 0);
-    script.Add([&] {
-        LWindow* d = DialogTitled("Quick Connect");
-        if (!d) return false;
-        d->SetText(kIdQuickServer, server.Host().c_str());
-        d->SetText(kIdQuickPort, std::to_string(server.Port()).c_str());
-        d->SetText(kIdQuickUser, server.User().c_str());
-        d->SetPasswordText(kIdQuickPassword, server.Password().c_str());
-        d->PostCommand(kCmdOk);
-        return true;
-    });
-    script.Start(30000);
-    window->Command(kCmdQuickConnect, 0);
-    ASSERT_TRUE(script.Done()) << script.failure;
+    AnswerQuickConnect(server);
+    ASSERT_TRUE(driver.Run(kCmdQuickConnect, 30000)) << driver.failure;
     ASSERT_TRUE(window->remote.IsConnected()) << Log();
     ASSERT_TRUE(window->bQuick);
     Keys before = All();

@@ -131,6 +131,14 @@ protected:
         std::string error;
         ASSERT_TRUE(server.Start(options, &error)) << error;
     }
+    // A step that fills "Quick Connect" with server's address and log-on, then presses OK.
+    void AnswerQuickConnect(const FtpTestServer& server)
+    {
+        driver.AnswerDialog("Quick Connect", {{kIdQuickServer, server.Host()},
+                                              {kIdQuickPort, std::to_string(server.Port())},
+                                              {kIdQuickUser, server.User()},
+                                              {kIdQuickPassword, server.Password()}});
+    }
     // The window opened with server as its stored site "Files", and connected to it.
     void OpenConnectedTo(const FtpTestServer& server)
     {
@@ -184,8 +192,7 @@ protected:
     void CancelWindowTitled(const char* title, int& closed)
     {
         script.Add([title, &closed] {
-            NSWindow* w = ModalWindowTitled(title);
-            LWindow* d = w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+            LWindow* d = MainDialogDriver::DialogTitled(title);
             NSView* cancel = d ? d->GetControlHandle(kCmdCancel) : nil;
             if (!cancel) return false;
             closed++;
@@ -204,8 +211,7 @@ protected:
     void AddBookmark(int command, const std::string& path)
     {
         script.Add([path] {
-            NSWindow* w = ModalWindowTitled("Add Bookmark");
-            LWindow* d = w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+            LWindow* d = MainDialogDriver::DialogTitled("Add Bookmark");
             if (!d) return false;
             d->SetText(kIdBookmarkAddPath, path.c_str());
             d->PostCommand(kCmdOk);

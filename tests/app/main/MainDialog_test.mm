@@ -303,21 +303,8 @@ TEST_F(MainDialogTest, QuickConnectListsTheServerAndClosingAQuickConnectionForge
     FtpTestServer server;
     ASSERT_NO_FATAL_FAILURE(StartPyftpdlib(server));
     Open();
-    script.Add([&] {
-        NSWindow* w = ModalWindowTitled("Quick Connect");
-        if (!w) return false;
-        LWindow* d = LWindow::GetWindowFromView([w contentView]);
-        if (!d) return false;
-        d->SetText(kIdQuickServer, server.Host().c_str());
-        d->SetText(kIdQuickPort, std::to_string(server.Port()).c_str());
-        d->SetText(kIdQuickUser, server.User().c_str());
-        d->SetPasswordText(kIdQuickPassword, server.Password().c_str());
-        d->PostCommand(kCmdOk);
-        return true;
-    });
-    script.Start(30000);
-    window->Command(kCmdQuickConnect, 0);
-    EXPECT_TRUE(script.Done()) << script.failure;
+    AnswerQuickConnect(server);
+    EXPECT_TRUE(driver.Run(kCmdQuickConnect, 30000)) << driver.failure;
     ASSERT_TRUE(window->remote.IsConnected());
     EXPECT_TRUE(window->bQuick);
     EXPECT_GT(window->LVGetCount(kIdRemoteList), 0);

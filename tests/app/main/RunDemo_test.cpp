@@ -19,6 +19,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,8 @@
 #include "LFTPAccountSettings.h"
 #include "support/GuiTestSupport.h"
 #include "support/RecordingFake.h"
+#include "support/TestFileTree.h"
+#include "support/TestRunProgram.h"
 
 namespace {
 
@@ -38,18 +41,12 @@ uint64_t NowMs()
     return (uint64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
 }
 
-// Output of a command line of the test's own (fixed texts and the test's own folders only).
-std::string Output(const std::string& command)
+// The ids xdotool finds for visible windows named caption, one a line ("" when none).
+std::string VisibleWindows(const char* caption)
 {
-    std::string out;
-    FILE* f = popen(command.c_str(), "r");
-    if (!f) return out;
-    char buffer[512];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        out.append(buffer, n);
-    pclose(f);
-    return out;
+    std::string ids;
+    TestRunProgram({"xdotool", "search", "--onlyvisible", "--name", caption}, &ids);
+    return ids;
 }
 
 std::string ReadFile(const std::string& path)
@@ -137,7 +134,7 @@ protected:
             waitpid(pid, nullptr, 0);
         }
         if (out >= 0) close(out);
-        Output("rm -rf '" + temp + "'");
+        if (!temp.empty()) EXPECT_TRUE(TestRemoveTree(temp)) << temp;
     }
     // scripts/run --demo on this build, its throwaway folder under the test's own.
     void Start()
@@ -187,7 +184,7 @@ protected:
     {
         uint64_t due = NowMs() + 30000;
         while (NowMs() < due) {
-            std::string found = Output(std::string("xdotool search --onlyvisible --name '") + caption + "' 2>/dev/null");
+            std::string found = VisibleWindows(caption);
             if (unsigned long xid = strtoul(found.c_str(), nullptr, 10)) return xid;
             usleep(100000);
         }
@@ -207,7 +204,24 @@ protected:
         } while (NowMs() < due);
         return -1;
     }
-    std::string LogText() { return Output("cat '" + base + "/home/.local/share/RavelinFTP/Logs/'*.txt 2>/dev/null"); }
+    // The program's log files, in the order of their names.
+    std::string LogText()
+    {
+        std::string folder = base + "/home/.local/share/RavelinFTP/Logs";
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(folder.c_str())) {
+            while (dirent* entry = readdir(dir)) {
+                std::string name = entry->d_name;
+                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) names.push_back(name);
+            }
+            closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        std::string text;
+        for (const std::string& name : names)
+            text += ReadFile(folder + "/" + name);
+        return text;
+    }
 
     std::string temp, tools, base, host;
     int port = 0;
@@ -233,7 +247,7 @@ TEST_F(RunDemoTest, OpensConnectedKeepsNoClearPasswordAndLeavesNothingAfterCtrlW
     std::string log = LogText();
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Run")) << log;
     EXPECT_NE(std::string::npos, log.find("Connected OK.")) << log;
-    EXPECT_EQ("", Output("xdotool search --onlyvisible --name 'Add New Site' 2>/dev/null")) << "no setup wizard";
+    EXPECT_EQ("", VisibleWindows("Add New Site")) << "no setup wizard";
     usleep(1000000);
     EXPECT_TRUE(TakeScreenshot("run-demo"));
 
@@ -269,7 +283,9 @@ TEST_F(RunDemoTest, OpensConnectedKeepsNoClearPasswordAndLeavesNothingAfterCtrlW
     // Ctrl+W ends it (activation can lag on a loaded machine: at most three presses).
     int status = -1;
     for (int attempt = 0; attempt < 3 && status == -1; attempt++) {
-        Output("xdotool windowactivate --sync " + std::to_string(xid) + " >/dev/null 2>&1; sleep 0.3; xdotool key ctrl+w");
+        TestRunProgram({"xdotool", "windowactivate", "--sync", std::to_string(xid)}, nullptr, 10000);
+        usleep(300000);
+        TestRunProgram({"xdotool", "key", "ctrl+w"});
         status = Wait(5000);
     }
     EXPECT_EQ(0, status);

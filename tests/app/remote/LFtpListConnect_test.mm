@@ -81,7 +81,7 @@ TEST_F(RemotePaneTest, ARefusedLogOnThroughAProxyGivesProxyFailureAndNoPrompt)
 
 TEST_F(RemotePaneTest, AFolderChangeAfterALostConnectionReconnectsSilently)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     ASSERT_TRUE(Connect());
     window.pane.ftp.CloseConnection();  // as a server's idle time-out leaves it
     log.Clear();
@@ -95,7 +95,7 @@ TEST_F(RemotePaneTest, AFolderChangeAfterALostConnectionReconnectsSilently)
 
 TEST_F(RemotePaneTest, TheCheckFindsAConnectionTheServerDropped)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     ASSERT_TRUE(Connect());
     log.Clear();
     window.pane.EvCheckConnection();
@@ -134,7 +134,7 @@ TEST_F(RemotePaneTest, TheCheckNoticesTheServersIdleTimeOutAndTheLastValuesRecon
 
 TEST_F(RemotePaneTest, AfterADisconnectFolderCommandsDoNotReconnect)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     ASSERT_TRUE(Connect());
     window.pane.CmDisconnect();
     EXPECT_FALSE(window.pane.IsBackAccessible());

@@ -164,7 +164,7 @@ TEST_F(RemoteFileOpsTest, ContextMenuItemsFollowTheSelectionAndTheConnection)
     EXPECT_EQ((std::vector<std::string>{"Open-", "|", "Download-", "|", "Copy-", "Paste-", "|", "Delete-", "Rename-",
                                         "|", "New Folder-", "|", "Refresh-", "|", "Change File Permissions-"}),
               MenuItems(window.pane));
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     ASSERT_TRUE(Connect());
     EXPECT_EQ((std::vector<std::string>{"Open-", "|", "Download-", "|", "Copy-", "Paste-", "|", "Delete-", "Rename-",
                                         "|", "New Folder", "|", "Refresh", "|", "Change File Permissions-"}),
@@ -186,7 +186,7 @@ TEST_F(RemoteFileOpsTest, RenameInPlaceAlsoOfLetterCaseAndARefusedRenameShowsThe
 {
     EditRouter router(window);
     router.LVLabelEditInit(window, kRemoteList);
-    Start(Kind::Proftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Proftpd));
     ASSERT_TRUE(Connect());
     RenameByTyping("hello.txt", "renamed.txt");
     EXPECT_TRUE(TestPathExists(server.Root() + "/renamed.txt"));
@@ -214,7 +214,7 @@ TEST_F(RemoteFileOpsTest, RenameInPlaceAlsoOfLetterCaseAndARefusedRenameShowsThe
     server.Stop();
 
     answerer.log.clear();
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     ASSERT_TRUE(Connect());
     RenameByTyping("hello.txt", "moved.txt");
     ASSERT_EQ(1u, answerer.log.size());
@@ -229,7 +229,7 @@ TEST_F(RemoteFileOpsTest, RenameInPlaceAlsoOfLetterCaseAndARefusedRenameShowsThe
 // the list; the same name again is "Already exists"; vsftpd's refused MKD is reported.
 TEST_F(RemoteFileOpsTest, NewFolderFromTheDialogADuplicateAndARefusal)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     ASSERT_TRUE(Connect());
     Focus();
     bool tipShown = false;
@@ -273,7 +273,7 @@ TEST_F(RemoteFileOpsTest, NewFolderFromTheDialogADuplicateAndARefusal)
 
     answerer.log.clear();
     log.Clear();
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     ASSERT_TRUE(Connect());
     window.pane.CmNewFolder("refused");
     EXPECT_FALSE(TestPathExists(server.Root() + "/refused"));
@@ -293,7 +293,7 @@ TEST_F(RemoteFileOpsTest, DeleteOfATreeConfirmedAndCancelledAndALinkLeavesItsTar
     for (Kind kind : {Kind::Proftpd, Kind::Pyftpdlib}) {
         SCOPED_TRACE(FtpTestServer::KindName(kind));
         answerer.log.clear();
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         ASSERT_EQ(0, symlink("folder", (server.Root() + "/link-to-folder").c_str()));
         ASSERT_TRUE(Connect());
 
@@ -345,7 +345,7 @@ TEST_F(RemoteFileOpsTest, DeleteOfATreeConfirmedAndCancelledAndALinkLeavesItsTar
 
 TEST_F(RemoteFileOpsTest, ARefusedDeleteEndsTheJobWithItsError)
 {
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     ASSERT_TRUE(Connect());
     Select({"hello.txt"});
     answerer.answers = {1, 1};
@@ -365,7 +365,7 @@ TEST_F(RemoteFileOpsTest, PermissionsChangedByTheBoxesAndReadBack)
     for (Kind kind : {Kind::Vsftpd, Kind::Proftpd, Kind::Pyftpdlib}) {
         SCOPED_TRACE(FtpTestServer::KindName(kind));
         log.Clear();
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         ASSERT_TRUE(Connect());
         Select({"hello.txt"});
         std::string before = Cell(window.Find("hello.txt"), 4);
@@ -460,7 +460,7 @@ TEST_F(RemoteFileOpsTest, OpenDownloadsIntoAPrivateFolderAndHandsTheCopyToXdgOpe
     RecordingFake fake(bin, "xdg-open");
     std::string path = bin + ":" + (getenv("PATH") ? getenv("PATH") : "");
     ScopedEnv pathEnv("PATH", path.c_str());
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     TestWriteFile(server.Root() + "/run.desktop", "[Desktop Entry]\nExec=false\n");
     chmod((server.Root() + "/hello.txt").c_str(), 0755);
     ASSERT_TRUE(Connect());
@@ -625,7 +625,7 @@ TEST_F(RemoteFileOpsTest, UploadCancelledThenDeleteRemovesOnlyWhatItMade)
 // download's name guard: nothing is written outside the local folder, or anywhere.
 TEST_F(RemoteFileOpsTest, HostileRowNamesWriteNothingOutsideTheLocalFolder)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     TestWriteFile(server.Root() + "/x", "outside");
     mkdir((server.Root() + "/a").c_str(), 0755);
     TestWriteFile(server.Root() + "/a/b", "nested");

@@ -72,7 +72,7 @@ TEST_F(RemotePaneTest, APassivePortNobodyListensOnIsReported)
 // 150 entries: the pre-sort is skipped, the list's own sort still orders them.
 TEST_F(RemotePaneTest, AHundredAndFiftyEntriesAreStillSorted)
 {
-    Start(Kind::PureFtpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::PureFtpd));
     for (int i = 1; i <= 144; i++) {
         std::string path = server.Root() + "/file" + std::to_string(i) + ".txt";
         int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0644);
@@ -101,7 +101,7 @@ TEST_F(RemotePaneTest, MlsdTimesUnderAnotherTimeZone)
     tzset();
     for (Kind kind : {Kind::Proftpd, Kind::Pyftpdlib}) {
         SCOPED_TRACE(FtpTestServer::KindName(kind));
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         long long at = Minute() + 17;  // not a whole minute
         std::vector<ExpectedRow> expected = RowsOfFolder(server.Root(), at);
         ASSERT_TRUE(Connect());

@@ -39,7 +39,7 @@ TEST_F(RemotePaneTest, RowsEqualTheServersTreeOnEveryKind)
     for (const Case& c : cases) {
         Kind kind = c.kind;
         SCOPED_TRACE(FtpTestServer::KindName(kind));
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         ASSERT_EQ(0, symlink("folder", (server.Root() + "/link-to-folder").c_str()));
         const long long minute = Minute();  // once: the check below may fall in the next minute
         std::vector<ExpectedRow> expected = RowsOfFolder(server.Root(), minute);
@@ -78,7 +78,7 @@ TEST_F(RemotePaneTest, RowsEqualTheServersTreeOnEveryKind)
 
 TEST_F(RemotePaneTest, DoubleClickOpensAFolderAndALinkUpComesBackToTheFolderItLeft)
 {
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     ASSERT_EQ(0, symlink("folder", (server.Root() + "/link-to-folder").c_str()));
     ASSERT_TRUE(Connect());
     int folder = window.Find("folder");
@@ -113,7 +113,7 @@ TEST_F(RemotePaneTest, DoubleClickOpensAFolderAndALinkUpComesBackToTheFolderItLe
 
 TEST_F(RemotePaneTest, SizeHeaderSortsWithFoldersFirstBothWaysAndRefreshKeepsTheSelection)
 {
-    Start(Kind::Proftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Proftpd));
     ASSERT_TRUE(Connect());
     NSPoint header = window.HeaderPoint(1);
     auto typesAndSizes = [&] {
@@ -156,7 +156,7 @@ TEST_F(RemotePaneTest, SizeHeaderSortsWithFoldersFirstBothWaysAndRefreshKeepsThe
 
 TEST_F(RemotePaneTest, FilterKeepsFoldersAndMatchingFilesAndARefusedStartFolderListsTheRoot)
 {
-    Start(Kind::PureFtpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::PureFtpd));
     strcpy(window.pane.szFilter, "txt");
     ASSERT_TRUE(Connect(nullptr, "/no-such-folder"));
     EXPECT_TRUE(log.Has("Unable to change to the directory \"/no-such-folder\". Please check if you have permission on "
@@ -172,7 +172,7 @@ TEST_F(RemotePaneTest, FilterKeepsFoldersAndMatchingFilesAndARefusedStartFolderL
 // the right password typed there logs on and is stored enciphered for the site that remembers it.
 TEST_F(RemotePaneTest, RefusedLogOnBringsTheLogOnPromptAndTheTypedPasswordIsStored)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     LFTPAccountSettings site("Work", server.User().c_str());
     strcpy(site.label, "Work");
     strcpy(site.server, address.c_str());
@@ -230,7 +230,7 @@ TEST_F(RemotePaneTest, RefusedLogOnBringsTheLogOnPromptAndTheTypedPasswordIsStor
 // log-on prompt, nothing stored.
 TEST_F(RemotePaneTest, UnreachableServerAndUntrustedCertificateAreReportedWithoutAPrompt)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     SetCurrent("Work", address.c_str(), server.User().c_str());
     Keys before = All();
     server.Stop();
@@ -241,7 +241,7 @@ TEST_F(RemotePaneTest, UnreachableServerAndUntrustedCertificateAreReportedWithou
     EXPECT_EQ(before, All());
     EXPECT_FALSE(log.Has("Connected OK."));
 
-    Start(Kind::Vsftpd, FtpTestServer::Tls::Explicit, "untrusted");
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd, FtpTestServer::Tls::Explicit, "untrusted"));
     ScopedEnv ca("SSL_CERT_FILE", server.CaFile().c_str());
     answerer.log.clear();
     log.Clear();
@@ -267,7 +267,7 @@ TEST_F(RemotePaneTest, TlsConnectionsProtectTheListing)
     for (const Case& c : cases) {
         bool implicit = c.tls == FtpTestServer::Tls::Implicit;
         SCOPED_TRACE(std::string(FtpTestServer::KindName(c.kind)) + (implicit ? " implicit" : " explicit"));
-        Start(c.kind, c.tls);
+        ASSERT_NO_FATAL_FAILURE(Start(c.kind, c.tls));
         ScopedEnv ca("SSL_CERT_FILE", server.CaFile().c_str());
         log.Clear();
         ASSERT_TRUE(Connect(nullptr, "", true, implicit));
@@ -294,7 +294,7 @@ namespace {
 TEST_F(RemotePaneTest, HeaderMenuHidesAndShowsColumnsAndDisabledItemsDoNothing)
 {
     constexpr int kHeaderMenu = kCmdRemoteHeaderMenu, kType = kCmdRemoteColumnSize + 1;
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     ASSERT_TRUE(Connect());
     window.HandleLVHeaderRightClick(kRemoteList, kHeaderMenu);
     std::vector<int> seen;

@@ -17,6 +17,7 @@
 #include "LFtpSiteList.h"
 #include "SiteExportDlg.h"
 #include "app/remote/support/RemotePaneTest.h"
+#include "support/TestFileTree.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ protected:
     }
     void TearDown() override
     {
-        std::string rm = "rm -rf '" + folder + "'";
-        if (system(rm.c_str()) != 0) ADD_FAILURE() << rm;
+        EXPECT_TRUE(TestRemoveTree(folder)) << folder;
         GuiPumpEvents(30);
         [pool drain];
         AppStoreTest::TearDown();

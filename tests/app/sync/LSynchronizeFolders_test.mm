@@ -126,7 +126,7 @@ TEST_F(SyncTest, SeededTreesEndWithTheNewerCopiesAndASecondRunTransfersNothing)
                  {Kind::Vsftpd, "America/New_York", "Asia/Kolkata"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(FtpTestServer::KindName(c.kind)) + " " + c.serverZone + " / " + c.zone);
-        Start(c.kind, c.serverZone, c.zone);
+        ASSERT_NO_FATAL_FAILURE(Start(c.kind, c.serverZone, c.zone));
         Seed(local, remote);
         LModalAnswerer answerer;  // every overwrite question: "Overwrite"
         log.Clear();
@@ -164,7 +164,7 @@ TEST_F(SyncTest, SeededTreesEndWithTheNewerCopiesAndASecondRunTransfersNothing)
 
 TEST_F(SyncTest, SkippedQuestionsTransferNothingAndDeleteNothing)
 {
-    Start(Kind::Proftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Proftpd));
     Seed(local, remote);
     Tree before = TreeOf(local);
     LModalAnswerer answerer;
@@ -185,7 +185,7 @@ TEST_F(SyncTest, SkippedQuestionsTransferNothingAndDeleteNothing)
 // A download cut midway on every attempt: the older local copy stays whole, no temporary file.
 TEST_F(SyncTest, CutDownloadLeavesTheOlderLocalCopyWhole)
 {
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     // Far larger than the sockets' buffers: at 30% the server is still sending, so its final reply
     // cannot have come before the cut (with 4 MiB a loaded machine read the 226 first and the
     // download rightly completed).
@@ -225,7 +225,7 @@ TEST_F(SyncTest, CutDownloadLeavesTheOlderLocalCopyWhole)
 // Cancelled during the download stage: no partial file, the older local copy whole.
 TEST_F(SyncTest, CancelledSynchroniseLeavesNoPartialFile)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     std::string big(8 << 20, 'x');
     Put(remote + "/big.bin", big, T + 100, true);
     Put(remote + "/new.bin", big, T + 100, true);
@@ -257,7 +257,7 @@ TEST_F(SyncTest, LinkLoopsOnEitherSideEnd)
 {
     for (Kind kind : {Kind::Proftpd, Kind::Vsftpd}) {
         SCOPED_TRACE(FtpTestServer::KindName(kind));
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         Folder(remote + "/sub", true);
         Put(remote + "/sub/r.txt", "r", T, true);
         ASSERT_EQ(0, symlink(".", (remote + "/sub/loop").c_str()));
@@ -293,7 +293,7 @@ TEST_F(SyncTest, CompareMarksExactlyTheNewerSides)
 {
     for (const char* zone : {"UTC", "Asia/Kolkata"}) {
         SCOPED_TRACE(zone);
-        Start(Kind::Proftpd, "America/New_York", zone);
+        ASSERT_NO_FATAL_FAILURE(Start(Kind::Proftpd, "America/New_York", zone));
         Seed(local, remote);
         Folder(local + "/same");
         Folder(remote + "/same", true);
@@ -443,7 +443,7 @@ TEST_F(SyncTest, UnknownRemoteTimeCountsAsNow)
 // The flags of one sub-tree: set only, never cleared.
 TEST_F(SyncTest, TestDifferencesOnlySetsFlags)
 {
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     Folder(local + "/d");
     Folder(remote + "/d", true);
     Put(local + "/d/a.txt", "a", T + 10);

@@ -182,7 +182,7 @@ TEST_F(SyncPanesTest, CancelWithDoNotAskStillSilencesTheNextRunWhichSynchronises
 {
     setenv("TZ", "America/New_York", 1);
     tzset();
-    Start(Kind::Proftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Proftpd));
     setenv("TZ", "Asia/Kolkata", 1);
     tzset();
     Seed(local, Remote());
@@ -231,7 +231,7 @@ TEST_F(SyncPanesTest, CancelWithDoNotAskStillSilencesTheNextRunWhichSynchronises
 
 TEST_F(SyncPanesTest, CompareSelectsTheNewerSideInEachPane)
 {
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     Seed(local, Remote());
     ::Put(local + "/.keep", "", T);  // the server's own file, the same time on both sides
     ::Put(Remote() + "/.keep", "", T, true);
@@ -251,7 +251,7 @@ TEST_F(SyncPanesTest, CompareSelectsTheNewerSideInEachPane)
 
 TEST_F(SyncPanesTest, DroppedItemsOfTwoFoldersLandByNameAndNothingElseIsSent)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     Folder(local + "/a");
     Folder(local + "/b");
     Folder(local + "/b/tree");
@@ -291,7 +291,7 @@ TEST_F(SyncPanesTest, DroppedItemsOfTwoFoldersLandByNameAndNothingElseIsSent)
 // Files another application only promised are received first, then uploaded by name.
 TEST_F(SyncPanesTest, PromisedFilesOfADropAreReceivedAndUploaded)
 {
-    Start(Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Pyftpdlib));
     Panes(("/" + server.UploadFolder()).c_str());
     LMemoryPasteboard board("syncpanes-promises");
     board.PutItemData(1, "com.apple.UXCollectionView.draggingitem", "1", 1);
@@ -322,7 +322,7 @@ TEST_F(SyncPanesTest, PromisedFilesOfADropAreReceivedAndUploaded)
 // The list's own drag handlers, called as a list drag handler would call them.
 TEST_F(SyncPanesTest, DragOverAFolderRowMovesDraggedRowsIntoItOrUploadsThere)
 {
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     ::Put(Remote() + "/moved.txt", "moved", T, true);
     ::Put(Remote() + "/stays.txt", "stays", T, true);
     Folder(Remote() + "/into", true);
@@ -395,7 +395,7 @@ TEST_F(SyncPanesTest, DragOverAFolderRowMovesDraggedRowsIntoItOrUploadsThere)
 TEST_F(SyncPanesTest, CopyPutsTheDownloadedSelectionOnTheClipboardAndPasteUploadsIt)
 {
     LPlatformSetGeneralPasteboard(new LMemoryPasteboard(LPasteboardGeneralName));
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     Panes("/");
     char folder[260];
     ASSERT_TRUE(LRemoteCopyFolderPath(folder));

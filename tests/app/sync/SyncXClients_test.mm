@@ -92,7 +92,7 @@ protected:
 // The XDND source drops a file and a folder of two local folders below the remote list.
 TEST_F(SyncXClientsTest, DropFromAnotherXClientUploadsEachItemByName)
 {
-    Start(Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Vsftpd));
     ASSERT_TRUE(Connect(nullptr, ("/" + server.UploadFolder()).c_str()));
     Folder(local + "/a");
     Folder(local + "/b");
@@ -122,7 +122,7 @@ TEST_F(SyncXClientsTest, DropFromAnotherXClientUploadsEachItemByName)
 
 TEST_F(SyncXClientsTest, CopyReachesXclipAsUrisAndXclipsUrisArePasted)
 {
-    Start(Kind::Proftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(Kind::Proftpd));
     ASSERT_TRUE(Connect());
     char folder[260];
     ASSERT_TRUE(LRemoteCopyFolderPath(folder));

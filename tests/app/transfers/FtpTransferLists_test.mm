@@ -154,7 +154,7 @@ TEST_F(TransferTest, TreeDownloadedWholeWithTheServersTimesOnEveryServer)
             SCOPED_TRACE(std::string(FtpTestServer::KindName(kind)) + " TZ=" + zone);
             setenv("TZ", zone, 1);
             tzset();
-            Start(kind);
+            ASSERT_NO_FATAL_FAILURE(Start(kind));
             struct timespec old[2] = {{0, UTIME_OMIT}, {1262304000, 0}};  // 2010-01-01 00:00 UTC
             utimensat(AT_FDCWD, (server.Root() + "/folder/inner.txt").c_str(), old, 0);
             old[1].tv_sec = 1300000007;
@@ -192,7 +192,7 @@ TEST_F(TransferTest, EachListedFileCostsOnlyItsTransferAndItsTime)
 {
     for (FtpTestServer::Kind kind : {FtpTestServer::Kind::Vsftpd, FtpTestServer::Kind::Proftpd}) {
         SCOPED_TRACE(FtpTestServer::KindName(kind));
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         std::string many = server.Root() + "/many";
         mkdir(many.c_str(), 0755);
         for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
@@ -246,7 +246,7 @@ TEST_F(TransferTest, OverwriteQuestionAnsweredYesNoAndForAll)
         {{2}, 1, 1, "mine", "mine too"},
         {{1}, 1, 1, "Hello, world!\r\n", "inner\n"},
     };
-    Start(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Pyftpdlib));
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.answers));
         TestRemoveTree(local);
@@ -277,7 +277,7 @@ TEST_F(TransferTest, OverwriteQuestionAnsweredYesNoAndForAll)
 
 TEST_F(TransferTest, SuspiciousNamesWriteNothingOutsideTheTarget)
 {
-    Start(FtpTestServer::Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Vsftpd));
     std::string target = local + "/target";
     mkdir(target.c_str(), 0700);
     FtpDownloadFileList record;
@@ -295,7 +295,7 @@ TEST_F(TransferTest, SuspiciousNamesWriteNothingOutsideTheTarget)
 
 TEST_F(TransferTest, DroppedConnectionIsReconnectedAndTheFileArrives)
 {
-    Start(FtpTestServer::Kind::Proftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Proftpd));
     FtpDownloadFileList record;
     Fill(record, {"hello.txt", "data.bin"});
     HookJob job;
@@ -316,7 +316,7 @@ TEST_F(TransferTest, DroppedConnectionIsReconnectedAndTheFileArrives)
 
 TEST_F(TransferTest, FailedDownloadLeavesTheOriginalByteIdentical)
 {
-    Start(FtpTestServer::Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Vsftpd));
     // Far larger than the sockets' buffers: at 30% the server is still sending, so its final reply
     // cannot have come before the cut (with 4 MiB a loaded machine read the 226 first and the
     // download rightly completed).
@@ -355,7 +355,7 @@ TEST_F(TransferTest, FailedDownloadLeavesTheOriginalByteIdentical)
 
 TEST_F(TransferTest, CancelThenDeleteRemovesOnlyWhatThisDownloadMade)
 {
-    Start(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Pyftpdlib));
     mkdir((server.Root() + "/more").c_str(), 0755);
     TestWriteFile(server.Root() + "/more/one.txt", "one");
     TestWriteFile(server.Root() + "/more/two.txt", "two");
@@ -386,7 +386,7 @@ TEST_F(TransferTest, LinkLoopsEndAndEachFileArrivesOnce)
     for (FtpTestServer::Kind kind : {FtpTestServer::Kind::Vsftpd, FtpTestServer::Kind::Proftpd,
                                      FtpTestServer::Kind::Pyftpdlib}) {
         SCOPED_TRACE(FtpTestServer::KindName(kind));
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         ASSERT_EQ(0, symlink(".", (server.Root() + "/folder/loop").c_str()));
         ASSERT_EQ(0, symlink("..", (server.Root() + "/folder/up").c_str()));
         FtpDownloadFileList record;
@@ -410,7 +410,7 @@ TEST_F(TransferTest, TreeUploadedWholeOnEveryServer)
 {
     for (FtpTestServer::Kind kind : kKinds) {
         SCOPED_TRACE(FtpTestServer::KindName(kind));
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         std::string tree = local + "/tree";
         mkdir(tree.c_str(), 0755);
         mkdir((tree + "/sub").c_str(), 0755);
@@ -439,7 +439,7 @@ TEST_F(TransferTest, TreeUploadedWholeOnEveryServer)
 
 TEST_F(TransferTest, RemoteSizeZeroOverwrittenUnaskedSizeOneAsked)
 {
-    Start(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Pyftpdlib));
     std::string up = server.Root() + "/upload";
     TestWriteFile(up + "/zero.txt", "");
     TestWriteFile(up + "/one.txt", "1");
@@ -468,7 +468,7 @@ TEST_F(TransferTest, ItemsFromTwoFoldersAndAnExistingFolderLandByName)
 {
     for (FtpTestServer::Kind kind : {FtpTestServer::Kind::Vsftpd, FtpTestServer::Kind::Pyftpdlib}) {
         SCOPED_TRACE(FtpTestServer::KindName(kind));
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         mkdir((server.Root() + "/upload/there").c_str(), 0777);
         chmod((server.Root() + "/upload/there").c_str(), 0777);
         mkdir((local + "/a").c_str(), 0755);
@@ -498,7 +498,7 @@ TEST_F(TransferTest, ItemsFromTwoFoldersAndAnExistingFolderLandByName)
 
 TEST_F(TransferTest, AbortThenDeleteRemovesOnlyWhatThisUploadMade)
 {
-    Start(FtpTestServer::Kind::Proftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Proftpd));
     std::string up = server.Root() + "/upload";
     mkdir((up + "/old").c_str(), 0777);
     chmod((up + "/old").c_str(), 0777);
@@ -533,7 +533,7 @@ TEST_F(TransferTest, AbortThenDeleteRemovesOnlyWhatThisUploadMade)
 
 TEST_F(TransferTest, ControlConnectionDroppedAfterTheFirstStorIsRetried)
 {
-    Start(FtpTestServer::Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Vsftpd));
     TestWriteFile(local + "/one.txt", "one");
     TestWriteFile(local + "/two.txt", "two");
     FtpUploadFileList record;
@@ -556,7 +556,7 @@ TEST_F(TransferTest, ControlConnectionDroppedAfterTheFirstStorIsRetried)
 
 TEST_F(TransferTest, UnreadableFileIsRefusedBeforeAnyTransfer)
 {
-    Start(FtpTestServer::Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Vsftpd));
     TestWriteFile(server.Root() + "/secret.bin", "secret");
     chmod((server.Root() + "/secret.bin").c_str(), 0200);
     FtpDownloadFileList record;
@@ -586,7 +586,7 @@ TEST_F(TransferTest, FileLargerThanTheFreeSpaceIsNotTransferred)
     mkdir(small.c_str(), 0700);
     ASSERT_EQ(0, mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m")) << "CI runs as root: " << strerror(errno);
     EXPECT_EQ(1024u * 1024u, LFtpLocalFreeSpace(small.c_str()));
-    Start(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Pyftpdlib));
     TestWriteFile(server.Root() + "/big.bin", std::string(2 << 20, 'x'));
     FtpDownloadFileList record;
     Fill(record, {"hello.txt", "big.bin"});
@@ -601,7 +601,7 @@ TEST_F(TransferTest, FileLargerThanTheFreeSpaceIsNotTransferred)
 
 TEST_F(TransferTest, StandbyDuringAFileLogsOnAgainAndCompletes)
 {
-    Start(FtpTestServer::Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Vsftpd));
     std::string big(6 << 20, 'z');
     TestWriteFile(server.Root() + "/big.bin", big);
     FtpDownloadFileList record;
@@ -640,7 +640,7 @@ TEST_F(TransferTest, LinksToAFolderAndToAFile)
 {
     for (FtpTestServer::Kind kind : {FtpTestServer::Kind::Vsftpd, FtpTestServer::Kind::Pyftpdlib}) {
         SCOPED_TRACE(FtpTestServer::KindName(kind));
-        Start(kind);
+        ASSERT_NO_FATAL_FAILURE(Start(kind));
         ASSERT_EQ(0, symlink("folder", (server.Root() + "/data").c_str()));
         ASSERT_EQ(0, symlink("hello.txt", (server.Root() + "/note").c_str()));
         FtpDownloadFileList record;
@@ -758,7 +758,7 @@ TEST_F(TransferTest, FilesOfAWalkedFolderAreCheckedByTheirListing)
 // overwritten) and sent one after the other without a CWD each; a folder that existed asks.
 TEST_F(TransferTest, AFreshRemoteFolderIsFilledWithoutPerFileQueries)
 {
-    Start(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Pyftpdlib));
     mkdir((local + "/fresh").c_str(), 0755);
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
         TestWriteFile(local + "/fresh/" + name, name);
@@ -790,7 +790,7 @@ TEST_F(TransferTest, AFreshRemoteFolderIsFilledWithoutPerFileQueries)
 
 TEST_F(TransferTest, StandbyDuringAnUploadLogsOnAgainAndCompletes)
 {
-    Start(FtpTestServer::Kind::Vsftpd);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Vsftpd));
     std::string big(6 << 20, 'u');
     TestWriteFile(local + "/big.bin", big);
     FtpUploadFileList record;
@@ -825,7 +825,7 @@ TEST_F(TransferTest, StandbyDuringAnUploadLogsOnAgainAndCompletes)
 
 TEST_F(TransferTest, CleanNamesStoreMyFileTxtAsMyUnderscoreFile)
 {
-    Start(FtpTestServer::Kind::Pyftpdlib);
+    ASSERT_NO_FATAL_FAILURE(Start(FtpTestServer::Kind::Pyftpdlib));
     ASSERT_TRUE(LUserSettingSetString("Settings", "FtpNoSpaces", "1"));
     ASSERT_TRUE(LUserSettingSetString("Settings", "FtpLowerCase", "1"));
     mkdir((local + "/Folder A").c_str(), 0755);

@@ -13,6 +13,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "support/TestFileTree.h"
+
 HttpTestServer* HttpServer()
 {
     HttpTestServer* s = HttpTestServer::Shared();
@@ -28,10 +30,7 @@ TempFolder::TempFolder()
 
 TempFolder::~TempFolder()
 {
-    if (!path_.empty()) {
-        std::string cmd = "rm -rf '" + path_ + "'";
-        if (std::system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", path_.c_str());
-    }
+    if (!path_.empty() && !TestRemoveTree(path_)) fprintf(stderr, "could not remove %s\n", path_.c_str());
 }
 
 std::vector<std::string> TempFolder::Names() const

@@ -65,11 +65,14 @@ public:
     bool ToolBarEnabled(int id);
 
     // The application's own modal dialog titled title, when it comes: each (control id, text) of
-    // fills is typed into its control, each (check box id, state) of checks set, then OK (or
-    // Cancel) pressed inside its loop. Answered dialogs are logged in dialogs as "title: OK" or
+    // fills is typed into its control (a password field through the dialog's password setter),
+    // each (check box id, state) of checks set, then OK (or Cancel) pressed inside its loop; a
+    // control missing from the dialog leaves the step unanswered, so the test fails. Answered dialogs are logged in dialogs as "title: OK" or
     // "title: Cancel". Steps run in the order queued; Run or StartSteps starts them.
     void AnswerDialog(const char* title, std::vector<std::pair<int, std::string>> fills, bool ok = true,
                       std::vector<std::pair<int, bool>> checks = {});
+    // The window object of the application's own modal dialog titled title, null when none is up.
+    static LWindow* DialogTitled(const char* title);
     // The pop-up menu the command opens: its item titles are recorded in menuItems, then it is
     // closed with no choice (logged in dialogs as "menu"). GNUstep tracks a pop-up menu in a loop of
     // its own, which a synthesised release off the menu ends; a choice is sent as its command.

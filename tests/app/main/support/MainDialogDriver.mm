@@ -10,13 +10,6 @@
 
 namespace {
 
-// The window object of the modal window titled title, null when none is up.
-LWindow* ModalDialogTitled(const char* title)
-{
-    NSWindow* w = ModalWindowTitled(title);
-    return w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
-}
-
 // The menu view of the pop-up menu on screen, nil when none is up.
 NSMenuView* VisibleMenuView()
 {
@@ -60,6 +53,12 @@ bool Contains(const std::string& text, const std::string& what) { return text.fi
 }  // namespace
 
 MainDialogDriver::MainDialogDriver() {}
+
+LWindow* MainDialogDriver::DialogTitled(const char* title)
+{
+    NSWindow* w = ModalWindowTitled(title);
+    return w ? LWindow::GetWindowFromView([w contentView]) : nullptr;
+}
 
 MainDialogDriver::~MainDialogDriver() { Close(); }
 
@@ -226,8 +225,16 @@ void MainDialogDriver::AnswerDialog(const char* title, std::vector<std::pair<int
         NSButton* button = w ? (NSButton*)ControlTagged([w contentView], ok ? kCmdOk : kCmdCancel) : nil;
         if (!button) return false;
         LWindow* d = LWindow::GetWindowFromView([w contentView]);
+        // Every control to fill or set must be there: a fill that went nowhere would pass unseen.
+        for (const auto& fill : fills)
+            if (!(d && d->GetControlHandle(fill.first)) && !ControlTagged([w contentView], fill.first)) return false;
+        for (const auto& check : checks)
+            if (!(d && d->GetControlHandle(check.first)) && !ControlTagged([w contentView], check.first)) return false;
         for (const auto& fill : fills) {
-            if (d && d->GetControlHandle(fill.first))
+            NSView* control = d ? d->GetControlHandle(fill.first) : nil;
+            if (control && [control isKindOfClass:[NSSecureTextField class]])
+                d->SetPasswordText(fill.first, fill.second.c_str());
+            else if (control)
                 d->SetText(fill.first, fill.second.c_str());
             else
                 [(NSControl*)ControlTagged([w contentView], fill.first) setStringValue:[NSString stringWithUTF8String:fill.second.c_str()]];
@@ -304,7 +311,7 @@ void MainDialogDriver::CancelProgressWhen(const char* title, std::function<bool(
 {
     std::string name = title;
     script.Add([this, name, condition] {
-        LWindow* d = ModalDialogTitled(name.c_str());
+        LWindow* d = DialogTitled(name.c_str());
         NSView* cancel = d ? d->GetControlHandle(kCmdCancel) : nil;
         if (!cancel || !condition()) return false;
         dialogs.push_back(name + ": Cancel");

@@ -1,5 +1,7 @@
 #include "SyncTrees.h"
 
+#include "support/TestFileTree.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -48,7 +50,7 @@ Tree TreeOf(const std::string& root)
     return t;
 }
 
-void RemoveAll(const std::string& path) { system(("rm -rf '" + path + "'").c_str()); }
+void RemoveAll(const std::string& path) { TestRemoveTree(path); }
 
 // Files made for the server are the server's user's, so that it may replace them.
 void Own(const std::string& path)
