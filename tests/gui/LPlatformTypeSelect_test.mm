@@ -32,16 +32,16 @@ TEST(TypeSelect, KeysWithinThePauseBuildOnePrefixAndARepeatedLetterCycles)
             double time;
             NSInteger current, expected;
         } keys[] = {
-            {"B", 10, -1, 1},                 // first from the top, any case
-            {"a", 10.2, 1, 2},                // "Ba"
-            {"n", 10.4, 2, 3},                // "Ban"
-            {"x", 10.5, 3, -1},               // "Banx": none
-            {"b", 10.5 + pause, 3, 1},        // a new prefix after the pause
-            {"b", 10.7 + pause, 1, 2},        // the same letter: the next b-row
-            {"b", 10.8 + pause, 3, 5},        // from the current row on
-            {"b", 10.9 + pause, 5, 1},        // round the end
+            {"B", 10, -1, 1},           // first from the top, any case
+            {"a", 10.2, 1, 2},          // "Ba"
+            {"n", 10.4, 2, 3},          // "Ban"
+            {"x", 10.5, 3, -1},         // "Banx": none
+            {"b", 10.5 + pause, 3, 1},  // a new prefix after the pause
+            {"b", 10.7 + pause, 1, 2},  // the same letter: the next b-row
+            {"b", 10.8 + pause, 3, 5},  // from the current row on
+            {"b", 10.9 + pause, 5, 1},  // round the end
             {"c", 20, -1, 4},
-            {"\xC3\xA9", 30, -1, -1},         // "é": nothing starts with it
+            {"\xC3\xA9", 30, -1, -1},  // "é": nothing starts with it
         };
         for (const Key& k : keys)
             EXPECT_EQ(k.expected, Choose(select, [NSString stringWithUTF8String:k.typed], k.time, k.current))
