@@ -35,6 +35,11 @@
 // draggingSession:movedToPoint: when a subclass answers it (screen points of the mouse; GNUstep
 // reports the image's). The drag image is drawn from the hosted row views.
 //
+// Type-to-select (allowsTypeSelect, YES at first): printable keys typed without Control,
+// Option or Command build a prefix (LPlatformTypeSelect.h) and select the row whose text in the
+// outline column (else the first column) starts with it, scrolled into view; the text is the
+// delegate's outlineView:typeSelectStringForTableColumn:item: when it answers it, else the
+// hosted cell's text field. Keys that select no row go on to the table.
 // Flat lists (setLpFlatRows: YES: every row is a child of the root item and none has children)
 // skip GNUstep's outline bookkeeping, which rebuilds its row array by inserting at the front
 // and finds rowForItem: by a walk: rows are addressed by index through the data source's
@@ -48,6 +53,7 @@
 #import "LPlatformDraggingSession.h"
 #import "LPlatformTableCellView.h"
 #import "LPlatformTableRowView.h"
+#import "LPlatformTypeSelect.h"
 
 @class LPlatformHostingOutlineView;
 
@@ -56,6 +62,7 @@
 - (NSView*)outlineView:(NSOutlineView*)outlineView viewForTableColumn:(NSTableColumn*)column item:(id)item;
 - (LPlatformTableRowView*)outlineView:(NSOutlineView*)outlineView rowViewForItem:(id)item;
 - (void)outlineView:(NSOutlineView*)outlineView didAddRowView:(LPlatformTableRowView*)rowView forRow:(NSInteger)row;
+- (NSString*)outlineView:(NSOutlineView*)outlineView typeSelectStringForTableColumn:(NSTableColumn*)column item:(id)item;
 @end
 
 // A row's pasteboard writer answers writableTypesForPasteboard: and pasteboardPropertyListForType:
@@ -94,11 +101,16 @@
     BOOL _lpDragBegun;
     NSSize _lpDragOffset;    // from the drag image's origin to the mouse
     NSPoint _lpPressScreen;  // the last press, in screen points
+    BOOL _lpAllowsTypeSelect;
+    LPlatformTypeSelect* _lpTypeSelect;
 }
 - (NSView*)makeViewWithIdentifier:(NSString*)identifier owner:(id)owner;
 - (NSView*)viewAtColumn:(NSInteger)column row:(NSInteger)row makeIfNecessary:(BOOL)make;
 - (LPlatformTableRowView*)rowViewAtRow:(NSInteger)row makeIfNecessary:(BOOL)make;
 - (void)reloadDataForRowIndexes:(NSIndexSet*)rows columnIndexes:(NSIndexSet*)columns;
+
+- (BOOL)allowsTypeSelect;
+- (void)setAllowsTypeSelect:(BOOL)allows;
 
 - (BOOL)lpFlatRows;
 - (void)setLpFlatRows:(BOOL)flat;

@@ -56,6 +56,8 @@ bool TakesClicks(NSView* view)
         _lpRows = [[NSMutableDictionary alloc] init];
         _lpReusable = [[NSMutableDictionary alloc] init];
         _lpAnchorRow = -1;
+        _lpAllowsTypeSelect = YES;
+        _lpTypeSelect = [[LPlatformTypeSelect alloc] init];
         // As on the real platform: a row drag may start with a move along the rows.
         [self setVerticalMotionCanBeginDrag:YES];
     }
@@ -68,6 +70,7 @@ bool TakesClicks(NSView* view)
         [[_lpRows objectForKey:key] removeFromSuperview];
     [_lpRows release];
     [_lpReusable release];
+    [_lpTypeSelect release];
     [self lpForgetDrag];
     [super dealloc];
 }
@@ -552,6 +555,53 @@ bool TakesClicks(NSView* view)
     }
     if (!shift) _lpAnchorRow = row;
     [super mouseDown:event];
+}
+
+// ---- Type-to-select ----
+
+- (BOOL)allowsTypeSelect
+{
+    return _lpAllowsTypeSelect;
+}
+
+- (void)setAllowsTypeSelect:(BOOL)allows
+{
+    _lpAllowsTypeSelect = allows;
+}
+
+- (NSString*)lpTypeSelectTextAtRow:(NSInteger)row column:(NSTableColumn*)column
+{
+    id item = [self itemAtRow:row];
+    id delegate = [self delegate];
+    if ([delegate respondsToSelector:@selector(outlineView:typeSelectStringForTableColumn:item:)])
+        return [delegate outlineView:self typeSelectStringForTableColumn:column item:item];
+    NSInteger index = (NSInteger)[[self tableColumns] indexOfObjectIdenticalTo:column];
+    NSTextField* field = [LPlatformHostingOutlineView lpTextFieldOfCellView:[self viewAtColumn:index row:row makeIfNecessary:YES]];
+    return [field stringValue];
+}
+
+- (void)keyDown:(NSEvent*)event
+{
+    NSString* typed = [event characters];
+    BOOL shortcut = ([event modifierFlags] & (NSControlKeyMask | NSAlternateKeyMask | NSCommandKeyMask)) != 0;
+    NSTableColumn* column = [self outlineTableColumn];
+    if (!column && [[self tableColumns] count]) column = [[self tableColumns] objectAtIndex:0];
+    if (_lpAllowsTypeSelect && !shortcut && column && [_lpTypeSelect takesCharacters:typed atTime:[event timestamp]]) {
+        NSInteger row = [_lpTypeSelect rowForCharacters:typed
+                                                 atTime:[event timestamp]
+                                               rowCount:[self numberOfRows]
+                                             currentRow:[self selectedRow]
+                                                   text:^NSString*(NSInteger r) {
+                                                       return [self lpTypeSelectTextAtRow:r column:column];
+                                                   }];
+        if (row >= 0) {
+            _lpAnchorRow = row;
+            [self selectRowIndexes:[NSIndexSet indexSetWithIndex:(NSUInteger)row] byExtendingSelection:NO];
+            [self scrollRowToVisible:row];
+            return;
+        }
+    }
+    [super keyDown:event];
 }
 
 - (void)editColumn:(NSInteger)column row:(NSInteger)row withEvent:(NSEvent*)event select:(BOOL)select

@@ -103,6 +103,7 @@ public:
     LWindow* pOwner = nullptr;  // not owned
     LLVImageList imageList;
     int folderIcon = -1;
+    int genericIcon = -1;  // a file's icon when its type has none
     char filter[260] = {0};
 
 private:

@@ -84,7 +84,7 @@ void LExplorerFolderControl::Init(LWindow& window, int id, unsigned flags)
     imageList.Init(this, listId);
     LGuiIcon generic;
     generic.LoadFromFileInfo("dummy", 0);
-    imageList.AddIcon(generic);
+    genericIcon = imageList.AddIcon(generic);
     folderIcon = imageList.AddIcon(LGuiIcon(kLExplorerFolderIcon));
 
     HandleLVRightClick(listId, kLExplorerCmdContextMenu);
@@ -103,16 +103,13 @@ void LExplorerFolderControl::MoveListPixels(int x, int y, int w, int h) { LVMove
 int LExplorerFolderControl::FileIcon(const char* path, const char* name, const char* extension)
 {
     const char* key = extension[0] ? extension : name;
-    char lower[260];
-    snprintf(lower, sizeof lower, "%s", key);
-    for (char* p = lower; *p; p++)
-        if (*p >= 'A' && *p <= 'Z') *p = (char)(*p + 32);
-    for (int i = 0; i < imageList.Count(); i++)
-        if (strcmp(imageList.entries[(size_t)i].key, lower) == 0) return i;
-    LGuiIcon icon;
-    icon.LoadFromFileInfo(path, 0);
-    int index = imageList.GetIndex(icon, key);
-    return index >= 0 ? index : 0;
+    int index = imageList.Find(key);  // the type's icon is loaded once
+    if (index < 0) {
+        LGuiIcon icon;
+        icon.LoadFromFileInfo(path, 0);
+        index = imageList.GetIndex(icon, key);
+    }
+    return index >= 0 ? index : genericIcon;
 }
 
 void LExplorerFolderControl::ListView_OpenFolderPath(const char* folder)

@@ -177,8 +177,15 @@
 
 - (void)keyDown:(NSEvent*)event
 {
-    // Modified keys never type-select a row (GNUstep's tables have no type-select to switch off).
+    // A key with any modifier (Caps Lock, Shift, Control, Option, Command, numeric pad, help,
+    // function) never type-selects: a shortcut must not jump to a row by its letter.
+    if (!([event modifierFlags] & 0xFFFF0000u) || ![self allowsTypeSelect]) {
+        [super keyDown:event];
+        return;
+    }
+    [self setAllowsTypeSelect:NO];
     [super keyDown:event];
+    [self setAllowsTypeSelect:YES];
 }
 
 - (BOOL)becomeFirstResponder

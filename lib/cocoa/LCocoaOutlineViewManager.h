@@ -99,8 +99,11 @@ class LListViewSorter;
 // ---- Images ----
 - (void)setImages:(const int*)resourceIds;
 - (int)setIcon:(NSImage*)image;  // appends, answers its index; -1 for nil
-// The images become icons[0..count); rows keep the images they show.
+// Appends each of icons[0..count) not in the list yet (nil ones are passed over); the indexes
+// of the images already there stay.
 - (void)setIcons:(NSImage* const*)icons nIcons:(int)count;
+// The index of image in the list; -1 for nil or an image not in it.
+- (int)indexOfImage:(NSImage*)image;
 - (NSArray*)images;
 
 // ---- Commands and handlers ----

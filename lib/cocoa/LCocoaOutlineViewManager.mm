@@ -478,11 +478,14 @@ struct SortEntry {
 
 - (void)setIcons:(NSImage* const*)icons nIcons:(int)count
 {
-    static NSImage* blank = nil;
-    if (!blank) blank = [[NSImage alloc] initWithSize:NSMakeSize(1, 1)];
-    [arrImages removeAllObjects];
     for (int i = 0; icons && i < count; i++)
-        [arrImages addObject:icons[i] ? icons[i] : blank];
+        if (icons[i] && [arrImages indexOfObjectIdenticalTo:icons[i]] == NSNotFound) [arrImages addObject:icons[i]];
+}
+
+- (int)indexOfImage:(NSImage*)image
+{
+    NSUInteger i = image ? [arrImages indexOfObjectIdenticalTo:image] : NSNotFound;
+    return i == NSNotFound ? -1 : (int)i;
 }
 
 - (NSArray*)images
@@ -789,6 +792,12 @@ struct SortEntry {
     (void)view;
     if (!item || !column) return nil;
     return [self cellViewForNode:item column:column];
+}
+
+- (NSString*)outlineView:(NSOutlineView*)view typeSelectStringForTableColumn:(NSTableColumn*)column item:(id)item
+{
+    (void)view;
+    return [[item representedObject] getColumnText:[column identifier]];
 }
 
 - (LPlatformTableRowView*)outlineView:(NSOutlineView*)view rowViewForItem:(id)item

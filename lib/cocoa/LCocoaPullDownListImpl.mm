@@ -406,8 +406,9 @@ static const uint64_t kLPullDownNoData = ~(uint64_t)0;
     [[self retain] autorelease];
     [self loseEditControlFocus];
     // The platform never tells the menu delegate about opening and closing: the tracking runs
-    // inside super's mouseDown:.
-    id delegate = _menuDelegate ? [_menuDelegate retain] : nil;
+    // inside super's mouseDown:. A delegate set on the menu itself (a list's drop-down cell) is
+    // told as well.
+    id delegate = [(_menuDelegate ? _menuDelegate : (id)[[self menu] delegate]) retain];
     if ([self isEnabled] && [(id)delegate respondsToSelector:@selector(menuWillOpen:)]) [delegate menuWillOpen:[self menu]];
     [super mouseDown:event];
     if ([self isEnabled] && [(id)delegate respondsToSelector:@selector(menuDidClose:)]) [delegate menuDidClose:[self menu]];

@@ -1,6 +1,8 @@
 // LLVImageList: the icons of one list view, each under a lower-case key (the application keys
-// them by file extension). Every change hands the whole list to the list view again; an icon's
-// index is its position in the list. Main thread only.
+// them by file extension). Every change hands the whole list to the list view again, which adds
+// the images it does not hold yet. The index handed out for an entry is the one the list view
+// knows its image by (keys sharing an image share it; -1 for an entry without image); without a
+// list view it is the entry's position. Main thread only.
 #pragma once
 
 #include <vector>
@@ -27,12 +29,16 @@ public:
     // -1 when icon has no image; otherwise the index of the entry with key (cut to 259 bytes and
     // lower-cased), added when new.
     int GetIndex(const LGuiIcon& icon, const char* key);
+    // The index of the entry with key (lower-cased); -1 when there is none or it has no image.
+    int Find(const char* key) const;
     // Appends icon under an empty key; its index.
     int AddIcon(const LGuiIcon& icon);
     // The icons of the first 260 entries, in order, to the list view.
     void SetImageListOnListView();
     void Clear();
     int Count() const { return (int)entries.size(); }
+    // The index handed out for entries[entry].
+    int IndexOfEntry(size_t entry) const;
 
     // Fields.
     std::vector<LLVIconListable> entries;

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#import "cocoa/LCocoaListViewImpl.h"
+#import "cocoa/LCocoaListViewManager.h"
 #include "foundation/LUnicode.h"
 #include "gui/LMacWindow.h"
 
@@ -24,13 +26,22 @@ int LLVImageList::GetIndex(const LGuiIcon& icon, const char* key)
     char k[260];
     LowerKey(k, key);
     for (size_t i = 0; i < entries.size(); i++)
-        if (strcmp(entries[i].key, k) == 0) return (int)i;
+        if (strcmp(entries[i].key, k) == 0) return IndexOfEntry(i);
     LLVIconListable entry;
     entry.icon = icon;
     memcpy(entry.key, k, sizeof k);
     entries.push_back(entry);
     SetImageListOnListView();
-    return (int)entries.size() - 1;
+    return IndexOfEntry(entries.size() - 1);
+}
+
+int LLVImageList::Find(const char* key) const
+{
+    char k[260];
+    LowerKey(k, key);
+    for (size_t i = 0; i < entries.size(); i++)
+        if (strcmp(entries[i].key, k) == 0) return IndexOfEntry(i);
+    return -1;
 }
 
 int LLVImageList::AddIcon(const LGuiIcon& icon)
@@ -39,7 +50,15 @@ int LLVImageList::AddIcon(const LGuiIcon& icon)
     entry.icon = icon;
     entries.push_back(entry);
     SetImageListOnListView();
-    return (int)entries.size() - 1;
+    return IndexOfEntry(entries.size() - 1);
+}
+
+int LLVImageList::IndexOfEntry(size_t entry) const
+{
+    if (entry >= entries.size()) return -1;
+    LCocoaListViewImpl* list = pWindow ? pWindow->ListViewImpl(listViewId) : nil;
+    if (![list manager]) return (int)entry;
+    return [[list manager] indexOfImage:entries[entry].icon.image];
 }
 
 void LLVImageList::SetImageListOnListView()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <objc/runtime.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #import "cocoa/LCocoaListViewManager.h"
 #import "cocoa/LCocoaListViewRowModel.h"
 #import "cocoa/LCocoaPullDownListImpl.h"
+#import "LPlatformTypeSelect.h"
 #include "foundation/LSettings.h"
 #include "gui/LDragDrop.h"
 #include "gui/LDragFormats.h"
@@ -19,6 +21,36 @@
 #include "gui/LListViewSorter.h"
 #include "gui/support/GuiTestWindow.h"
 #include "support/GuiEventPump.h"
+
+// Once a menu is on screen (it tracks in its own loop, inside the press that opened it), calls
+// onShown, moves the held button onto the item tagged tag and releases it there, as a user picks
+// it (GNUstep closes a pop-up's menu when the press that opened it ends elsewhere).
+@interface LTestListMenuPicker : NSObject {
+@public
+    NSMenu* menu;
+    NSInteger tag;
+    std::function<void()> onShown;
+    pid_t pid;
+}
+- (void)tick:(NSTimer*)timer;
+@end
+
+@implementation LTestListMenuPicker
+- (void)tick:(NSTimer*)timer
+{
+    id rep = [menu menuRepresentation];
+    NSWindow* shown = [rep window];
+    if (pid > 0 || ![shown isVisible]) return;
+    [timer invalidate];
+    if (onShown) onShown();
+    NSRect item = [rep rectOfItemAtIndex:[menu indexOfItemWithTag:tag]];
+    NSRect onScreen = [shown convertRectToScreen:[rep convertRect:item toView:nil]];
+    std::string x = std::to_string((int)NSMidX(onScreen));
+    std::string y = std::to_string((int)([[NSScreen mainScreen] frame].size.height - NSMidY(onScreen)));
+    const char* argv[] = {"xdotool", "mousemove", x.c_str(), y.c_str(), "sleep", "0.3", "mouseup", "1", nullptr};
+    pid = GuiSpawn(argv);
+}
+@end
 
 namespace {
 
@@ -252,6 +284,89 @@ TEST_F(ListsTest, RowsCellsSearchesAndTheByteCut)
     [[list manager] getItemLongText:whole forRow:2 forColumn:0];
     EXPECT_EQ(name, whole.c_str());
     EXPECT_EQ(-1, [[list manager] getItemImage:2 forColumn:0 alternateImage:NO]);
+}
+
+TEST_F(ListsTest, SetIconsAppendsOnlyNewImagesAndKeepsTheIndexesRowsShow)
+{
+    MakeList(LListFlags(), 0);
+    LCocoaListViewManager* manager = [list manager];
+    NSImage* img[4];
+    for (NSImage*& i : img)
+        i = [[[NSImage alloc] initWithSize:NSMakeSize(16, 16)] autorelease];
+    EXPECT_EQ(0, [manager setIcon:img[0]]);
+    NSImage* first[] = {img[1], nil, img[2]};
+    window.LVSetIcons(kList, first, 3);
+    EXPECT_EQ(3, (int)[[manager images] count]) << "nil is passed over";
+    EXPECT_EQ(1, [manager indexOfImage:img[1]]);
+    EXPECT_EQ(2, [manager indexOfImage:img[2]]);
+    int row = window.LVAddString(kList, "shows image 2", 2);
+    window.LVSetIcons(kList, first, 3);
+    EXPECT_EQ(3, (int)[[manager images] count]) << "the same icons again add nothing";
+    NSImage* more[] = {img[2], img[3], img[1]};
+    window.LVSetIcons(kList, more, 3);
+    EXPECT_EQ(4, (int)[[manager images] count]);
+    EXPECT_EQ(3, [manager indexOfImage:img[3]]) << "a new icon goes at the end";
+    EXPECT_EQ(0, [manager indexOfImage:img[0]]);
+    EXPECT_EQ(-1, [manager indexOfImage:nil]);
+    EXPECT_EQ(2, [manager getItemImage:row forColumn:0 alternateImage:NO]) << "the row keeps its image";
+}
+
+// Typed letters select the row whose name starts with them, as in a file list.
+TEST_F(ListsTest, TypedLettersSelectTheRowWhoseNameStartsWithThem)
+{
+    window.AddList(kList, LListFlags(), 10, 10, 480, 300);
+    window.LVInit(kList, kColumns);
+    window.HandleLVSelChange(kList, kSelChange);
+    for (const char* name : {"alpha.txt", "Beta.log", "bar.txt", "banana.txt", "cherry.dat"})
+        window.LVAddString(kList, name);
+    for (int i = 0; i < 40; i++)
+        window.LVAddString(kList, ("zz" + std::to_string(i)).c_str());
+    window.LVAddString(kList, "target.txt");
+    GuiPumpEvents(300);
+    list = window.ListViewImpl(kList);
+    ASSERT_TRUE(ClickRow(0));
+    ASSERT_TRUE(GuiWaitKeyFocus([list window])) << GuiDescribeXFocus();
+    ASSERT_EQ(list, [[list window] firstResponder]);
+    auto type = [&](const char* text) {
+        const char* argv[] = {"xdotool", "type", "--delay", "150", text, nullptr};
+        EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(argv)));
+        GuiPumpEvents(200);
+    };
+    auto pause = [&] { GuiPumpEvents((unsigned)(LPlatformTypeSelectPause * 1000) + 300); };
+    window.commands.clear();
+
+    type("b");
+    EXPECT_EQ(1, window.LVGetFirstSel(kList)) << "the first from the top, in any case";
+    type("a");
+    EXPECT_EQ(2, window.LVGetFirstSel(kList)) << "\"ba\" typed quickly";
+    EXPECT_EQ(1, window.LVGetSelCount(kList));
+    EXPECT_EQ(2, Count(kSelChange)) << "each change is told";
+
+    // After the pause a new prefix starts; the same letter again goes on to the next row.
+    pause();
+    type("bbb");
+    EXPECT_EQ(3, window.LVGetFirstSel(kList));
+    pause();
+    type("x");
+    EXPECT_EQ(3, window.LVGetFirstSel(kList)) << "no row starts with it";
+
+    // Keys with a modifier are shortcuts, never a jump to a row.
+    pause();
+    window.commands.clear();
+    for (const char* key : {"ctrl+c", "ctrl+t", "shift+t"})
+        EXPECT_TRUE(GuiPressKey(key));
+    GuiPumpEvents(200);
+    EXPECT_EQ(3, window.LVGetFirstSel(kList));
+    EXPECT_EQ(0, Count(kSelChange));
+
+    // A row out of sight is scrolled into view.
+    pause();
+    NSInteger target = 45;
+    ASSERT_FALSE(NSIntersectsRect([list visibleRect], [list rectOfRow:target]));
+    type("ta");
+    EXPECT_EQ(target, window.LVGetFirstSel(kList));
+    EXPECT_TRUE(NSContainsRect([list visibleRect], [list rectOfRow:target]));
+    EXPECT_EQ("target.txt", Name((int)target));
 }
 
 TEST_F(ListsTest, AdjustColumnsFindsColumnsByPositionAndSharesTheRest)
@@ -658,18 +773,39 @@ TEST_F(ListsTest, DropDownColumnsShowTheCellTextAndTheHandlerFillsAndHearsTheCho
     EXPECT_EQ(1, [pdl getItemCount]);
     EXPECT_FALSE([[list viewAtColumn:1 row:3 makeIfNecessary:YES] isKindOfClass:[LCocoaPullDownListImpl class]]);
 
-    // The menu opens: the handler fills it, the face stays selected.
-    [manager menuWillOpen:[pdl menu]];
+    // A press on the cell opens its menu: the handler fills it and the face stays selected;
+    // releasing on "Wed" picks it, the cell shows it and the handler hears it.
+    size_t shownItems = 0;
+    int shownSelected = -9;
+    BOOL shownOpened = NO;
+    LTestListMenuPicker* picker = [[LTestListMenuPicker alloc] init];
+    picker->menu = [pdl menu];
+    picker->tag = 2;  // "Wed"
+    picker->onShown = [&] {
+        shownItems = (size_t)[pdl getItemCount];
+        shownSelected = [pdl getSelectedItem];
+        shownOpened = [manager openedPDL] == pdl;
+    };
+    NSTimer* timer = [NSTimer timerWithTimeInterval:0.05 target:picker selector:@selector(tick:) userInfo:nil repeats:YES];
+    for (NSString* mode in LPlatformRunLoopModes())
+        [[NSRunLoop currentRunLoop] addTimer:timer forMode:mode];
+    NSPoint cell = GuiScreenCentre(pdl);
+    std::string cx = std::to_string((int)cell.x), cy = std::to_string((int)cell.y);
+    const char* press[] = {"xdotool", "mousemove", cx.c_str(), cy.c_str(), "sleep", "0.2", "mousedown", "1", nullptr};
+    EXPECT_EQ(0, GuiWaitProcessPumping(GuiSpawn(press)));
+    GuiPumpUntil([&] { return picker->pid > 0; }, 5000);
+    [timer invalidate];
+    ASSERT_GT(picker->pid, 0) << "the cell's menu did not open";
+    EXPECT_EQ(0, GuiWaitProcessPumping(picker->pid));
+    GuiPumpUntil([&] { return !chooser.chosen.empty() && [manager openedPDL] == nil; }, 5000);
+    [picker release];
     EXPECT_EQ((std::vector<std::vector<int>>{{kList, 2, 3}}), chooser.fills);
-    EXPECT_EQ(pdl, [manager openedPDL]);
-    EXPECT_EQ(3, [pdl getItemCount]);
-    EXPECT_EQ(1, [pdl getSelectedItem]);
-    [pdl selectItemAtIndex:3];  // "Wed" below the title item
-    [manager handlePDLItemSelection:pdl];
+    EXPECT_TRUE(shownOpened);
+    EXPECT_EQ(3u, shownItems);
+    EXPECT_EQ(1, shownSelected) << "Tue, the face";
     EXPECT_EQ(std::vector<std::string>{"100 3 2 2 Wed"}, chooser.chosen);
     EXPECT_STREQ("Wed", [pdl getSelectedItemTitle]);
-    [manager menuDidClose:[pdl menu]];
-    EXPECT_EQ(nil, [manager openedPDL]);
+    EXPECT_EQ(nil, [manager openedPDL]) << "forgotten when the menu closed";
     [manager setDropDownColumnsHandler:nullptr];
 }
 

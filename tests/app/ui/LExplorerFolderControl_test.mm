@@ -253,7 +253,8 @@ TEST_F(LocalPaneTest, StartsInDocumentsWithFoldersFirstSizesTypesAndDates)
     // Folders show the folder icon, files the desktop's icon for their type.
     LCocoaListViewManager* manager = [list manager];
     EXPECT_EQ(pane->folderIcon, [manager getItemImage:0 forColumn:0 alternateImage:NO]);
-    EXPECT_TRUE(pane->imageList.entries[(size_t)pane->folderIcon].icon.HasImage());
+    ASSERT_LE(0, pane->folderIcon);
+    EXPECT_EQ(pane->imageList.entries[1].icon.image, [[manager images] objectAtIndex:(NSUInteger)pane->folderIcon]);
     EXPECT_GE([manager getItemImage:2 forColumn:0 alternateImage:NO], 0);
 
     // The filter keeps folders and the files whose names hold it in any case.
@@ -509,19 +510,32 @@ TEST_F(LocalPaneTest, DoubleClickOnAFileHandsItsPathToXdgOpen)
     EXPECT_FALSE(LPlatformFindInPath("../bin/xdg-open", found, sizeof found));
 }
 
-TEST_F(LocalPaneTest, ImageListKeysIconsByLowerCaseText)
+TEST_F(LocalPaneTest, ImageListHandsOutTheIndexesTheListViewKnowsItsImagesBy)
 {
     MakePane();
+    LCocoaListViewManager* manager = [list manager];
+    const int held = (int)[[manager images] count];  // the pane's own icons
     LLVImageList images(pane, kList);
-    LGuiIcon folder(kLExplorerFolderIcon), none;
-    ASSERT_TRUE(folder.HasImage());
-    EXPECT_EQ(16, folder.size);
+    LGuiIcon a, b, none;
+    a.image = [[NSImage alloc] initWithSize:NSMakeSize(16, 16)];
+    b.image = [[NSImage alloc] initWithSize:NSMakeSize(16, 16)];
     EXPECT_EQ(-1, images.GetIndex(none, "txt")) << "an icon without image";
-    EXPECT_EQ(0, images.GetIndex(folder, "TXT"));
-    EXPECT_EQ(0, images.GetIndex(folder, "txt"));
-    EXPECT_EQ(1, images.GetIndex(folder, "jpg"));
-    EXPECT_EQ(2, images.AddIcon(none));
-    EXPECT_EQ(3, (int)[[[list manager] images] count]) << "the whole list went to the list view";
+    EXPECT_EQ(held, images.GetIndex(a, "TXT"));
+    EXPECT_EQ(held, images.GetIndex(a, "txt"));
+    EXPECT_EQ(held, images.Find("Txt"));
+    EXPECT_EQ(held, images.GetIndex(a, "log")) << "another key showing the same image";
+    EXPECT_EQ(held + 1, images.GetIndex(b, "jpg"));
+    EXPECT_EQ(-1, images.AddIcon(none));
+    EXPECT_EQ(-1, images.Find("png"));
+    EXPECT_EQ(held + 2, (int)[[manager images] count]) << "each image once, appended";
+
+    // Handing the list over again keeps every index, so rows keep their images.
+    int row = pane->LVAddString(kList, "photo.jpg", images.Find("jpg"), 0);
+    images.SetImageListOnListView();
+    EXPECT_EQ(held + 2, (int)[[manager images] count]);
+    EXPECT_EQ(held + 1, [manager getItemImage:row forColumn:0 alternateImage:NO]);
+    EXPECT_EQ(b.image, [[manager images] objectAtIndex:(NSUInteger)held + 1]);
+
     LGuiIcon generic;
     EXPECT_TRUE(generic.LoadFromFileInfo("/nowhere/file.unknowntype", 0));
 
