@@ -141,6 +141,8 @@ protected:
     static void SetUpTestSuite()
     {
         GuiTestStartApplication();
+        // Swapped once per process: a second swap would make the counting hooks call themselves.
+        if (gOriginalReload != nullptr) return;
         Method m = class_getInstanceMethod([LCocoaListViewImpl class], @selector(reloadData));
         gOriginalReload = method_getImplementation(m);
         class_replaceMethod([LCocoaListViewImpl class], @selector(reloadData), (IMP)CountingReload, method_getTypeEncoding(m));
