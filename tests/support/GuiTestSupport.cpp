@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include "TestRunProgram.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -145,19 +147,7 @@ int GuiRunOutput(const char* const* argv, std::string& output, unsigned timeoutM
         return -1;
     }
     uint64_t due = NowMs() + timeoutMs;
-    for (;;) {
-        uint64_t now = NowMs();
-        if (now >= due) break;
-        pollfd p = {fds[0], POLLIN, 0};
-        int ready = poll(&p, 1, (int)(due - now));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;
-        char buffer[4096];
-        ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        output.append(buffer, (size_t)n);
-    }
+    TestReadUntil(fds[0], TestNowMs() + timeoutMs, output);
     close(fds[0]);
     // At the end of its output the helper has ended or is ending: a moment for its status.
     uint64_t now = NowMs();

@@ -11,13 +11,6 @@
 
 namespace {
 
-long long NowMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
-
 // Collects pid; false when it has not ended (status unset).
 bool Reap(pid_t pid, int* status, bool block)
 {
@@ -34,6 +27,23 @@ bool Reap(pid_t pid, int* status, bool block)
 }
 
 }  // namespace
+
+bool TestReadUntil(int fd, long long dueMs, std::string& text)
+{
+    for (;;) {
+        long long left = dueMs - TestNowMs();
+        if (left <= 0) return false;
+        pollfd p = {fd, POLLIN, 0};
+        int ready = poll(&p, 1, (int)left);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char buffer[4096];
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        text.append(buffer, (size_t)n);
+    }
+}
 
 int TestRunProgram(const std::vector<std::string>& args, std::string* output, unsigned timeoutMs)
 {
@@ -57,30 +67,14 @@ int TestRunProgram(const std::vector<std::string>& args, std::string* output, un
         _exit(127);
     }
     close(fds[1]);
-    const long long due = NowMs() + timeoutMs;
+    const long long due = TestNowMs() + timeoutMs;
     std::string text;
-    bool timedOut = false;
     // Its output up to the end of file (it has ended, or closed its output), or the time-out.
-    for (;;) {
-        long long left = due - NowMs();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p = {fds[0], POLLIN, 0};
-        int ready = poll(&p, 1, (int)left);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;
-        char buffer[4096];
-        ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        text.append(buffer, (size_t)n);
-    }
+    bool timedOut = !TestReadUntil(fds[0], due, text);
     close(fds[0]);
     int status = 0;
     while (!timedOut && !Reap(pid, &status, false)) {
-        if (NowMs() >= due)
+        if (TestNowMs() >= due)
             timedOut = true;
         else
             usleep(2000);

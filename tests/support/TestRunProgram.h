@@ -3,6 +3,8 @@
 // run loop, so GUI tests use GuiRun (GuiTestSupport.h) instead.
 #pragma once
 
+#include "TestClock.h"
+
 #include <string>
 #include <vector>
 
@@ -12,3 +14,7 @@
 // /dev/null. Its standard error stays the test's, so a failure explains itself in the test log.
 int TestRunProgram(const std::vector<std::string>& args, std::string* output = nullptr,
                    unsigned timeoutMs = 60000);
+
+// Appends what fd gives to text until its end of file or the monotonic time dueMs
+// (TestNowMs); false when the time ran out first.
+bool TestReadUntil(int fd, long long dueMs, std::string& text);

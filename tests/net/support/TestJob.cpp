@@ -25,10 +25,3 @@ int TestJob::ProcessWait(unsigned ms)
 
 int TestJob::ProcessWaitSignal(LSignalObjectRef, unsigned) { return 2; }
 int TestJob::ProcessWaitSignalObjectGroup(LSignalObjectGroup&, unsigned) { return 2; }
-
-long long TestNowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}

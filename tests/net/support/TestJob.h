@@ -2,6 +2,7 @@
 // thread) or stopAfterMs passed since construction; it records the longest gap between calls.
 #pragma once
 
+#include "support/TestClock.h"
 #include "foundation/LProcessInterface.h"
 
 #include <atomic>
@@ -27,6 +28,3 @@ private:
     long calls_ = 0;
     long longestGapMs_ = 0;
 };
-
-// Milliseconds since some fixed moment (monotonic).
-long long TestNowMs();
