@@ -28,7 +28,9 @@ static int FtpConnectData(LProcessInterface& job, LFileTransferProtocol& p, LSSL
     LIPAddressWithPort address(peer.sin_addr.s_addr, port);
     char name[260];
     strcpy(name, p.control.peerName);
-    res = ProcessConnect(job, data, name, address, connectMs);
+    // The kernel sizes a data connection's send buffer to the connection: a fixed 256 KB held
+    // an upload over a fast link back (over loopback by about a third).
+    res = ProcessConnect(job, data, name, address, connectMs, true);
     if (res == 0) {
         strcpy(data.peerName, name);
         return 0;

@@ -144,25 +144,21 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& p, const cha
 
     LFtpTransferProgress progress(job, remoteName, localSize, offset);
     const size_t piece = o.pieceBytes < kLFtpTransferPieceBytes ? (size_t)kLFtpTransferPieceBytes : o.pieceBytes;
-    // A plain data connection takes the file straight from the page cache; through TLS the
-    // pieces pass a page-aligned buffer.
-    bool direct = !data.IsSecured();
+    // Read and sent in page-aligned pieces. sendfile(2) was tried for plain connections: over
+    // loopback it came out slower than this copy through the process.
     void* aligned = nullptr;
     char* buffer = posix_memalign(&aligned, 4096, piece) == 0 ? static_cast<char*>(aligned) : nullptr;
     bool stopped = false, failed = buffer == nullptr;
     uint64_t sent = offset;
     while (!failed) {
-        ssize_t n = 0;
-        if (!direct) {
-            n = read(file.fd, buffer, piece);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0)
-                break;
-            if (n < 0) {
-                failed = true;
-                break;
-            }
+        ssize_t n = read(file.fd, buffer, piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            break;
+        if (n < 0) {
+            failed = true;
+            break;
         }
         if (replies.KeepAlive(job, p) == 1) {
             stopped = true;
@@ -172,19 +168,7 @@ int ProcessFtpUpload(LProcessInterface& job, LFileTransferProtocol& p, const cha
             failed = true;
             break;
         }
-        int r;
-        if (direct) {
-            size_t went = 0;
-            r = ProcessSendFile(job, data.sock, file.fd, piece, went, kLFtpTransferSendMs);
-            if (r == 3) {
-                direct = false;
-                continue;
-            }
-            if (r == 0 && went == 0)
-                break;
-            n = (ssize_t)went;
-        } else
-            r = ProcessSend(job, data, buffer, (size_t)n, kLFtpTransferSendMs);
+        int r = ProcessSend(job, data, buffer, (size_t)n, kLFtpTransferSendMs);
         if (r == 1) {
             stopped = true;
             break;

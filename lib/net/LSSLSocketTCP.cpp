@@ -208,13 +208,13 @@ long LSSLSocketTCP::ReadToCharacter(char* buffer, size_t size, const char* delim
 // ---------------------------------------------------------------- cancellable operations
 
 int ProcessConnect(LProcessInterface& job, LSSLSocketTCP& sock, const char* addressText,
-                   const LIPAddressWithPort& address, unsigned ms)
+                   const LIPAddressWithPort& address, unsigned ms, bool kernelSendBuffer)
 {
     sock.CloseSocketAndContext();
     sock.failure = kLTLSFailureNone;
     sock.errorText[0] = 0;
     SplitPortFromAddr(addressText, sock.peerName, 0);
-    int r = LSocketConnect(job, sock.sock, address, ms, false, false);
+    int r = LSocketConnect(job, sock.sock, address, ms, false, false, kernelSendBuffer);
     if (r != 0)
         sock.CloseSocketAndContext();
     return r;

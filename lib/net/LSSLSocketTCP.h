@@ -82,9 +82,10 @@ private:
 // The cancellable operations over LSSLSocketTCP: results and limits as for the plain ones.
 // Connect: an open socket is closed with its session first; peerName becomes the host part
 // of addressText; no stop check before the connect starts; the receive buffer keeps the
-// system size. A stop or failure closes socket and session.
+// system size, and so does the send buffer with kernelSendBuffer (LSocketConnect). A stop or
+// failure closes socket and session.
 int ProcessConnect(LProcessInterface& job, LSSLSocketTCP& sock, const char* addressText,
-                   const LIPAddressWithPort& address, unsigned ms);
+                   const LIPAddressWithPort& address, unsigned ms, bool kernelSendBuffer = false);
 int ProcessConnect(LProcessInterface& job, LSSLSocketTCP& sock, const char* addressText,
                    const LIPAddressMultiHomedWithPort& address, unsigned ms);
 // 0 at once when the session holds decoded bytes; else the plain wait on the descriptor.

@@ -5,9 +5,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/sendfile.h>
 #include <unistd.h>
 
 unsigned long long LSocketNow()
@@ -42,7 +42,7 @@ void LSocketClose(LIPSocketTCP& sock)
 }
 
 int LSocketConnect(LProcessInterface& job, LIPSocketTCP& sock, const LIPAddressWithPort& address,
-                   unsigned ms, bool stopFirst, bool bigReceive)
+                   unsigned ms, bool stopFirst, bool bigReceive, bool kernelSendBuffer)
 {
     LSocketClose(sock);
     if (stopFirst && job.IsToStop())
@@ -53,7 +53,13 @@ int LSocketConnect(LProcessInterface& job, LIPSocketTCP& sock, const LIPAddressW
         return 2;
     }
     int size = kLSocketSendBuffer;
-    setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    // A fixed send buffer limits what is in flight too; left to the kernel, it grows with the
+    // connection, and only the part not sent yet is held to the same size (so that a slow
+    // peer does not leave megabytes queued here, past a Cancel and the progress shown).
+    if (kernelSendBuffer)
+        setsockopt(sock, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &size, sizeof size);
+    else
+        setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
     if (bigReceive) {
         size = kLSocketReceiveBuffer;
         setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
@@ -289,33 +295,6 @@ int ProcessSend(LProcessInterface& job, LIPSocketTCPRef sock, const void* data, 
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return 2;
-        if (int r = WaitWritable(job, sock, ms, idle))
-            return r;
-    }
-    return 0;
-}
-
-int ProcessSendFile(LProcessInterface& job, LIPSocketTCPRef sock, int fd, size_t length, size_t& sent,
-                    unsigned ms)
-{
-    sent = 0;
-    if (job.IsToStop())
-        return 1;
-    if (sock < 0 || fd < 0)
-        return 2;
-    unsigned long long idle = 0;  // only slices in which the peer took nothing count
-    while (sent < length) {
-        ssize_t n = sendfile(sock, fd, nullptr, length - sent);
-        if (n > 0) {
-            sent += (size_t)n;
-            continue;
-        }
-        if (n == 0)
-            return 0;  // the file's end
-        if (errno == EINVAL || errno == ENOSYS)
-            return sent == 0 ? 3 : 2;
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return 2;
         if (int r = WaitWritable(job, sock, ms, idle))
             return r;

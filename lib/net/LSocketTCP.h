@@ -53,12 +53,6 @@ int ProcessRecvToCharacter(LProcessInterface& job, LIPSocketTCPRef sock, char* b
 // slices in which the peer took nothing: 2.
 int ProcessSend(LProcessInterface& job, LIPSocketTCPRef sock, const void* data, size_t length,
                 unsigned ms);
-// Sends up to length bytes of the file fd from its offset (which moves on by what went) without
-// copying them through this process; sent is the count, fewer than length only at the file's
-// end. Stop and limits as ProcessSend; a read error of the file: 2. The file cannot be sent so
-// (not a regular file, or a file system without the call): 3 with nothing sent.
-int ProcessSendFile(LProcessInterface& job, LIPSocketTCPRef sock, int fd, size_t length, size_t& sent,
-                    unsigned ms);
 
 // As ProcessRecvToCharacter; closed tells whether a 2 was the peer's orderly close.
 int LSocketRecvToCharacter(LProcessInterface& job, LIPSocketTCPRef sock, char* buffer, size_t size,
@@ -91,8 +85,10 @@ unsigned long long LSocketNow();
 unsigned LSocketTimeLeft(unsigned long long start, unsigned ms);
 // Makes a non-blocking, close-on-exec IPv4 stream socket with the send buffer set (and the
 // receive buffer when bigReceive) and connects it as ProcessConnect does. stopFirst: the stop
-// check before the socket is made.
+// check before the socket is made. kernelSendBuffer: the send buffer is left to the kernel,
+// which sizes it to the connection (a size set once stays fixed, and no larger than wmem_max);
+// its unsent part is held to kLSocketSendBuffer (TCP_NOTSENT_LOWAT).
 int LSocketConnect(LProcessInterface& job, LIPSocketTCP& sock, const LIPAddressWithPort& address,
-                   unsigned ms, bool stopFirst, bool bigReceive);
+                   unsigned ms, bool stopFirst, bool bigReceive, bool kernelSendBuffer = false);
 // One wait of at most ms for events on sock (poll): >0 ready (revents set), 0 idle, <0 error.
 int LSocketPoll(int sock, short events, unsigned ms, short* revents);
