@@ -139,6 +139,11 @@ public:
     NSImage* menuImages[2] = {nil, nil};  // resources 341 and 342, beside Help items 9030 and 9031
     id keyMonitor = nil;
     bool bSystemQuit = false;
+    // A quit of the session's own waits for the open modal windows it asked to go until this
+    // monotonic time (0: none waits).
+    uint64_t uSystemQuitDueMs = 0;
+    uint64_t uSystemQuitAskedMs = 0;  // when the top modal window was last asked to go
+    NSView* systemQuitModal = nil;    // that window's content view (not retained)
     bool bActivatedOnce = false;
     bool bTerminateAsked = false;
     bool bToolBarVisible = true;    // the stored state, until the toolbar is made
@@ -149,8 +154,20 @@ public:
     // object's terminate.
     static inline void (*pfnTerminate)() = nullptr;
 
+    // How long a session's quit waits for the modal windows to go (a test seam), and how often it
+    // looks.
+    static inline unsigned uSystemQuitWaitMs = 5000;
+    static constexpr unsigned kSystemQuitStepMs = 20;
+    static constexpr unsigned kSystemQuitAskAgainMs = 1000;
+
 private:
     void AskTerminate();
+    // A quit of the session's own is not refused: the modal windows are asked to go one by one
+    // (as Escape would), then the program closes; what still stands when the wait is over stays
+    // on screen while the close sequence runs beneath it.
+    void BeginSystemQuit();
+    void SystemQuitStep();
+    void SystemQuitNow();
     void ShowAllMiniaturised();
     LCocoaMenu windowMenu;
     LCocoaMenu helpMenu;
