@@ -139,16 +139,16 @@ public:
     NSImage* menuImages[2] = {nil, nil};  // resources 341 and 342, beside Help items 9030 and 9031
     id keyMonitor = nil;
     bool bSystemQuit = false;
-    // A quit of the session's own waits for the open modal windows it asked to go until this
-    // monotonic time (0: none waits).
-    uint64_t uSystemQuitDueMs = 0;
-    uint64_t uSystemQuitAskedMs = 0;  // when the top modal window was last asked to go
-    NSView* systemQuitModal = nil;    // that window's content view (not retained)
     bool bActivatedOnce = false;
     bool bTerminateAsked = false;
     bool bToolBarVisible = true;    // the stored state, until the toolbar is made
     NSView* closeRetryModal = nil;  // the modal window Close asked to go (not retained)
     int closeRetryCount = 0;
+    // A quit of the session's own waits for the open modal windows it asked to go until this
+    // monotonic time (0: none waits).
+    uint64_t uSystemQuitDueMs = 0;
+    uint64_t uSystemQuitAskedMs = 0;  // when the top modal window was last asked to go
+    NSView* systemQuitModal = nil;    // that window's content view (not retained)
     static inline LMainWindow* pInstance = nullptr;
     // What ends the application after the close sequence (a test seam); null: the application
     // object's terminate.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "LPlatformAppleEvents.h"
+#include "LPlatformMainQueue.h"
 #include "foundation/LSettings.h"
 #include "foundation/LSharedSettings.h"
 #import "cocoa/LCocoaViewBase.h"
@@ -398,6 +399,28 @@ TEST_F(MainWindowTest, SessionQuitCancelsOpenDialogsOrClosesBeneathOneThatStays)
         LUserSettingGetString("MainWindow", "X", "", x);
         EXPECT_NE('\0', x[0]) << "the placement was stored";
     }
+}
+
+// A modal panel of the toolkit's own (no window object of ours, as the file panels are) gets the
+// toolkit's cancel.
+TEST_F(MainWindowTest, SessionQuitCancelsAToolkitPanel)
+{
+    Start();
+    NSPanel* panel = [[NSPanel alloc] initWithContentRect:NSMakeRect(100, 100, 200, 80)
+                                                styleMask:NSTitledWindowMask
+                                                  backing:NSBackingStoreBuffered
+                                                    defer:NO];
+    __block int answer = -1;
+    LPlatformMainQueueAfter(200, ^{
+        answer = SendAppleEvent(kLAppleEventQuitApplication, kLAppleEventShutDown);
+    });
+    NSInteger code = [NSApp runModalForWindow:panel];
+    [panel orderOut:nil];
+    [panel release];
+    EXPECT_EQ(0, answer);
+    EXPECT_EQ(NSCancelButton, code);
+    ASSERT_TRUE(GuiPumpUntil([] { return gTerminations == 1; }, 3000));
+    EXPECT_EQ(nullptr, window.contentView);
 }
 
 TEST_F(MainWindowTest, SystemQuitSkipsTheCloseTimeSequence)
