@@ -489,6 +489,14 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
              return true;
          }},
         {"main window idle", kNone, [&] { return DismissNewSiteSheet(); }},
+        // The application menu, open from the window's menu bar (its window has the caption "Window").
+        {"menu open", kNone,
+         [&] {
+             unsigned long main = WaitForWindow();
+             if (!main || !DismissNewSiteSheet()) return false;
+             Output("xdotool mousemove --window " + std::to_string(main) + " --sync 50 10 click 1");
+             return WaitForWindows("^Window$", 1);
+         }},
         {"log-on progress window up", kSilent, [&] { return WaitForWindows("FTP Connect", 1); }},
         {"alert over the progress window", kRefusing, [&] { return WaitForWindows("FTP Connect", 2); }},
     };
