@@ -538,6 +538,24 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
     EXPECT_TRUE(opener->Calls().empty()) << "a quit by the session skips the close-time pages";
 }
 
+// SIGTERM while the install wizard of a first start is up (before the main window exists) cancels
+// the wizard and ends the start as a quit does: the bookkeeping is kept and the program's exit work
+// ran. (The toolkit's own handler, in place until then, deadlocked now and then.)
+TEST_F(ProgramTest, FirstStartWizardEndsOnSigterm)
+{
+    pid_t pid = Start({});
+    ASSERT_NE(0ul, WaitForWindow("Installing Ravelin FTP v 5.00"));
+    ASSERT_EQ(0, kill(pid, SIGTERM));
+    EXPECT_EQ(0, Wait(pid, 15000));
+    std::string settings = Output("cat '" + SettingsPath() + "'");
+    EXPECT_NE(std::string::npos, settings.find("InstallDate")) << settings;
+    size_t p = settings.find("<key>Settings/ContinueInstallAtExit</key>");
+    ASSERT_NE(std::string::npos, p) << settings;
+    EXPECT_EQ(0u, settings.compare(settings.find("<string>", p), 18, "<string>0</string>")) << settings;
+    struct stat st;
+    EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
+}
+
 TEST_F(ProgramTest, OpenFileLimitRisesOnlyWhenLowerAndNeverAboveTheHardLimit)
 {
     if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "no prlimit";
