@@ -3,10 +3,12 @@
 #include "gui/LAppDelegate.h"
 
 #include <objc/runtime.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "LPlatformAppleEvents.h"
 #include "LPlatformApplication.h"
+#include "LPlatformMainQueue.h"
 #include "LPlatformOSVersion.h"
 #include "foundation/LSettings.h"
 #include "gui/LCommandCodes.h"
@@ -131,6 +133,14 @@ static BOOL isAttributeSettableIMP(id, SEL, id) { return NO; }
         window->PostCommand(kCmdCancel);
     else
         LPlatformStopModalWithCode(NSCancelButton);
+    // A page may answer the cancel with a question of its own: the start ends anyway once the
+    // wait is over.
+    LAppDelegate* delegate = self;
+    LPlatformMainQueueAfter(LMainWindow::uSystemQuitWaitMs, ^{
+        if (delegate->pMainDialog) return;
+        fprintf(stderr, "Ravelin FTP: the installer's window did not close for the quit; the program ends anyway\n");
+        [NSApp terminate:nil];
+    });
 }
 
 @end

@@ -126,6 +126,8 @@ protected:
             unsetenv("XDG_CONFIG_HOME");
             setenv("PATH", (tools + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
             if (recordSystemctl) setenv("RAVELIN_SYSTEMCTL", systemctl->Path().c_str(), 1);
+            for (const auto& e : extraEnv)
+                setenv(e.first.c_str(), e.second.c_str(), 1);
             std::vector<char*> argv;
             for (std::string& a : all)
                 argv.push_back(&a[0]);
@@ -226,7 +228,8 @@ protected:
     }
     std::string home, runtime, temp, tools;
     std::unique_ptr<RecordingFake> opener, systemctl;
-    bool recordSystemctl = true;  // the survey a close may schedule goes to the recording systemctl
+    bool recordSystemctl = true;                                // the survey a close may schedule goes to the recording systemctl
+    std::vector<std::pair<std::string, std::string>> extraEnv;  // set in the program's environment
     std::vector<pid_t> started;
 };
 
@@ -540,20 +543,29 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
 
 // SIGTERM while the install wizard of a first start is up (before the main window exists) cancels
 // the wizard and ends the start as a quit does: the bookkeeping is kept and the program's exit work
-// ran. (The toolkit's own handler, in place until then, deadlocked now and then.)
+// ran. (The toolkit's own handler, in place until then, deadlocked now and then.) In German the
+// wizard opens on its language page, whose cancel asks first: the start ends after the wait.
 TEST_F(ProgramTest, FirstStartWizardEndsOnSigterm)
 {
-    pid_t pid = Start({});
-    ASSERT_NE(0ul, WaitForWindow("Installing Ravelin FTP v 5.00"));
-    ASSERT_EQ(0, kill(pid, SIGTERM));
-    EXPECT_EQ(0, Wait(pid, 15000));
-    std::string settings = Output("cat '" + SettingsPath() + "'");
-    EXPECT_NE(std::string::npos, settings.find("InstallDate")) << settings;
-    size_t p = settings.find("<key>Settings/ContinueInstallAtExit</key>");
-    ASSERT_NE(std::string::npos, p) << settings;
-    EXPECT_EQ(0u, settings.compare(settings.find("<string>", p), 18, "<string>0</string>")) << settings;
-    struct stat st;
-    EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
+    for (const char* language : {"", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(language);
+        unlink(SettingsPath().c_str());
+        extraEnv.clear();
+        if (language[0]) extraEnv = {{"LANG", language}, {"LC_ALL", language}};
+        pid_t pid = Start({});
+        ASSERT_NE(0ul, WaitForWindow("Installing Ravelin FTP v 5.00"));
+        ASSERT_EQ(0, kill(pid, SIGTERM));
+        int status = Wait(pid, 15000);
+        EXPECT_EQ(0, status);
+        if (status == -1 && waitpid(pid, nullptr, WNOHANG) == 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        std::string settings = Output("cat '" + SettingsPath() + "'");
+        EXPECT_NE(std::string::npos, settings.find("InstallDate")) << settings;
+        size_t p = settings.find("<key>Settings/ContinueInstallAtExit</key>");
+        ASSERT_NE(std::string::npos, p) << settings;
+        EXPECT_EQ(0u, settings.compare(settings.find("<string>", p), 18, "<string>0</string>")) << settings;
+        struct stat st;
+        EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
+    }
 }
 
 TEST_F(ProgramTest, OpenFileLimitRisesOnlyWhenLowerAndNeverAboveTheHardLimit)
