@@ -207,6 +207,7 @@
 #include "gui/LMainWindowMenus.mm"
 #include "gui/LMainWindowPushNotifications.mm"
 #include "gui/LMainWindowRules.cpp"
+#include "gui/LMainWindowSystemQuit.mm"
 #include "gui/LMainWindowToolBar.mm"
 #include "gui/LMenuTable.mm"
 #include "gui/LModalAnswerer.mm"

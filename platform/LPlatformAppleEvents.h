@@ -89,11 +89,17 @@ bool LPlatformInstanceSocketPath(char* out, size_t size);
 // "rapp" (the caller ends with status 0). Main thread; once per process.
 enum LPlatformInstanceClaim LPlatformAppleEventsClaimInstance(void);
 
+// Turns SIGTERM and SIGINT into their 'quit' events from now on (the main run loop watches the
+// signal pipe), before the other sources start: the toolkit's own handler works inside the
+// signal and can deadlock. Main thread; once (again only after a stop).
+void LPlatformAppleEventsCatchSignals(void);
+
 // Starts the sources on the main run loop: the reopen listener (after a first claim), the
-// SIGTERM and SIGINT handlers, and one 'oapp' on the next turn of the loop. Main thread.
+// SIGTERM and SIGINT handlers (when not caught yet), and one 'oapp' on the next turn of the loop.
+// Main thread.
 void LPlatformAppleEventsStart(void);
 
-// Stops the sources, restores the default signal actions, closes and removes the socket.
+// Stops the sources, restores the signal actions found before, closes and removes the socket.
 void LPlatformAppleEventsStop(void);
 
 #ifdef __cplusplus

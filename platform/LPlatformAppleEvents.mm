@@ -116,6 +116,7 @@ int gListenFd = -1;
 char gSocketPath[sizeof(((sockaddr_un*)nullptr)->sun_path)];
 int gSignalPipe[2] = {-1, -1};
 bool gStarted;
+bool gSignalsCaught;
 struct sigaction gOldTerm, gOldInt;
 
 void SetCloseOnExecNonBlocking(int fd)
@@ -321,51 +322,63 @@ enum LPlatformInstanceClaim LPlatformAppleEventsClaimInstance(void)
     return kLPlatformInstanceUnavailable;
 }
 
-void LPlatformAppleEventsStart(void)
+void LPlatformAppleEventsCatchSignals(void)
 {
-    if (gStarted) return;
-    gStarted = true;
-    NSRunLoop* loop = [NSRunLoop currentRunLoop];
+    if (gSignalsCaught) return;
+    gSignalsCaught = true;
     if (gSignalPipe[0] < 0 && pipe(gSignalPipe) == 0) {
         SetCloseOnExecNonBlocking(gSignalPipe[0]);
         SetCloseOnExecNonBlocking(gSignalPipe[1]);
     }
-    if (gSignalPipe[0] >= 0) {
-        struct sigaction action;
-        memset(&action, 0, sizeof(action));
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, &gOldTerm);
-        sigaction(SIGINT, &action, &gOldInt);
-    }
-    for (NSString* mode in LPlatformRunLoopModes()) {
-        if (gSignalPipe[0] >= 0)
-            [loop addEvent:(void*)(intptr_t)gSignalPipe[0]
-                      type:ET_RDESC
-                   watcher:(id<RunLoopEvents>)(id)[LPlatformAppleEventSource class]
-                   forMode:mode];
-        if (gListenFd >= 0)
+    if (gSignalPipe[0] < 0) return;
+    // Replaces the toolkit's own handler, whose work inside the signal can deadlock.
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &gOldTerm);
+    sigaction(SIGINT, &action, &gOldInt);
+    NSRunLoop* loop = [NSRunLoop currentRunLoop];
+    for (NSString* mode in LPlatformRunLoopModes())
+        [loop addEvent:(void*)(intptr_t)gSignalPipe[0]
+                  type:ET_RDESC
+               watcher:(id<RunLoopEvents>)(id)[LPlatformAppleEventSource class]
+               forMode:mode];
+}
+
+void LPlatformAppleEventsStart(void)
+{
+    if (gStarted) return;
+    gStarted = true;
+    LPlatformAppleEventsCatchSignals();
+    NSRunLoop* loop = [NSRunLoop currentRunLoop];
+    if (gListenFd >= 0)
+        for (NSString* mode in LPlatformRunLoopModes())
             [loop addEvent:(void*)(intptr_t)gListenFd
                       type:ET_RDESC
                    watcher:(id<RunLoopEvents>)(id)[LPlatformAppleEventSource class]
                    forMode:mode];
-    }
     PostEvent(kLAppleEventOpenApplication, 0);
 }
 
 void LPlatformAppleEventsStop(void)
 {
+    NSRunLoop* loop = [NSRunLoop currentRunLoop];
     if (gStarted) {
-        NSRunLoop* loop = [NSRunLoop currentRunLoop];
-        for (NSString* mode in LPlatformRunLoopModes()) {
-            if (gSignalPipe[0] >= 0)
-                [loop removeEvent:(void*)(intptr_t)gSignalPipe[0] type:ET_RDESC forMode:mode all:YES];
-            if (gListenFd >= 0) [loop removeEvent:(void*)(intptr_t)gListenFd type:ET_RDESC forMode:mode all:YES];
-        }
-        sigaction(SIGTERM, &gOldTerm, nullptr);
-        sigaction(SIGINT, &gOldInt, nullptr);
+        if (gListenFd >= 0)
+            for (NSString* mode in LPlatformRunLoopModes())
+                [loop removeEvent:(void*)(intptr_t)gListenFd type:ET_RDESC forMode:mode all:YES];
         gStarted = false;
+    }
+    if (gSignalsCaught) {
+        if (gSignalPipe[0] >= 0) {
+            for (NSString* mode in LPlatformRunLoopModes())
+                [loop removeEvent:(void*)(intptr_t)gSignalPipe[0] type:ET_RDESC forMode:mode all:YES];
+            sigaction(SIGTERM, &gOldTerm, nullptr);
+            sigaction(SIGINT, &gOldInt, nullptr);
+        }
+        gSignalsCaught = false;
     }
     if (gListenFd >= 0) {
         close(gListenFd);

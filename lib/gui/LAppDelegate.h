@@ -1,7 +1,8 @@
 // LAppDelegate: the delegate of the shared application. It makes the application's main window
 // object when the application will finish launching (after the installer step), hands it the
 // open, reopen and quit Apple events, creates its window once launching finished, and destroys
-// it when the application terminates. Main thread only. Objective-C++ only.
+// it when the application terminates. A quit during the installer step cancels its wizard and
+// ends the start. Main thread only. Objective-C++ only.
 #pragma once
 
 #import <AppKit/AppKit.h>
@@ -15,6 +16,7 @@ typedef LMainWindow* (*LMainWindowFactory)(void);
 @public
     LMainWindow* pMainDialog;  // owned; null before will-finish-launching and after terminate
     LMainWindowFactory factory;
+    BOOL bQuitBeforeWindow;  // a quit came while the installer step ran: the start ends after it
 }
 - (id)initWithFactory:(LMainWindowFactory)factory;
 - (void)applicationWillFinishLaunching:(NSNotification*)notification;

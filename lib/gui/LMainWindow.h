@@ -144,13 +144,30 @@ public:
     bool bToolBarVisible = true;    // the stored state, until the toolbar is made
     NSView* closeRetryModal = nil;  // the modal window Close asked to go (not retained)
     int closeRetryCount = 0;
+    // A quit of the session's own waits for the open modal windows it asked to go until this
+    // monotonic time (0: none waits).
+    uint64_t uSystemQuitDueMs = 0;
+    uint64_t uSystemQuitAskedMs = 0;  // when the top modal window was last asked to go
+    NSView* systemQuitModal = nil;    // that window's content view (not retained)
     static inline LMainWindow* pInstance = nullptr;
     // What ends the application after the close sequence (a test seam); null: the application
     // object's terminate.
     static inline void (*pfnTerminate)() = nullptr;
 
+    // How long a session's quit waits for the modal windows to go (a test seam), and how often it
+    // looks.
+    static inline unsigned uSystemQuitWaitMs = 5000;
+    static constexpr unsigned kSystemQuitStepMs = 20;
+    static constexpr unsigned kSystemQuitAskAgainMs = 1000;
+
 private:
     void AskTerminate();
+    // A quit of the session's own is not refused: the modal windows are asked to go one by one
+    // (as Escape would), then the program closes; what still stands when the wait is over stays
+    // on screen while the close sequence runs beneath it.
+    void BeginSystemQuit();
+    void SystemQuitStep();
+    void SystemQuitNow();
     void ShowAllMiniaturised();
     LCocoaMenu windowMenu;
     LCocoaMenu helpMenu;

@@ -258,6 +258,8 @@ int LMainWindow::EvAppleEvent(LPlatformAppleEventDescriptor* event, id)
         return 0;
     }
     if (eventID == kLAppleEventQuitApplication) {
+        // The session's quit is under way already: it ends the program anyway.
+        if (uSystemQuitDueMs) return 0;
         bSystemQuit = false;
         uint32_t type = 0, why = 0;
         if ([event getAttribute:kLAppleEventKeywordQuitReason type:&type value:&why])
@@ -267,7 +269,11 @@ int LMainWindow::EvAppleEvent(LPlatformAppleEventDescriptor* event, id)
         [cocoaWindow orderFrontRegardless];
         LApplication::ShowApplication();
         if (CmExit()) return 0;
-        bSystemQuit = false;
+        // The session ends the program whatever is open (it kills what stays): not refused.
+        if (bSystemQuit) {
+            BeginSystemQuit();
+            return 0;
+        }
         return -128;
     }
     return 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "LPlatformAppleEvents.h"
+#include "LPlatformMainQueue.h"
 #include "foundation/LSettings.h"
 #include "foundation/LSharedSettings.h"
 #import "cocoa/LCocoaViewBase.h"
@@ -319,14 +320,14 @@ TEST_F(MainWindowTest, QuitStoresPlacementAndToolbarThenTerminates)
     next.MainWindowDestroy();
 }
 
-TEST_F(MainWindowTest, SystemQuitIsRefusedWhileAModalDialogIsOpenThenCloseWaitsForIt)
+TEST_F(MainWindowTest, UserQuitIsRefusedWhileAModalDialogIsOpenThenCloseWaitsForIt)
 {
     Start();
     GuiTestDialog dialog;
     int refused = 0;
     bool flagAfter = true;
     dialog.onReady = [&](GuiTestDialog&) {
-        refused = SendAppleEvent(kLAppleEventQuitApplication, kLAppleEventShutDown);
+        refused = SendAppleEvent(kLAppleEventQuitApplication);
         flagAfter = window.bSystemQuit;
         // A close while the dialog is open asks it to go first, then closes.
         window.Close();
@@ -335,6 +336,90 @@ TEST_F(MainWindowTest, SystemQuitIsRefusedWhileAModalDialogIsOpenThenCloseWaitsF
     EXPECT_EQ(-128, refused);
     EXPECT_FALSE(flagAfter);
     EXPECT_EQ(1, dialog.cancelCount);
+    ASSERT_TRUE(GuiPumpUntil([] { return gTerminations == 1; }, 3000));
+    EXPECT_EQ(nullptr, window.contentView);
+}
+
+// The session's quit is not refused for open dialogs: each is cancelled, the top one first, and the
+// window closes after them; a dialog that will not go is left standing and the close runs beneath
+// it once the wait is over. Either way the placement is stored and the program is told to end once.
+TEST_F(MainWindowTest, SessionQuitCancelsOpenDialogsOrClosesBeneathOneThatStays)
+{
+    struct Case {
+        uint32_t why;
+        bool nested;        // a second dialog over the first
+        bool refuseCancel;  // the (top) dialog never lets go
+    } cases[] = {
+        {kLAppleEventShutDown, false, false},
+        {kLAppleEventLogOut, false, false},
+        {kLAppleEventRestart, false, false},
+        {kLAppleEventQuitAll, false, false},
+        {kLAppleEventShutDown, true, false},
+        {kLAppleEventShutDown, false, true},
+    };
+    struct WaitRestore {
+        ~WaitRestore() { LMainWindow::uSystemQuitWaitMs = 5000; }
+    } restore;
+    LMainWindow::uSystemQuitWaitMs = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.why) + (c.nested ? " nested" : "") + (c.refuseCancel ? " refusing" : ""));
+        gTerminations = 0;
+        LUserSettingDeleteSection("MainWindow");
+        TestMainWindow main;
+        main.MainWindowInitCommon();
+        ASSERT_TRUE(GuiPumpUntil([&] { return main.IsWindowVisible(); }, 3000));
+        GuiTestDialog outer, inner;
+        GuiTestDialog& top = c.nested ? inner : outer;
+        top.refuseCancel = c.refuseCancel;
+        int answer = -1;
+        bool terminatedBeneath = false;
+        top.onReady = [&](GuiTestDialog& d) {
+            answer = main.EvAppleEvent(
+                [LPlatformAppleEventDescriptor eventWithClass:kLAppleEventClassCore
+                                                      eventID:kLAppleEventQuitApplication
+                                                          why:c.why],
+                nil);
+            if (!c.refuseCancel) return;
+            // Still open: the close runs beneath it when the wait is over.
+            terminatedBeneath = GuiPumpUntil([] { return gTerminations == 1; }, 5000, NSModalPanelRunLoopMode);
+            d.refuseCancel = false;
+            d.Close(kCmdCancel);
+        };
+        if (c.nested) outer.onReady = [&](GuiTestDialog&) { inner.OpenBlankNonResizable(outer.contentView, 20.0f, 6.0f); };
+        outer.OpenBlankNonResizable(main.contentView, 30.0f, 10.0f);
+        EXPECT_EQ(0, answer);
+        EXPECT_EQ(c.refuseCancel, terminatedBeneath);
+        ASSERT_TRUE(GuiPumpUntil([] { return gTerminations == 1; }, 3000));
+        GuiPumpEvents(100);
+        EXPECT_EQ(1, gTerminations);
+        EXPECT_EQ(nullptr, main.contentView);
+        EXPECT_EQ(1, outer.cancelCount);
+        if (c.nested) EXPECT_EQ(1, inner.cancelCount);
+        EXPECT_TRUE(main.bSystemQuit);
+        char x[260];
+        LUserSettingGetString("MainWindow", "X", "", x);
+        EXPECT_NE('\0', x[0]) << "the placement was stored";
+    }
+}
+
+// A modal panel of the toolkit's own (no window object of ours, as the file panels are) gets the
+// toolkit's cancel.
+TEST_F(MainWindowTest, SessionQuitCancelsAToolkitPanel)
+{
+    Start();
+    NSPanel* panel = [[NSPanel alloc] initWithContentRect:NSMakeRect(100, 100, 200, 80)
+                                                styleMask:NSTitledWindowMask
+                                                  backing:NSBackingStoreBuffered
+                                                    defer:NO];
+    __block int answer = -1;
+    LPlatformMainQueueAfter(200, ^{
+        answer = SendAppleEvent(kLAppleEventQuitApplication, kLAppleEventShutDown);
+    });
+    NSInteger code = [NSApp runModalForWindow:panel];
+    [panel orderOut:nil];
+    [panel release];
+    EXPECT_EQ(0, answer);
+    EXPECT_EQ(NSCancelButton, code);
     ASSERT_TRUE(GuiPumpUntil([] { return gTerminations == 1; }, 3000));
     EXPECT_EQ(nullptr, window.contentView);
 }

@@ -1,20 +1,25 @@
 // The real program: its one-shot command lines, its window, a second start reopening the first,
-// quitting on SIGTERM and Ctrl+W, its saved placement, and the open-file limit. Each run gets a
-// home, runtime and temporary folder of its own.
+// quitting on SIGTERM (whatever window is up) and Ctrl+W, its saved placement, and the open-file
+// limit. Each run gets a home, runtime and temporary folder of its own.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/GuiTestSupport.h"
@@ -121,6 +126,8 @@ protected:
             unsetenv("XDG_CONFIG_HOME");
             setenv("PATH", (tools + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
             if (recordSystemctl) setenv("RAVELIN_SYSTEMCTL", systemctl->Path().c_str(), 1);
+            for (const auto& e : extraEnv)
+                setenv(e.first.c_str(), e.second.c_str(), 1);
             std::vector<char*> argv;
             for (std::string& a : all)
                 argv.push_back(&a[0]);
@@ -159,7 +166,7 @@ protected:
         }
         return 0;
     }
-    // With no site stored the start-up step opens the sheet for a new site, and a quit is refused
+    // With no site stored the start-up step opens the sheet for a new site, which takes the keys
     // while it is up: Escape cancels it. Activation can lag: Escape goes again (at most three times).
     bool DismissNewSiteSheet()
     {
@@ -180,6 +187,37 @@ protected:
         size_t p = out.find("Position: ");
         return p == std::string::npos ? "" : out.substr(p + 10, out.find(' ', p + 10) - p - 10);
     }
+    // The number of visible windows with the caption.
+    static size_t CountWindows(const char* caption)
+    {
+        std::string out = Output(std::string("xdotool search --onlyvisible --name '") + caption + "' 2>/dev/null");
+        size_t n = 0;
+        for (char c : out)
+            n += c == '\n';
+        return n;
+    }
+    // Waits up to 20 s for at least count visible windows with the caption.
+    static bool WaitForWindows(const char* caption, size_t count)
+    {
+        uint64_t start = NowMs();
+        while (NowMs() - start < 20000) {
+            if (CountWindows(caption) >= count) return true;
+            usleep(100000);
+        }
+        return false;
+    }
+    // Stores the site "Probe" on 127.0.0.1:port as the current one, through the demonstration's
+    // tool (it also records the install as done).
+    bool StoreSite(int port)
+    {
+        Output("mkdir -p '" + home + "/Documents'");
+        std::string tool = std::string(RAVELIN_BINARY_DIR) + "/tools/ravelin-demo-site";
+        std::string line = "printf 'secret\\n' | env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" + home +
+                           "' GNUSTEP_USER_ROOT='" + home + "/GNUstep' '" + tool + "' Probe 127.0.0.1:" +
+                           std::to_string(port) + " tester '" + home + "/Documents'; echo status=$?";
+        return Output(line).find("status=0") != std::string::npos;
+    }
+    std::string SettingsPath() const { return home + "/.config/ravelin-ftp/com.tarvosoftware.ravelinftp.plist"; }
     std::string SocketPath() const { return runtime + "/ravelinftp-" + Display() + ".socket"; }
     static std::string Display()
     {
@@ -190,7 +228,8 @@ protected:
     }
     std::string home, runtime, temp, tools;
     std::unique_ptr<RecordingFake> opener, systemctl;
-    bool recordSystemctl = true;  // the survey a close may schedule goes to the recording systemctl
+    bool recordSystemctl = true;                                // the survey a close may schedule goes to the recording systemctl
+    std::vector<std::pair<std::string, std::string>> extraEnv;  // set in the program's environment
     std::vector<pid_t> started;
 };
 
@@ -385,6 +424,148 @@ TEST_F(ProgramTest, FirstStartShowsTheInstallWizard)
     EXPECT_EQ("", Output("xdotool search --onlyvisible --name 'Installing Ravelin FTP' 2>/dev/null"));
     ASSERT_EQ(0, kill(pid, SIGTERM));
     EXPECT_EQ(0, Wait(pid, 15000));
+}
+
+// A listener on 127.0.0.1 that, while it lives, either never answers (the log-on waits) or
+// answers each connection with 421 and closes it.
+class Listener {
+public:
+    explicit Listener(bool refuse) : refuse_(refuse)
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd_ < 0 || bind(fd_, (sockaddr*)&a, sizeof a) != 0 || listen(fd_, 8) != 0 ||
+            getsockname(fd_, (sockaddr*)&a, &len) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        if (refuse_) thread_ = std::thread([this] { Serve(); });
+    }
+    ~Listener()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) close(fd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    void Serve()
+    {
+        while (!stop_) {
+            pollfd p = {fd_, POLLIN, 0};
+            if (poll(&p, 1, 100) != 1) continue;
+            int c = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0) continue;
+            const char reply[] = "421 Service not available\r\n";
+            (void)!send(c, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            close(c);
+        }
+    }
+    bool refuse_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The session's end (SIGTERM) ends the program whatever is up, as a quit does: status 0 within the
+// bound, the placement and toolbar state stored, the end logged, the socket gone.
+TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
+{
+    enum Server { kNone,
+                  kSilent,
+                  kRefusing };
+    struct Case {
+        const char* stage;
+        Server server;
+        std::function<bool()> reach;  // brings the program to the stage
+    } cases[] = {
+        {"new-site sheet up", kNone, [&] { return WaitForWindow("Add New Site") != 0; }},
+        {"new-site sheet closing", kNone,
+         [&] {
+             unsigned long sheet = WaitForWindow("Add New Site");
+             if (!sheet) return false;
+             Output("xdotool windowactivate --sync " + std::to_string(sheet) + " >/dev/null 2>&1; xdotool key Escape");
+             return true;
+         }},
+        {"main window idle", kNone, [&] { return DismissNewSiteSheet(); }},
+        // The application menu, open from the window's menu bar (its window has the caption "Window").
+        {"menu open", kNone,
+         [&] {
+             unsigned long main = WaitForWindow();
+             if (!main || !DismissNewSiteSheet()) return false;
+             Output("xdotool mousemove --window " + std::to_string(main) + " --sync 50 10 click 1");
+             return WaitForWindows("^Window$", 1);
+         }},
+        {"log-on progress window up", kSilent, [&] { return WaitForWindows("FTP Connect", 1); }},
+        {"alert over the progress window", kRefusing, [&] { return WaitForWindows("FTP Connect", 2); }},
+    };
+    const std::string logs = "cat '" + home + "/.local/share/RavelinFTP/Logs/'*.txt 2>/dev/null";
+    const char* const kExitLine = "Ravelin FTP File Transfer Software Exit.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        // Each stage starts from no settings: the site, when there is one, is stored afresh.
+        unlink(SettingsPath().c_str());
+        std::unique_ptr<Listener> server;
+        if (c.server != kNone) {
+            server.reset(new Listener(c.server == kRefusing));
+            ASSERT_NE(0, server->Port());
+            ASSERT_TRUE(StoreSite(server->Port()));
+        }
+        size_t exitsBefore = 0;
+        std::string log = Output(logs);
+        for (size_t p = 0; (p = log.find(kExitLine, p)) != std::string::npos; p++)
+            exitsBefore++;
+        pid_t pid = Start({});
+        ASSERT_NE(0ul, WaitForWindow());
+        ASSERT_TRUE(c.reach());
+        ASSERT_EQ(0, kill(pid, SIGTERM));
+        int status = Wait(pid, 15000);
+        EXPECT_EQ(0, status);
+        // Still running: the next stage starts alone.
+        if (status == -1 && waitpid(pid, nullptr, WNOHANG) == 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        struct stat st;
+        EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
+        std::string settings = Output("cat '" + SettingsPath() + "'");
+        EXPECT_NE(std::string::npos, settings.find("<key>MainWindow/X</key>")) << settings;
+        EXPECT_NE(std::string::npos, settings.find("<key>ToolBarState/Main</key>")) << settings;
+        log = Output(logs);
+        size_t exits = 0;
+        for (size_t p = 0; (p = log.find(kExitLine, p)) != std::string::npos; p++)
+            exits++;
+        EXPECT_EQ(exitsBefore + 1, exits) << log;
+    }
+    EXPECT_TRUE(opener->Calls().empty()) << "a quit by the session skips the close-time pages";
+}
+
+// SIGTERM while the install wizard of a first start is up (before the main window exists) cancels
+// the wizard and ends the start as a quit does: the bookkeeping is kept and the program's exit work
+// ran. (The toolkit's own handler, in place until then, deadlocked now and then.) In German the
+// wizard opens on its language page, whose cancel asks first: the start ends after the wait.
+TEST_F(ProgramTest, FirstStartWizardEndsOnSigterm)
+{
+    for (const char* language : {"", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(language);
+        unlink(SettingsPath().c_str());
+        extraEnv.clear();
+        if (language[0]) extraEnv = {{"LANG", language}, {"LC_ALL", language}};
+        pid_t pid = Start({});
+        ASSERT_NE(0ul, WaitForWindow("Installing Ravelin FTP v 5.00"));
+        ASSERT_EQ(0, kill(pid, SIGTERM));
+        int status = Wait(pid, 15000);
+        EXPECT_EQ(0, status);
+        if (status == -1 && waitpid(pid, nullptr, WNOHANG) == 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        std::string settings = Output("cat '" + SettingsPath() + "'");
+        EXPECT_NE(std::string::npos, settings.find("InstallDate")) << settings;
+        size_t p = settings.find("<key>Settings/ContinueInstallAtExit</key>");
+        ASSERT_NE(std::string::npos, p) << settings;
+        EXPECT_EQ(0u, settings.compare(settings.find("<string>", p), 18, "<string>0</string>")) << settings;
+        struct stat st;
+        EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
+    }
 }
 
 TEST_F(ProgramTest, OpenFileLimitRisesOnlyWhenLowerAndNeverAboveTheHardLimit)

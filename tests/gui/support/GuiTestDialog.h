@@ -39,10 +39,11 @@ public:
     bool CmCancel() override
     {
         cancelCount++;
-        return true;
+        return !refuseCancel;
     }
 
     int initDialogCount = 0, readyCount = 0, destroyDialogCount = 0, okCount = 0, cancelCount = 0;
-    int refuseOk = 0;  // CmOk answers false this many times first
+    int refuseOk = 0;           // CmOk answers false this many times first
+    bool refuseCancel = false;  // CmCancel answers false while set
     std::function<void(GuiTestDialog&)> onInitDialog, onReady;
 };
