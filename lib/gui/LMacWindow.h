@@ -473,6 +473,7 @@ public:
     bool bCreatedFromTemplate = false;
     bool bNotLayingOut = true;
     bool bModalRunning = false;
+    bool bModalEnding = false;  // a Close stopped the modal run, which has not returned yet
 
 protected:
     // The view that is shown, hidden, enabled and redrawn: the content view (an embedded

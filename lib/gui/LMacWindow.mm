@@ -229,15 +229,19 @@ void LMacWindow::Close() { Close(kCmdCancel); }
 
 void LMacWindow::Close(int code)
 {
-    bClosing = true;
     LMacWindow* owner = this;
     LWindow* realParent = GetRealParent();
     if (!bTopLevel && realParent) owner = realParent;
+    // A second close (a quick double Escape) while the run is ending: the first code stands, and
+    // the run destroys the window once it has returned, not under its own loop.
+    if (owner->bModalEnding) return;
+    bClosing = true;
     if (!owner->bModalRunning) {
         DestroyCommon();
         return;
     }
     LPlatformStopModalWithCode(code);
+    owner->bModalEnding = true;
     bModalRunning = false;
     if (!bTopLevel && realParent) realParent->bModalRunning = false;
 }

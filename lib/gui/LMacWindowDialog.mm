@@ -41,6 +41,7 @@ bool LMacWindow::RunModal(LWindow* parent, LCocoaDialogCenterMode mode)
         code = [NSApp runModalForWindow:cocoaWindow];
         LMainMenu::EnableMenus();
         bModalRunning = false;
+        bModalEnding = false;
     }
     if (parentNS && cocoaWindow && [cocoaWindow parentWindow] == parentNS) [parentNS removeChildWindow:cocoaWindow];
     if (contentView) DestroyCommon();

@@ -213,6 +213,28 @@ TEST_F(DialogTest, CancelAndOtherCodesReturnFalse)
     }
 }
 
+TEST_F(DialogTest, ASecondCloseWhileTheRunEndsIsIgnored)
+{
+    // A quick double Escape: the second close came before the run had returned and destroyed
+    // the window under its own loop.
+    struct Case {
+        int first, second;
+        bool result;
+    } cases[] = {{kCmdCancel, kCmdCancel, false}, {kCmdOk, kCmdCancel, true}, {kCmdCancel, kCmdOk, false}};
+    for (const Case& c : cases) {
+        GuiTestDialog d;
+        d.onReady = [c](GuiTestDialog& dlg) {
+            dlg.Close(c.first);
+            dlg.Close(c.second);
+            EXPECT_NE(nullptr, dlg.contentView) << "destroyed under its own run";
+        };
+        EXPECT_EQ(c.result, OpenLogin(d)) << c.first << " " << c.second;
+        EXPECT_EQ(1, d.destroyDialogCount);
+        EXPECT_EQ(nullptr, d.contentView);
+        EXPECT_EQ(0u, LMainMenu::uRefCount);
+    }
+}
+
 TEST_F(DialogTest, EscapeClosesTheDialog)
 {
     GuiTestDialog d;
