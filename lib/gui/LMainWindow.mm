@@ -52,7 +52,11 @@ LMainWindow::~LMainWindow()
         image = nil;
     }
     thanksTimer.TimerRemove();
-    if (contentView) DestroyCommon();
+    if (contentView) {
+        infoBar.DestroyPaintControl();
+        statusBar.painter.DestroyPaintControl();
+        DestroyCommon();
+    }
 }
 
 void LMainWindow::SetToolBar(LWindow& window, const ToolBarItem* items, size_t n, const LKeyToCommandMap* keys,

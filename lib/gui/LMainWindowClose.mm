@@ -101,6 +101,9 @@ void LMainWindow::MainWindowDestroy()
     [windowManager setResizableHandler:nullptr];
     LResizable::pWindow = nullptr;
     if ([contentView respondsToSelector:@selector(setKeyHandler:)]) [(LCocoaViewBase*)contentView setKeyHandler:nullptr];
+    // The bars' views go with the window's: they let go of them first.
+    infoBar.DestroyPaintControl();
+    statusBar.painter.DestroyPaintControl();
     DestroyCommon();
     if (bSystemQuit) utilBase.bSkipCloseSequence = utilBase.bSkipCloseSequenceAll = true;
     utilBase.EvMainWindowUtilBaseDestroy(nil);

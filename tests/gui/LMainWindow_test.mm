@@ -165,6 +165,11 @@ protected:
                                                       why:why],
             nil);
     }
+    // A pool for each test, from before the window is made to after it is gone.
+    struct Pool {
+        NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
+        ~Pool() { [pool drain]; }
+    } pool;
     TestMainWindow window;
 };
 
@@ -241,6 +246,17 @@ TEST_F(MainWindowTest, MenusFollowTheTables)
     NSMenu* app = Submenu("Ravelin FTP");
     [app performActionForItemAtIndex:[app indexOfItemWithTag:kCmdPreferences]];
     EXPECT_EQ(1, window.settings);
+}
+
+// At a quit the window object goes after its views: the run loop's pool freed them first.
+TEST_F(MainWindowTest, WindowObjectOutlivesItsFreedViews)
+{
+    @autoreleasepool {
+        Start();
+        window.MainWindowDestroy();
+        GuiPumpEvents(100);
+    }
+    EXPECT_EQ(nil, window.contentView);
 }
 
 TEST_F(MainWindowTest, CloseCommandsHideAndReopenShows)

@@ -15,7 +15,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +27,8 @@
 
 #include "support/GuiTestSupport.h"
 #include "support/RecordingFake.h"
+#include "support/TestFileTree.h"
+#include "support/TestRunProgram.h"
 
 namespace {
 
@@ -31,35 +36,57 @@ const char* const kCaption = "Ravelin FTP by Tarvo Software";
 
 std::string Program() { return std::string(RAVELIN_BINARY_DIR) + "/app/RavelinFTP.app/Contents/MacOS/RavelinFTP"; }
 
-uint64_t NowMs()
+uint64_t NowMs() { return (uint64_t)TestNowMs(); }
+
+std::string MakeFolder(const char* name) { return TestMakeTempFolder(std::string("ravelin-program-") + name); }
+
+// What xdotool with args wrote ("" when it failed or took more than 10 s).
+std::string Xdotool(std::vector<std::string> args)
 {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (uint64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+    args.insert(args.begin(), "xdotool");
+    std::string out;
+    return TestRunProgram(args, &out, 10000) == 0 ? out : "";
 }
 
-std::string MakeFolder(const char* name)
-{
-    std::string pattern = std::string("/tmp/ravelin-program-") + name + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    if (!mkdtemp(buffer.data())) return "";
-    chmod(buffer.data(), 0700);
-    return buffer.data();
-}
-
-// Output of a command line of the test's own (fixed texts only).
-std::string Output(const std::string& command)
+// The visible windows whose title matches the pattern, one X id a line. A search meets windows
+// that go meanwhile: its X errors about them stay out of the log.
+std::string SearchWindows(const char* caption)
 {
     std::string out;
-    FILE* f = popen(command.c_str(), "r");
-    if (!f) return out;
-    char buffer[512];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        out.append(buffer, n);
-    pclose(f);
-    return out;
+    return TestRunProgram({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>/dev/null", "xdotool", "search", "--onlyvisible",
+                           "--name", caption},
+                          &out, 10000) == 0
+               ? out
+               : "";
+}
+
+// Activates the window xid, then, a moment later, presses key (an xdotool key name).
+void PressKeyIn(unsigned long xid, const char* key)
+{
+    Xdotool({"windowactivate", "--sync", std::to_string(xid)});
+    usleep(300000);
+    Xdotool({"key", key});
+}
+
+bool MakeFolders(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return !error;
+}
+
+// The day's log files in the folder, one after the other.
+std::string ReadLogs(const std::string& folder)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const std::string& f : files)
+        text += TestReadFile(f);
+    return text;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -82,7 +109,7 @@ protected:
     // A bundle with an identifier and an empty program.
     static bool MakeBundle(const std::string& bundle, const std::string& name)
     {
-        Output("mkdir -p '" + bundle + "/Contents/MacOS'");
+        if (!MakeFolders(bundle + "/Contents/MacOS")) return false;
         FILE* f = fopen((bundle + "/Contents/Info.plist").c_str(), "w");
         if (!f) return false;
         fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
@@ -99,13 +126,11 @@ protected:
     }
     void TearDown() override
     {
-        for (pid_t pid : started)
-            if (kill(pid, 0) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
+        // Only programs not yet collected: a collected one's pid may be another process's by now.
+        while (!live.empty())
+            Stop(live.back());
         for (const std::string& f : {home, runtime, temp, tools})
-            Output("rm -rf '" + f + "'");
+            if (!f.empty()) EXPECT_TRUE(TestRemoveTree(f)) << f;
     }
     // Starts the program with args (under prlimit when limits is given, "SOFT:HARD").
     pid_t Start(const std::vector<std::string>& args, const char* limits = nullptr)
@@ -135,20 +160,37 @@ protected:
             execv(argv[0], argv.data());
             _exit(127);
         }
-        if (pid > 0) started.push_back(pid);
+        if (pid > 0) live.push_back(pid);
         return pid;
     }
-    // The exit status, -1 when it did not exit normally within ms.
+    bool Live(pid_t pid) const { return std::find(live.begin(), live.end(), pid) != live.end(); }
+    void Collected(pid_t pid) { live.erase(std::remove(live.begin(), live.end(), pid), live.end()); }
+    // The exit status, -1 when it did not exit normally within ms (it may still run then) or is
+    // not a live program of this test.
     int Wait(pid_t pid, unsigned ms)
     {
+        if (!Live(pid)) return -1;
         uint64_t due = NowMs() + ms;
-        int status = 0;
-        while (NowMs() < due) {
+        for (;;) {
+            int status = 0;
             pid_t r = waitpid(pid, &status, WNOHANG);
-            if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (r < 0 && errno == EINTR) continue;
+            if (r == pid || r < 0) {
+                Collected(pid);
+                return r == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (NowMs() >= due) return -1;
             usleep(20000);
         }
-        return -1;
+    }
+    // Kills the program pid unless it was collected already, and collects it.
+    void Stop(pid_t pid)
+    {
+        if (!Live(pid)) return;
+        kill(pid, SIGKILL);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        Collected(pid);
     }
     int Run(const std::vector<std::string>& args) { return Wait(Start(args), 30000); }
     // The program's window (its X id), 0 when none showed within 20 s.
@@ -159,7 +201,7 @@ protected:
     {
         uint64_t start = NowMs();
         while (NowMs() - start < 20000) {
-            std::string out = Output(std::string("xdotool search --onlyvisible --name '") + caption + "' 2>/dev/null");
+            std::string out = SearchWindows(caption);
             unsigned long xid = strtoul(out.c_str(), nullptr, 10);
             if (xid) return xid;
             usleep(100000);
@@ -173,9 +215,9 @@ protected:
         unsigned long sheet = WaitForWindow("Add New Site");
         if (!sheet) return false;
         for (int attempt = 0; attempt < 3; attempt++) {
-            Output("xdotool windowactivate --sync " + std::to_string(sheet) + " >/dev/null 2>&1; sleep 0.3; xdotool key Escape");
+            PressKeyIn(sheet, "Escape");
             for (int i = 0; i < 30; i++) {
-                if (Output("xdotool search --onlyvisible --name 'Add New Site' 2>/dev/null").empty()) return true;
+                if (SearchWindows("Add New Site").empty()) return true;
                 usleep(100000);
             }
         }
@@ -183,14 +225,14 @@ protected:
     }
     std::string Geometry(unsigned long xid)
     {
-        std::string out = Output("xdotool getwindowgeometry " + std::to_string(xid));
+        std::string out = Xdotool({"getwindowgeometry", std::to_string(xid)});
         size_t p = out.find("Position: ");
         return p == std::string::npos ? "" : out.substr(p + 10, out.find(' ', p + 10) - p - 10);
     }
     // The number of visible windows with the caption.
     static size_t CountWindows(const char* caption)
     {
-        std::string out = Output(std::string("xdotool search --onlyvisible --name '") + caption + "' 2>/dev/null");
+        std::string out = SearchWindows(caption);
         size_t n = 0;
         for (char c : out)
             n += c == '\n';
@@ -210,12 +252,13 @@ protected:
     // tool (it also records the install as done).
     bool StoreSite(int port)
     {
-        Output("mkdir -p '" + home + "/Documents'");
-        std::string tool = std::string(RAVELIN_BINARY_DIR) + "/tools/ravelin-demo-site";
-        std::string line = "printf 'secret\\n' | env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" + home +
-                           "' GNUSTEP_USER_ROOT='" + home + "/GNUstep' '" + tool + "' Probe 127.0.0.1:" +
-                           std::to_string(port) + " tester '" + home + "/Documents'; echo status=$?";
-        return Output(line).find("status=0") != std::string::npos;
+        if (!MakeFolders(home + "/Documents")) return false;
+        const std::string password = "secret\n";
+        return TestRunProgram({"/usr/bin/env", "-u", "XDG_CONFIG_HOME", "-u", "XDG_DATA_HOME", "HOME=" + home,
+                               "GNUSTEP_USER_ROOT=" + home + "/GNUstep",
+                               std::string(RAVELIN_BINARY_DIR) + "/tools/ravelin-demo-site", "Probe",
+                               "127.0.0.1:" + std::to_string(port), "tester", home + "/Documents"},
+                              nullptr, 30000, &password) == 0;
     }
     std::string SettingsPath() const { return home + "/.config/ravelin-ftp/com.tarvosoftware.ravelinftp.plist"; }
     std::string SocketPath() const { return runtime + "/ravelinftp-" + Display() + ".socket"; }
@@ -230,7 +273,7 @@ protected:
     std::unique_ptr<RecordingFake> opener, systemctl;
     bool recordSystemctl = true;                                // the survey a close may schedule goes to the recording systemctl
     std::vector<std::pair<std::string, std::string>> extraEnv;  // set in the program's environment
-    std::vector<pid_t> started;
+    std::vector<pid_t> live;                                    // started and not yet collected
 };
 
 TEST_F(ProgramTest, OneShotCommandLinesEndBeforeAnyWindow)
@@ -267,7 +310,7 @@ TEST_F(ProgramTest, LaunchctlScriptRunsOnlyAPrivateFileOfThisUser)
 {
     recordSystemctl = false;
     std::string agents = home + "/Library/LaunchAgents";
-    Output("mkdir -p '" + agents + "'");
+    ASSERT_TRUE(MakeFolders(agents));
     const std::string label = "com.tarvosoftware.ravelinftp.schedule.Test";
     std::string agent = agents + "/" + label + ".plist";
     FILE* plist = fopen(agent.c_str(), "w");
@@ -302,7 +345,7 @@ TEST_F(ProgramTest, LaunchctlScriptRunsOnlyAPrivateFileOfThisUser)
 bool PressCtrlWUntilGone(unsigned long xid, const std::function<bool()>& gone)
 {
     for (int attempt = 0; attempt < 3; attempt++) {
-        Output("xdotool windowactivate --sync " + std::to_string(xid) + " >/dev/null 2>&1; sleep 0.3; xdotool key ctrl+w");
+        PressKeyIn(xid, "ctrl+w");
         for (int i = 0; i < 30; i++) {
             if (gone()) return true;
             usleep(100000);
@@ -323,12 +366,12 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigtermAndCtrlW
     ASSERT_EQ(0, lstat(SocketPath().c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);
     // Placed by the user.
-    Output("xdotool windowmove --sync " + std::to_string(xid) + " 30 140");
+    Xdotool({"windowmove", "--sync", std::to_string(xid), "30", "140"});
     std::string placed = Geometry(xid);
     ASSERT_FALSE(placed.empty());
     // Minimised, then a second start shows the first one's window again and ends at once.
-    Output("xdotool windowminimize --sync " + std::to_string(xid));
-    ASSERT_EQ("", Output(std::string("xdotool search --onlyvisible --name '") + kCaption + "' 2>/dev/null"));
+    Xdotool({"windowminimize", "--sync", std::to_string(xid)});
+    ASSERT_EQ("", SearchWindows(kCaption));
     uint64_t before = NowMs();
     EXPECT_EQ(0, Run({}));
     EXPECT_LT(NowMs() - before, 10000u);
@@ -340,8 +383,8 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigtermAndCtrlW
     EXPECT_EQ(0, Wait(pid, 15000));
     EXPECT_NE(0, lstat(SocketPath().c_str(), &st));  // the socket went with it
     // The main window logged its start and its end into the day's log file.
-    const std::string logs = "cat '" + home + "/.local/share/RavelinFTP/Logs/'*.txt";
-    std::string log = Output(logs);
+    const std::string logs = home + "/.local/share/RavelinFTP/Logs";
+    std::string log = ReadLogs(logs);
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Run")) << log;
     EXPECT_NE(std::string::npos, log.find("Click the Connect button to connect to a site")) << log;
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Exit.")) << log;
@@ -360,7 +403,7 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigtermAndCtrlW
     ASSERT_TRUE(PressCtrlWUntilGone(xid, [&] { return (status = Wait(pid, 100)) != -1; }));
     EXPECT_EQ(0, status);
     EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
-    log = Output(logs);
+    log = ReadLogs(logs);
     size_t exit = log.find("Ravelin FTP File Transfer Software Exit.");
     ASSERT_NE(std::string::npos, exit) << log;
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Exit.", exit + 1)) << log;
@@ -379,20 +422,19 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigtermAndCtrlW
 TEST_F(ProgramTest, CrashHandlerRunAsksAboutTheFreshReport)
 {
     const std::string reports = home + "/Library/Logs/DiagnosticReports";
-    Output("mkdir -p '" + reports + "'");
+    ASSERT_TRUE(MakeFolders(reports));
     char stamp[32];
     time_t now = time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
     strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-    Output("touch '" + reports + "/RavelinFTP-" + stamp + ".ips'");
+    ASSERT_TRUE(TestWriteFile(reports + "/RavelinFTP-" + stamp + ".ips", ""));
     pid_t pid = Start({"-crashhandler"});
     unsigned long alert = WaitForWindow("Abnormal Termination Detected");
     ASSERT_NE(0ul, alert) << "the crash handler asked nothing";
     EXPECT_TRUE(TakeScreenshot("crash-handler-question"));
     EXPECT_TRUE(opener->Calls().empty()) << "no bug page before an answer";
-    ASSERT_EQ(0, kill(pid, SIGKILL));
-    Wait(pid, 5000);
+    Stop(pid);
 }
 
 TEST_F(ProgramTest, FirstStartShowsTheInstallWizard)
@@ -403,16 +445,16 @@ TEST_F(ProgramTest, FirstStartShowsTheInstallWizard)
     usleep(500000);
     EXPECT_TRUE(TakeScreenshot("ravelinftp-install-wizard"));
     // Skip All stands 277 pixels left of the wizard's right edge and 24 above its bottom.
-    std::string out = Output("xdotool getwindowgeometry " + std::to_string(wizard));
+    std::string out = Xdotool({"getwindowgeometry", std::to_string(wizard)});
     int w = 0, h = 0;
     const char* geometry = strstr(out.c_str(), "Geometry: ");
     ASSERT_TRUE(geometry) << out;
     ASSERT_EQ(2, sscanf(geometry, "Geometry: %dx%d", &w, &h));
-    Output("xdotool mousemove --window " + std::to_string(wizard) + " --sync " + std::to_string(w - 277) + " " +
-           std::to_string(h - 24) + " click 1");
+    Xdotool({"mousemove", "--window", std::to_string(wizard), "--sync", std::to_string(w - 277), std::to_string(h - 24),
+             "click", "1"});
     ASSERT_NE(0ul, WaitForWindow());
     ASSERT_TRUE(DismissNewSiteSheet());
-    std::string settings = Output("cat '" + home + "/.config/ravelin-ftp/com.tarvosoftware.ravelinftp.plist'");
+    std::string settings = TestReadFile(SettingsPath());
     EXPECT_NE(std::string::npos, settings.find("InstallDate")) << "the bookkeeping ran";
     EXPECT_NE(std::string::npos, settings.find("5.00"));
     ASSERT_EQ(0, kill(pid, SIGTERM));
@@ -421,7 +463,7 @@ TEST_F(ProgramTest, FirstStartShowsTheInstallWizard)
     pid = Start({});
     ASSERT_NE(0ul, WaitForWindow());
     ASSERT_TRUE(DismissNewSiteSheet());
-    EXPECT_EQ("", Output("xdotool search --onlyvisible --name 'Installing Ravelin FTP' 2>/dev/null"));
+    EXPECT_EQ("", SearchWindows("Installing Ravelin FTP"));
     ASSERT_EQ(0, kill(pid, SIGTERM));
     EXPECT_EQ(0, Wait(pid, 15000));
 }
@@ -488,7 +530,8 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
          [&] {
              unsigned long sheet = WaitForWindow("Add New Site");
              if (!sheet) return false;
-             Output("xdotool windowactivate --sync " + std::to_string(sheet) + " >/dev/null 2>&1; xdotool key Escape");
+             Xdotool({"windowactivate", "--sync", std::to_string(sheet)});
+             Xdotool({"key", "Escape"});
              return true;
          }},
         {"main window idle", kNone, [&] { return DismissNewSiteSheet(); }},
@@ -497,13 +540,13 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
          [&] {
              unsigned long main = WaitForWindow();
              if (!main || !DismissNewSiteSheet()) return false;
-             Output("xdotool mousemove --window " + std::to_string(main) + " --sync 50 10 click 1");
+             Xdotool({"mousemove", "--window", std::to_string(main), "--sync", "50", "10", "click", "1"});
              return WaitForWindows("^Window$", 1);
          }},
         {"log-on progress window up", kSilent, [&] { return WaitForWindows("FTP Connect", 1); }},
         {"alert over the progress window", kRefusing, [&] { return WaitForWindows("FTP Connect", 2); }},
     };
-    const std::string logs = "cat '" + home + "/.local/share/RavelinFTP/Logs/'*.txt 2>/dev/null";
+    const std::string logs = home + "/.local/share/RavelinFTP/Logs";
     const char* const kExitLine = "Ravelin FTP File Transfer Software Exit.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -516,7 +559,7 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
             ASSERT_TRUE(StoreSite(server->Port()));
         }
         size_t exitsBefore = 0;
-        std::string log = Output(logs);
+        std::string log = ReadLogs(logs);
         for (size_t p = 0; (p = log.find(kExitLine, p)) != std::string::npos; p++)
             exitsBefore++;
         pid_t pid = Start({});
@@ -526,13 +569,13 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
         int status = Wait(pid, 15000);
         EXPECT_EQ(0, status);
         // Still running: the next stage starts alone.
-        if (status == -1 && waitpid(pid, nullptr, WNOHANG) == 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        if (status == -1) Stop(pid);
         struct stat st;
         EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
-        std::string settings = Output("cat '" + SettingsPath() + "'");
+        std::string settings = TestReadFile(SettingsPath());
         EXPECT_NE(std::string::npos, settings.find("<key>MainWindow/X</key>")) << settings;
         EXPECT_NE(std::string::npos, settings.find("<key>ToolBarState/Main</key>")) << settings;
-        log = Output(logs);
+        log = ReadLogs(logs);
         size_t exits = 0;
         for (size_t p = 0; (p = log.find(kExitLine, p)) != std::string::npos; p++)
             exits++;
@@ -557,8 +600,8 @@ TEST_F(ProgramTest, FirstStartWizardEndsOnSigterm)
         ASSERT_EQ(0, kill(pid, SIGTERM));
         int status = Wait(pid, 15000);
         EXPECT_EQ(0, status);
-        if (status == -1 && waitpid(pid, nullptr, WNOHANG) == 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
-        std::string settings = Output("cat '" + SettingsPath() + "'");
+        if (status == -1) Stop(pid);
+        std::string settings = TestReadFile(SettingsPath());
         EXPECT_NE(std::string::npos, settings.find("InstallDate")) << settings;
         size_t p = settings.find("<key>Settings/ContinueInstallAtExit</key>");
         ASSERT_NE(std::string::npos, p) << settings;
@@ -579,8 +622,10 @@ TEST_F(ProgramTest, OpenFileLimitRisesOnlyWhenLowerAndNeverAboveTheHardLimit)
         pid_t pid = Start({}, c.limits);
         ASSERT_NE(0ul, WaitForWindow()) << c.limits;
         ASSERT_TRUE(DismissNewSiteSheet()) << c.limits;
-        std::string limits = Output("grep 'Max open files' /proc/" + std::to_string(pid) + "/limits");
-        std::string words;
+        std::string limits = TestReadFile("/proc/" + std::to_string(pid) + "/limits");
+        size_t line = limits.find("Max open files");
+        ASSERT_NE(std::string::npos, line) << limits;
+        limits = limits.substr(line);
         char soft[32] = {0}, hard[32] = {0};
         sscanf(limits.c_str(), "Max open files %31s %31s", soft, hard);
         EXPECT_EQ(c.expected, std::string(soft) + " " + hard) << c.limits;

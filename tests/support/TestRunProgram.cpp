@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -26,6 +27,25 @@ bool Reap(pid_t pid, int* status, bool block)
     }
 }
 
+// A descriptor at the start of an unnamed file holding text; -1 when none could be made.
+int InputFile(const std::string& text)
+{
+    int fd = memfd_create("test-input", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += (size_t)n;
+    }
+    if (done != text.size() || lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 bool TestReadUntil(int fd, long long dueMs, std::string& text)
@@ -45,28 +65,37 @@ bool TestReadUntil(int fd, long long dueMs, std::string& text)
     }
 }
 
-int TestRunProgram(const std::vector<std::string>& args, std::string* output, unsigned timeoutMs)
+int TestRunProgram(const std::vector<std::string>& args, std::string* output, unsigned timeoutMs,
+                   const std::string* input)
 {
     if (args.empty()) return -1;
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int in = input ? InputFile(*input) : -1;
+    if (input && in < 0) return -1;
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        if (in >= 0) close(in);
+        return -1;
+    }
     pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
+        if (in >= 0) close(in);
         return -1;
     }
     if (pid == 0) {
         int out = output ? fds[1] : open("/dev/null", O_WRONLY);
         if (out < 0 || dup2(out, 1) < 0) _exit(127);
+        if (in >= 0 && dup2(in, 0) < 0) _exit(127);
         execvp(argv[0], argv.data());
         _exit(127);
     }
     close(fds[1]);
+    if (in >= 0) close(in);
     const long long due = TestNowMs() + timeoutMs;
     std::string text;
     // Its output up to the end of file (it has ended, or closed its output), or the time-out.
