@@ -75,20 +75,6 @@ bool MakeFolders(const std::string& path)
     return !error;
 }
 
-// The day's log files in the folder, one after the other.
-std::string ReadLogs(const std::string& folder)
-{
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    std::string text;
-    for (const std::string& f : files)
-        text += TestReadFile(f);
-    return text;
-}
-
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -384,7 +370,7 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigtermAndCtrlW
     EXPECT_NE(0, lstat(SocketPath().c_str(), &st));  // the socket went with it
     // The main window logged its start and its end into the day's log file.
     const std::string logs = home + "/.local/share/RavelinFTP/Logs";
-    std::string log = ReadLogs(logs);
+    std::string log = TestReadFolderFiles(logs, ".txt");
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Run")) << log;
     EXPECT_NE(std::string::npos, log.find("Click the Connect button to connect to a site")) << log;
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Exit.")) << log;
@@ -403,7 +389,7 @@ TEST_F(ProgramTest, ShowsItsWindowReopensOnASecondStartAndQuitsOnSigtermAndCtrlW
     ASSERT_TRUE(PressCtrlWUntilGone(xid, [&] { return (status = Wait(pid, 100)) != -1; }));
     EXPECT_EQ(0, status);
     EXPECT_NE(0, lstat(SocketPath().c_str(), &st));
-    log = ReadLogs(logs);
+    log = TestReadFolderFiles(logs, ".txt");
     size_t exit = log.find("Ravelin FTP File Transfer Software Exit.");
     ASSERT_NE(std::string::npos, exit) << log;
     EXPECT_NE(std::string::npos, log.find("Ravelin FTP File Transfer Software Exit.", exit + 1)) << log;
@@ -559,7 +545,7 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
             ASSERT_TRUE(StoreSite(server->Port()));
         }
         size_t exitsBefore = 0;
-        std::string log = ReadLogs(logs);
+        std::string log = TestReadFolderFiles(logs, ".txt");
         for (size_t p = 0; (p = log.find(kExitLine, p)) != std::string::npos; p++)
             exitsBefore++;
         pid_t pid = Start({});
@@ -575,7 +561,7 @@ TEST_F(ProgramTest, SigtermEndsTheProgramWhateverWindowIsUp)
         std::string settings = TestReadFile(SettingsPath());
         EXPECT_NE(std::string::npos, settings.find("<key>MainWindow/X</key>")) << settings;
         EXPECT_NE(std::string::npos, settings.find("<key>ToolBarState/Main</key>")) << settings;
-        log = ReadLogs(logs);
+        log = TestReadFolderFiles(logs, ".txt");
         size_t exits = 0;
         for (size_t p = 0; (p = log.find(kExitLine, p)) != std::string::npos; p++)
             exits++;

@@ -8,9 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -145,23 +142,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, DirIteratorLines, ::testing::ValuesIn(kRows),
                              return n;
                          });
 
-std::string ReadFolder(const std::string& folder)
-{
-    std::string all;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] == '.')
-                continue;
-            std::ifstream in(folder + "/" + entry->d_name, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            all += text.str();
-        }
-        closedir(dir);
-    }
-    return all;
-}
-
 // Unusable names are logged; "." and ".." (every folder has them) are not.
 TEST(DirIteratorTest, UnusableNamesAreLogged)
 {
@@ -180,7 +160,7 @@ TEST(DirIteratorTest, UnusableNamesAreLogged)
         EXPECT_STREQ("ok", list.head->name);
     }
     gLLog.CloseFile();
-    std::string log = ReadFolder(folder);
+    std::string log = TestReadFolderFiles(folder);
     gLLog.SetFolder("");
     EXPECT_NE(std::string::npos, log.find("unusable name (contains a slash): type=file;size=1; ../../x")) << log;
     EXPECT_NE(std::string::npos, log.find("unusable name (contains a NUL byte)")) << log;

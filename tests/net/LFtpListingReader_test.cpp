@@ -8,9 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -22,24 +19,6 @@ LFtpListingReader::LineResult Parse(LFtpListingReader& reader, const std::string
 {
     LFTPListInfoParser::FTPNativeFileInfo info;
     return reader.ParseLine(line.data(), line.size(), info);
-}
-
-// The text of every file in a folder.
-std::string ReadFolder(const std::string& folder)
-{
-    std::string all;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] == '.')
-                continue;
-            std::ifstream in(folder + "/" + entry->d_name, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            all += text.str();
-        }
-        closedir(dir);
-    }
-    return all;
 }
 
 TEST(LFtpListingReaderTest, CountsWhatItCannotUse)
@@ -83,7 +62,7 @@ TEST(LFtpListingReaderTest, RejectedLinesAndUnusableNamesAreLogged)
         Parse(reader, "-rw-r--r-- 1 u g 1 Mar  5  2019 fine");
     }
     gLLog.CloseFile();
-    const std::string log = ReadFolder(folder);
+    const std::string log = TestReadFolderFiles(folder);
     EXPECT_NE(log.find("Listing line not understood, entry left out: garbage\\x01line"), std::string::npos) << log;
     EXPECT_NE(log.find("unusable name (contains a slash): -rw-r--r-- 1 u g 1 Mar  5  2019 ../../etc/x"),
               std::string::npos)

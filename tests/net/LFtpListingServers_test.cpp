@@ -273,13 +273,6 @@ INSTANTIATE_TEST_SUITE_P(Servers, ListingServers,
                                            Case{K::Proftpd, T::None}, Case{K::Proftpd, T::Implicit},
                                            Case{K::PureFtpd, T::None}, Case{K::PureFtpd, T::Explicit},
                                            Case{K::Pyftpdlib, T::None}, Case{K::Pyftpdlib, T::Explicit}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string n = std::string(FtpTestServer::KindName(info.param.kind)) + "_" +
-                                             FtpTestServer::TlsName(info.param.tls);
-                             for (char& c : n)
-                                 if (c == '-')
-                                     c = '_';
-                             return n;
-                         });
+                         [](const ::testing::TestParamInfo<Case>& info) { return FtpTestServer::CaseName(info.param.kind, info.param.tls); });
 
 }  // namespace

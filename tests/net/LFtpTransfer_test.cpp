@@ -729,13 +729,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ServerCase{K::Proftpd, T::Explicit}, ServerCase{K::Proftpd, T::Implicit},
                       ServerCase{K::PureFtpd, T::None}, ServerCase{K::PureFtpd, T::Explicit},
                       ServerCase{K::Pyftpdlib, T::None}, ServerCase{K::Pyftpdlib, T::Explicit}),
-    [](const ::testing::TestParamInfo<ServerCase>& info) {
-        std::string n = std::string(FtpTestServer::KindName(info.param.kind)) + "_" +
-                        FtpTestServer::TlsName(info.param.tls);
-        for (char& c : n)
-            if (c == '-') c = '_';
-        return n;
-    });
+    [](const ::testing::TestParamInfo<ServerCase>& info) { return FtpTestServer::CaseName(info.param.kind, info.param.tls); });
 
 // A server that reads slower than the engine writes: the socket fills, so a plain upload's
 // sends from the file come back partial and a TLS session keeps records back between sends;

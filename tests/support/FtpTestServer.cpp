@@ -33,6 +33,14 @@ const char* FtpTestServer::TlsName(Tls tls)
     return "?";
 }
 
+std::string FtpTestServer::CaseName(Kind kind, Tls tls)
+{
+    std::string n = std::string(KindName(kind)) + "_" + TlsName(tls);
+    for (char& c : n)
+        if (c == '-') c = '_';
+    return n;
+}
+
 std::string FtpTestServer::HelperPath()
 {
     return std::string(RAVELIN_SOURCE_DIR) + "/tests/support/ftpservers.py";

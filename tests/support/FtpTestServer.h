@@ -51,6 +51,8 @@ public:
 
     static const char* KindName(Kind kind);
     static const char* TlsName(Tls tls);
+    // A parameterised test's name for a server case: "pure_ftpd_explicit".
+    static std::string CaseName(Kind kind, Tls tls);
     // The helper script and the Python that runs it.
     static std::string HelperPath();
     static std::string Python();

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 std::string TestReadFile(const std::string& path)
@@ -27,10 +28,28 @@ std::string TestReadFile(const std::string& path)
     return out;
 }
 
-bool TestWriteFile(const std::string& path, const std::string& data)
+std::string TestReadFolderFiles(const std::string& folder, const std::string& suffix)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name[0] == '.') continue;
+            if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names)
+        text += TestReadFile(folder + "/" + name);
+    return text;
+}
+
+bool TestWriteAll(int fd, const std::string& data)
+{
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = write(fd, data.data() + done, data.size() - done);
@@ -38,7 +57,15 @@ bool TestWriteFile(const std::string& path, const std::string& data)
         if (n <= 0) break;
         done += (size_t)n;
     }
-    return close(fd) == 0 && done == data.size();
+    return done == data.size();
+}
+
+bool TestWriteFile(const std::string& path, const std::string& data)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool written = TestWriteAll(fd, data);
+    return close(fd) == 0 && written;
 }
 
 namespace {

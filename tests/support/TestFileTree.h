@@ -14,6 +14,13 @@ std::string TestReadFile(const std::string& path);
 // Replaces the file's bytes (created 0666 less the umask); false when it cannot be written.
 bool TestWriteFile(const std::string& path, const std::string& data);
 
+// The files of a folder one after the other, in name order: those whose names end in suffix
+// (any when empty) and do not start with '.'.
+std::string TestReadFolderFiles(const std::string& folder, const std::string& suffix = "");
+
+// Writes all of data to fd, through short writes and interruptions; false when it could not.
+bool TestWriteAll(int fd, const std::string& data);
+
 // Every regular file and folder below root; links are not followed (root itself may be one).
 TestTree TestContentTree(const std::string& root);
 

@@ -1,5 +1,7 @@
 #include "TestRunProgram.h"
 
+#include "TestFileTree.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -32,14 +34,7 @@ int InputFile(const std::string& text)
 {
     int fd = memfd_create("test-input", MFD_CLOEXEC);
     if (fd < 0) return -1;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += (size_t)n;
-    }
-    if (done != text.size() || lseek(fd, 0, SEEK_SET) != 0) {
+    if (!TestWriteAll(fd, text) || lseek(fd, 0, SEEK_SET) != 0) {
         close(fd);
         return -1;
     }
