@@ -45,8 +45,8 @@ void LMainWindow::SystemQuitStep()
         SystemQuitNow();
         return;
     }
-    // The top modal window is asked once (a window asked twice while it closes would be destroyed
-    // under its own modal loop); again only when it is still there, not closing, a while later.
+    // The top modal window is asked once (its cancel may do work or ask a question of its own);
+    // again only when it is still there, not closing, a while later.
     LWindow* window = GetWindowFromView(modal);
     bool closing = window && window->IsClosing();
     if (!closing && (modal != systemQuitModal || now - uSystemQuitAskedMs >= kSystemQuitAskAgainMs)) {
